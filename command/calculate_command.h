@@ -1,0 +1,30 @@
+#pragma once
+
+#include "calculator_window.h"
+#include "failure.h"
+
+namespace tav {
+
+inline constexpr std::string_view kStakeIntervalTitle = "提示";
+inline constexpr std::string_view kStakeIntervalText = "请输入桩距！";
+
+struct CalculateOutcome {
+    enum class End {
+        Completed,            // both reports appended
+        StakeIntervalMissing, // the zero-interval message was shown; nothing written
+        Failed,               // stopped by `failure`; earlier appends stay
+    };
+    End end = End::Completed;
+    FailureKind failure = FailureKind::Overflow;  // meaningful only when Failed
+};
+
+// The calculate command: reads the boxes, checks the stake interval, appends
+// the main point report to txtkpt, computes the four runs of stakes and
+// appends the stake table to txtrlt. A run-time failure ends it at the step
+// where it arises and is returned, for the window to report.
+CalculateOutcome runCalculateCommand(CalculatorWindow& window);
+
+// The clear command: empties txtkpt, then txtrlt.
+void runClearCommand(CalculatorWindow& window);
+
+}  // namespace tav

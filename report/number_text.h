@@ -1,0 +1,37 @@
+#pragma once
+
+// How the reports write numbers.
+
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+// Report number text: rounded to thousandths (halfway away from zero), then
+// written in its shortest plain form with a leading space for 0 and positive
+// values or "-" for negative ones, no trailing zeros, no "0" before the point
+// below 1, always a point: 0.545397 -> " .545", 1100 -> " 1100", -0.25 -> "-.25".
+std::string reportNumberText(double value);
+
+// Three-decimal text: rounded to thousandths (halfway away from zero), exactly
+// three decimals with the regional decimal separator, at least one digit
+// before it, "-" for negative values, no leading space: 3217.403, 0.500.
+std::string threeDecimalText(double value, std::string_view decimalSeparator);
+
+// Plain number text: the shortest decimal form with up to 15 significant
+// digits, regional decimal separator, "0" before it below 1, no trailing
+// zeros and no trailing separator: 7.3727, 7, 0.5.
+std::string plainNumberText(double value, std::string_view decimalSeparator);
+
+// Chainage text k+mmm: whole kilometres (floor), "+", the metres rounded and
+// zero-padded to three digits: 3020 -> "3+020", -20 -> "-1+980".
+std::string chainageText(double chainage);
+
+// Appending forms of the same texts, for building long reports without
+// temporary strings.
+void appendReportNumberText(std::string& out, double value);
+void appendThreeDecimalText(std::string& out, double value, std::string_view decimalSeparator);
+void appendPlainNumberText(std::string& out, double value, std::string_view decimalSeparator);
+void appendChainageText(std::string& out, double chainage);
+
+}  // namespace tav
