@@ -1,0 +1,18 @@
+// Opens the calculator's window; closing it ends the program.
+
+#include <QApplication>
+#include <QIcon>
+
+#include "form1.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tavrelov"));
+    QApplication::setDesktopFileName(QStringLiteral("tavrelov"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavrelov.png")));
+
+    tav::Form1 window;
+    window.show();
+    return QApplication::exec();
+}

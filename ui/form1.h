@@ -1,0 +1,82 @@
+#pragma once
+
+// Form1, the calculator's one window: the input fields with the worked
+// example, the turn options, the calculate and clear buttons, the two report
+// boxes, the clock and the credit line.
+
+#include <memory>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "marquee.h"
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace tav {
+
+class WidgetCalculatorWindow;
+
+class Form1 final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    // The window as the calculate and clear commands reach it.
+    [[nodiscard]] WidgetCalculatorWindow& calculatorWindow() const { return *calculatorWindow_; }
+
+    // The credit line's text when the window opens.
+    static const QString& creditText();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildFrames();
+    void buildButtons();
+    void buildReportBoxes();
+    void buildStatusStrip();
+    void arrangeTabOrder();
+    void connectCommands();
+
+    void calculate();
+    void showTurnPrompt();
+    void timer1Tick();
+    void timer2Tick();
+    void placeClock();
+
+    bool filterButtonPress(QAbstractButton& button, QEvent& event);
+
+    QLineEdit* txts_ = nullptr;
+    QLineEdit* txti_ = nullptr;
+    QRadioButton* opn1_ = nullptr;
+    QRadioButton* opn2_ = nullptr;
+    QPushButton* cmd1_ = nullptr;
+    QPushButton* cmd2_ = nullptr;
+    QLabel* lbtime_ = nullptr;
+    QLabel* lbl1_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QTimer* timer2_ = nullptr;
+
+    std::unique_ptr<WidgetCalculatorWindow> calculatorWindow_;
+    Marquee marquee_;
+
+    // The turn prompt is queued or on the screen.
+    bool turnPromptPending_ = false;
+    // A turn option whose click was held back by the turn prompt; it is
+    // chosen once the prompt has been closed.
+    QPointer<QAbstractButton> heldBackChoice_;
+};
+
+}  // namespace tav
