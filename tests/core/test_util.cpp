@@ -4,6 +4,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "curve_geometry.h"
+#include "example_data.h"
+#include "fixed_format_parser.h"
+#include "stake_runs.h"
+
 namespace tav::test {
 
 std::vector<std::string> crLfLines(std::string_view text)
@@ -76,6 +81,24 @@ void expectEqualsGoldenFile(const std::string& actual, std::string_view name)
     }
     ADD_FAILURE() << name << ": expected " << want.size() << " lines, got " << got.size()
                   << " (the first " << common << " agree, or the line ends differ)";
+}
+
+CalculationStages computeStages(const CurveInput& input, const RegionalNumberParser& parser)
+{
+    CalculationStages stages;
+    stages.input = input;
+    stages.elements = computeCurveElements(input);
+    stages.points = computeMainPoints(input, stages.elements, parser);
+    stages.runs[0] = tangentRun(input, stages.elements, stages.points, parser);
+    stages.runs[1] = spiral1Run(input, stages.points);
+    stages.runs[2] = arcRun(input, stages.points);
+    stages.runs[3] = spiral2Run(input, stages.points);
+    return stages;
+}
+
+CalculationStages computeExampleStages(std::int16_t turnSign)
+{
+    return computeStages(exampleCurveInput(turnSign), FixedFormatParser::pointDecimal());
 }
 
 }  // namespace tav::test

@@ -66,3 +66,25 @@ void expectEqualsGoldenFile(const std::string& actual, std::string_view name);
         }                                                                        \
         ::tav::test::expectEqualsGoldenFile((actual), (name));                   \
     } while (false)
+
+#include <array>
+
+#include "curve_types.h"
+#include "number_rules.h"
+
+namespace tav::test {
+
+// Every stage of one calculation up to the four runs, azimuths still in radians.
+struct CalculationStages {
+    CurveInput input;
+    CurveElements elements;
+    MainPoints points;
+    std::array<StakeSegment, 4> runs;  // Tangent, Spiral1, Arc, Spiral2
+};
+
+CalculationStages computeStages(const CurveInput& input, const RegionalNumberParser& parser);
+
+// The window's example for a turn sign, with a point-decimal format.
+CalculationStages computeExampleStages(std::int16_t turnSign);
+
+}  // namespace tav::test
