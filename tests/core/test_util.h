@@ -57,10 +57,17 @@ void expectEqualsGoldenFile(const std::string& actual, std::string_view name);
 }  // namespace tav::test
 
 // Checks `actual` against the golden file `name`; when the run was asked to
-// rewrite golden files, writes it instead and skips the rest of the test.
+// rewrite golden files (TAVRELOV_UPDATE_GOLDEN=1), writes it instead and skips
+// the rest of the test. Use it as a test's last check, after the lines that
+// can be checked on their own.
+// A test that has already failed (say, on a line checked on its own) never
+// rewrites its golden file.
 #define EXPECT_MATCHES_GOLDEN_FILE(actual, name)                                 \
     do {                                                                         \
         if (::tav::test::updatingGoldenFiles()) {                                \
+            if (::testing::Test::HasFailure()) {                                 \
+                GTEST_FAIL() << "not rewriting " << (name) << " after a failure"; \
+            }                                                                    \
             ::tav::test::writeGoldenFile((name), (actual));                      \
             GTEST_SKIP() << "rewrote golden file " << (name);                    \
         }                                                                        \
