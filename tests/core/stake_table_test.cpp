@@ -5,7 +5,7 @@
 
 #include <array>
 #include <optional>
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,24 +102,136 @@ std::vector<std::string> fields(const std::string& line)
     return out;
 }
 
+// Reads a line piece by piece: exact separators and number texts of a kind.
+class LineReader {
+public:
+    explicit LineReader(std::string_view line) : rest_(line) {}
+
+    bool literal(std::string_view text)
+    {
+        if (rest_.substr(0, text.size()) != text) return false;
+        rest_.remove_prefix(text.size());
+        return true;
+    }
+
+    // Characters up to the next space or the end.
+    std::string_view word()
+    {
+        const std::size_t n = std::min(rest_.find(' '), rest_.size());
+        const std::string_view w = rest_.substr(0, n);
+        rest_.remove_prefix(n);
+        return w;
+    }
+
+    // A report number text: a space or "-", then the shortest form of a value
+    // rounded to thousandths with a point ("0", "12", "12.5", ".25").
+    bool reportNumber()
+    {
+        if (rest_.empty() || (rest_[0] != ' ' && rest_[0] != '-')) return false;
+        rest_.remove_prefix(1);
+        const std::string_view w = word();
+        if (w == "0") return true;
+        const std::size_t point = w.find('.');
+        const std::string_view whole = w.substr(0, point);
+        if (!allDigits(whole) || (!whole.empty() && whole[0] == '0')) return false;
+        if (point == std::string_view::npos) return !whole.empty();
+        const std::string_view decimals = w.substr(point + 1);
+        return allDigits(decimals) && !decimals.empty() && decimals.size() <= 3 && decimals.back() != '0';
+    }
+
+    // A plain number text: digits, then maybe the separator and digits
+    // without a trailing zero.
+    bool plainNumber(char separator)
+    {
+        const std::string_view w = word();
+        const std::size_t sep = w.find(separator);
+        if (!allDigits(w.substr(0, sep)) || w.substr(0, sep).empty()) return false;
+        if (sep == std::string_view::npos) return true;
+        const std::string_view decimals = w.substr(sep + 1);
+        return !decimals.empty() && allDigits(decimals) && decimals.back() != '0';
+    }
+
+    // A three-decimal text: maybe "-", digits, the separator, three digits.
+    bool threeDecimals(char separator)
+    {
+        std::string_view w = word();
+        if (!w.empty() && w[0] == '-') w.remove_prefix(1);
+        const std::size_t sep = w.find(separator);
+        return sep != std::string_view::npos && sep > 0 && allDigits(w.substr(0, sep)) &&
+               w.size() == sep + 4 && allDigits(w.substr(sep + 1));
+    }
+
+    // A chainage text k+mmm.
+    bool chainage()
+    {
+        std::string_view w = word();
+        if (!w.empty() && w[0] == '-') w.remove_prefix(1);
+        const std::size_t plus = w.find('+');
+        return plus != std::string_view::npos && plus > 0 && allDigits(w.substr(0, plus)) &&
+               w.size() == plus + 4 && allDigits(w.substr(plus + 1));
+    }
+
+    [[nodiscard]] bool atEnd() const { return rest_.empty(); }
+
+private:
+    static bool allDigits(std::string_view text)
+    {
+        for (char c : text) {
+            if (c < '0' || c > '9') return false;
+        }
+        return true;
+    }
+
+    std::string_view rest_;
+};
+
+bool isStakeLine(std::string_view line, char decimal)
+{
+    LineReader r(line);
+    return r.chainage() && r.literal("   ") && r.reportNumber() && r.literal("   ") && r.reportNumber() &&
+           r.literal("     ") && r.plainNumber(decimal) && r.literal("    ") && r.reportNumber() &&
+           r.literal("    ") && r.reportNumber() && r.literal("    ") && r.reportNumber() && r.literal("    ") &&
+           r.reportNumber() && r.atEnd();
+}
+
+bool isMainPointLine(std::string_view line, char decimal, std::string_view label)
+{
+    LineReader r(line);
+    return r.threeDecimals(decimal) && r.literal(" ") && r.threeDecimals(decimal) && r.literal("    ") &&
+           r.threeDecimals(decimal) && r.literal(label) && r.atEnd();
+}
+
 // The shape of every stake line and main point line for a decimal separator:
 // report number texts (point, leading space or minus, shortest), the packed
 // azimuth as plain number text and the three-decimal texts in the regional form.
 void expectEveryLineWellFormed(const TableSections& s, char decimal)
 {
-    const std::string d = decimal == '.' ? "\\." : std::string(1, decimal);
-    const std::string report = R"([ -](?:[1-9]\d*(?:\.\d{0,2}[1-9])?|0|\.\d{0,2}[1-9]))";
-    const std::string plain = R"(\d+(?:)" + d + R"(\d*[1-9])?)";
-    const std::string three = R"(-?\d+)" + d + R"(\d{3})";
-    const std::regex stake("-?\\d+\\+\\d{3}   " + report + "   " + report + "     " + plain + "    " + report +
-                           "    " + report + "    " + report + "    " + report);
-    const std::regex mainPoint(three + " " + three + "    " + three + " {5,6}\\S+");
     for (std::size_t i = 3; i < s.hz; ++i) {
-        const bool isMainPoint = i == s.zh || i == s.hy || i == s.yh;
-        EXPECT_TRUE(std::regex_match(s.lines[i], isMainPoint ? mainPoint : stake))
-            << "line " << i + 1 << ": \"" << s.lines[i] << "\"";
+        if (i == s.zh || i == s.hy || i == s.yh) continue;
+        EXPECT_TRUE(isStakeLine(s.lines[i], decimal)) << "line " << i + 1 << ": \"" << s.lines[i] << "\"";
     }
-    EXPECT_TRUE(std::regex_match(s.lines[s.hz], mainPoint)) << s.lines[s.hz];
+    EXPECT_TRUE(isMainPointLine(s.lines[s.zh], decimal, "     直缓点")) << s.lines[s.zh];
+    EXPECT_TRUE(isMainPointLine(s.lines[s.hy], decimal, "     缓圆点")) << s.lines[s.hy];
+    EXPECT_TRUE(isMainPointLine(s.lines[s.yh], decimal, "     圆缓点")) << s.lines[s.yh];
+    EXPECT_TRUE(isMainPointLine(s.lines[s.hz], decimal, "      缓直点")) << s.lines[s.hz];
+}
+
+TEST(StakeTableLayout, LineShapesAreRecognised)
+{
+    EXPECT_TRUE(isStakeLine("3+000    4040510.293    495512.132     7.3727     4040511.919     495499.99     "
+                            "4040508.668     495524.273",
+                            '.'));
+    EXPECT_TRUE(isStakeLine("-1+980   -.25    0     0,5    -2.5     .001     10     0", ','));
+    EXPECT_FALSE(isStakeLine("3+000    4040510.293    495512.132     7.3727", '.'));            // too short
+    EXPECT_FALSE(isStakeLine("3+000    4040510.290    1     7     1     1     1     1", '.'));  // trailing zero
+    EXPECT_FALSE(isStakeLine("3+000    0.5    1     7     1     1     1     1", '.'));          // 0 before point
+    EXPECT_FALSE(isStakeLine("3+000    1    1     7.3727     1     1     1     1", ','));        // point azimuth
+    EXPECT_FALSE(isStakeLine("3+000   1    1     7     1     1     1     1", '.'));             // no leading space
+    EXPECT_TRUE(isMainPointLine("3217.403 4040725.774    495540.975     直缓点", '.', "     直缓点"));
+    EXPECT_TRUE(isMainPointLine("-3,500 0,500    -2,250      缓直点", ',', "      缓直点"));
+    EXPECT_FALSE(isMainPointLine("3217.403 4040725.774    495540.975    直缓点", '.', "     直缓点"));
+    EXPECT_FALSE(isMainPointLine("3217.40 4040725.774    495540.975     直缓点", '.', "     直缓点"));
+    EXPECT_FALSE(isMainPointLine("3217,403 4040725.774    495540.975     直缓点", ',', "     直缓点"));
 }
 
 std::string pressCalculate(FakeWindow& window)
