@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include "calculate_command.h"
@@ -145,6 +147,14 @@ QFont buttonFont()
 
 float toTwips(int pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
 
+// A label of the strip sizes itself to its text, down to the window's bottom
+// edge (the face's line gap below the writing may fall outside).
+void fitIntoStrip(QLabel& label)
+{
+    label.adjustSize();
+    label.resize(label.width(), std::min(label.height(), kClientSize.height() - label.y()));
+}
+
 int toPixels(float twipsValue) { return static_cast<int>(std::lround(twipsValue / static_cast<float>(kTwipsPerPixel))); }
 
 }  // namespace
@@ -178,6 +188,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), marquee_(kCreditStartLeft)
     txti_ = new QLineEdit(this);
     txti_->setObjectName(QStringLiteral("txti"));
     txti_->setGeometry(twips(9480, 2520, 975, 180));
+    keepSystemColours(*txti_);
     txti_->hide();
 
     calculatorWindow_ = std::make_unique<WidgetCalculatorWindow>(*this);
@@ -185,10 +196,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent), marquee_(kCreditStartLeft)
     arrangeTabOrder();
     connectCommands();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QRect(QPoint(0, 0), kClientSize).center());
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kClientSize, screen->availableGeometry()));
     txts_->setFocus(Qt::OtherFocusReason);
     timer1_->start();
 }
@@ -293,7 +302,7 @@ void Form1::buildStatusStrip()
     lbl1_ = new QLabel(creditText(), this);
     lbl1_->setObjectName(QStringLiteral("lbl1"));
     lbl1_->move(toPixels(kCreditStartLeft), kStripTop);
-    lbl1_->adjustSize();
+    fitIntoStrip(*lbl1_);
 
     // The clock stands at the right end of the strip, in front of the credit
     // line and on the window's background, so the line passes behind it.
@@ -316,6 +325,7 @@ void Form1::placeClock()
 {
     lbtime_->adjustSize();
     lbtime_->move(width() - kClockRightMargin - lbtime_->width(), kStripTop);
+    fitIntoStrip(*lbtime_);
 }
 
 void Form1::arrangeTabOrder()
@@ -356,6 +366,7 @@ void Form1::calculate()
     QMessageBox box(QMessageBox::Critical, toQString(kFailureTitle), toQString(failureMessage(outcome.failure)),
                     QMessageBox::Ok, this);
     box.exec();
+    returnFromMessage(*this);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)

@@ -102,6 +102,14 @@ void WidgetCalculatorWindow::showMessage(std::string_view title, std::string_vie
 {
     QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), QMessageBox::Ok, &form_);
     box.exec();
+    returnFromMessage(form_);
+}
+
+void returnFromMessage(QWidget& form)
+{
+    // Back to the window, with the focus where it was, also where the
+    // platform does not hand the activation back to the box's parent.
+    if (form.isVisible() && !form.isActiveWindow()) form.activateWindow();
 }
 
 std::string WidgetCalculatorWindow::decimalSeparator() const

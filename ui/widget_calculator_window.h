@@ -33,6 +33,10 @@ namespace tav {
 // A report text as the box holds it: each CR LF becomes one line break.
 [[nodiscard]] QString reportBoxText(std::string_view text);
 
+// After a modal box of the window has been closed: the window is active
+// again and its focus is where the user had sent it.
+void returnFromMessage(QWidget& form);
+
 class WidgetCalculatorWindow final : public CalculatorWindow {
 public:
     // `form` holds every input box and both report boxes under their object

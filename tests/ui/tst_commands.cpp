@@ -1,0 +1,419 @@
+// The window's commands driven as a user drives them: the turn options, the
+// calculate and clear buttons, the turn prompt, the zero-interval message,
+// the failure messages and the report boxes.
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QLocale>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+#include "calculate_command.h"
+#include "fake_window.h"
+#include "widget_calculator_window.h"
+#include "window_under_test.h"
+
+using tav::test::goldenReport;
+using tav::test::WindowUnderTest;
+using tav::test::withTodaysDate;
+
+namespace {
+
+const QString kFailureTitle = QStringLiteral("Tavrelov2.0");
+
+// The two reports of the worked example with a turn sign, as the calculate
+// command writes them into the in-memory window (dated today), as the boxes
+// show them.
+std::pair<QString, QString> referenceReports(int turnSign)
+{
+    tav::test::FakeWindow window;
+    window.setBoxText(tav::InputBox::txti, turnSign == 0 ? std::string() : std::to_string(turnSign));
+    window.setShortDate(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString());
+    tav::runCalculateCommand(window);
+    return {tav::reportBoxText(window.reportText(tav::ReportBox::txtkpt)),
+            tav::reportBoxText(window.reportText(tav::ReportBox::txtrlt))};
+}
+
+QStringList inputTexts(tav::Form1& form)
+{
+    QStringList texts;
+    for (QLineEdit* box : form.findChildren<QLineEdit*>()) texts.append(box->objectName() + QLatin1Char('=') + box->text());
+    return texts;
+}
+
+}  // namespace
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { window_ = std::make_unique<WindowUnderTest>(); }
+    void cleanup()
+    {
+        window_->finish();
+        window_.reset();
+    }
+
+    void exampleReports_data();
+    void exampleReports();
+    void lastTurnChoiceWins();
+    void turnPromptOnTabEveryTime();
+    void noTurnPromptForAnotherWindowOrAPopup();
+    void clickThatLeavesStakeIntervalBox_data();
+    void clickThatLeavesStakeIntervalBox();
+    void clearEmptiesBothReportsAndNothingElse();
+    void zeroStakeIntervalAsksForOne_data();
+    void zeroStakeIntervalAsksForOne();
+    void failureIsReportedAndTheWindowGoesOn_data();
+    void failureIsReportedAndTheWindowGoesOn();
+    void reportsFollowWhatTheUserTyped();
+    void appendingTouchesOnlyTheEndOfTheBox();
+    void copiedReportCarriesPlatformLineEnds();
+
+private:
+    // Chooses a turn with the focus already out of the stake interval box.
+    void chooseTurn(const char* option);
+    void calculate();
+
+    std::unique_ptr<WindowUnderTest> window_;
+};
+
+void CommandsTest::chooseTurn(const char* option)
+{
+    window_->click(option);
+    QVERIFY(qobject_cast<QRadioButton*>(window_->button(option))->isChecked());
+}
+
+void CommandsTest::calculate() { window_->click("cmd1"); }
+
+void CommandsTest::exampleReports_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("turnSign");
+    QTest::addColumn<QString>("mainPoints");
+    QTest::addColumn<QString>("stakeTable");
+    QTest::newRow("right turn") << QStringLiteral("opn2") << QStringLiteral("1") << goldenReport("main_points_right.txt")
+                                << goldenReport("stake_table_right.txt");
+    QTest::newRow("left turn") << QStringLiteral("opn1") << QStringLiteral("-1") << goldenReport("main_points_left.txt")
+                               << goldenReport("stake_table_left.txt");
+    // No golden text for turn sign 0: the reference is the calculate command
+    // run over the in-memory window that opens with the same texts.
+    const auto [mainPoints, stakeTable] = referenceReports(0);
+    QTest::newRow("no turn chosen") << QString() << QString() << mainPoints << stakeTable;
+}
+
+// Opening the window and pressing 计算 reproduces the complete reports of the
+// worked example; pressing again appends the same reports once more.
+void CommandsTest::exampleReports()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, turnSign);
+    QFETCH(QString, mainPoints);
+    QFETCH(QString, stakeTable);
+    QVERIFY2(!mainPoints.isEmpty() && !stakeTable.isEmpty(), "golden reports missing");
+    stakeTable = withTodaysDate(stakeTable);
+
+    window_->leaveStakeIntervalBox();
+    if (!option.isEmpty()) chooseTurn(option.toLatin1().constData());
+    QCOMPARE(window_->box("txti")->text(), turnSign);
+
+    calculate();
+    QCOMPARE(window_->reportText("txtkpt"), mainPoints);
+    QCOMPARE(window_->reportText("txtrlt"), stakeTable);
+
+    calculate();
+    QCOMPARE(window_->reportText("txtkpt"), mainPoints + mainPoints);
+    QCOMPARE(window_->reportText("txtrlt"), stakeTable + stakeTable);
+}
+
+void CommandsTest::lastTurnChoiceWins()
+{
+    window_->leaveStakeIntervalBox();
+    chooseTurn("opn1");
+    QCOMPARE(window_->box("txti")->text(), QStringLiteral("-1"));
+    chooseTurn("opn2");
+    QCOMPARE(window_->box("txti")->text(), QStringLiteral("1"));
+    QVERIFY(!qobject_cast<QRadioButton*>(window_->button("opn1"))->isChecked());
+    chooseTurn("opn1");
+    QCOMPARE(window_->box("txti")->text(), QStringLiteral("-1"));
+    QVERIFY(window_->reportText("txtkpt").isEmpty());
+}
+
+// Tab out of the stake interval box shows the prompt every time, whatever the
+// turn choice; after OK the focus is in txtK.
+void CommandsTest::turnPromptOnTabEveryTime()
+{
+    window_->leaveStakeIntervalBox();
+    chooseTurn("opn2");
+    for (int round = 0; round < 2; ++round) {
+        window_->click("txts");
+        QCOMPARE(QApplication::focusWidget(), window_->box("txts"));
+        window_->leaveStakeIntervalBox();
+    }
+    const auto& seen = window_->boxes().seen();
+    QCOMPARE(seen.size(), 3);
+    for (const auto& box : seen) {
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+    QCOMPARE(window_->box("txti")->text(), QStringLiteral("1"));
+}
+
+// The stake interval box losing the focus because the window does (another
+// window comes to the front) or because a popup opens is not leaving it.
+void CommandsTest::noTurnPromptForAnotherWindowOrAPopup()
+{
+    QLineEdit* txts = window_->box("txts");
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTest::qWait(50);
+    window_->form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window_->form()));
+    QTRY_COMPARE(QApplication::focusWidget(), txts);
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("item"));
+    menu.popup(txts->mapToGlobal(QPoint(4, 4)));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QTest::qWait(50);
+    menu.close();
+    QTRY_COMPARE(QApplication::focusWidget(), txts);
+    QTest::qWait(50);
+    QCOMPARE(window_->boxes().seenCount(), 0);
+}
+
+void CommandsTest::clickThatLeavesStakeIntervalBox_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<QString>("turnSign");  // txti once the prompt is closed
+    for (const int hold : {0, 400}) {
+        const QByteArray held = hold == 0 ? QByteArray(" clicked") : QByteArray(" held past the prompt");
+        QTest::newRow(("cmd1" + held).constData()) << QStringLiteral("cmd1") << hold << QString();
+        QTest::newRow(("cmd2" + held).constData()) << QStringLiteral("cmd2") << hold << QString();
+        QTest::newRow(("opn1" + held).constData()) << QStringLiteral("opn1") << hold << QStringLiteral("-1");
+        QTest::newRow(("opn2" + held).constData()) << QStringLiteral("opn2") << hold << QStringLiteral("1");
+        QTest::newRow(("txtK" + held).constData()) << QStringLiteral("txtK") << hold << QString();
+    }
+}
+
+// A click that takes the focus from the stake interval box brings the prompt,
+// and the focus ends on the control clicked. The calculate and clear buttons
+// do not run: the user checks the turn and clicks again. A turn option is the
+// answer to the prompt and is chosen once the prompt is closed. The outcome
+// is the same however long the mouse button is held.
+void CommandsTest::clickThatLeavesStakeIntervalBox()
+{
+    QFETCH(QString, target);
+    QFETCH(int, holdMs);
+    QFETCH(QString, turnSign);
+    const QByteArray targetName = target.toLatin1();
+
+    const QString note = QStringLiteral("earlier notes\n");
+    window_->report("txtkpt")->setPlainText(note);
+    window_->report("txtrlt")->setPlainText(note);
+    QCOMPARE(QApplication::focusWidget(), window_->box("txts"));
+
+    QWidget* widget = window_->find<QWidget>(targetName.constData());
+    window_->expectTurnPrompt();
+    QTest::mousePress(widget, Qt::LeftButton);
+    if (holdMs > 0) {
+        QTRY_COMPARE(window_->boxes().seenCount(), 1);
+        QTest::qWait(holdMs);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton);
+    QTRY_COMPARE(window_->boxes().seenCount(), 1);
+    QTest::qWait(50);
+
+    QCOMPARE(QApplication::focusWidget(), widget);
+    QCOMPARE(window_->box("txti")->text(), turnSign);
+    QCOMPARE(qobject_cast<QRadioButton*>(window_->button("opn1"))->isChecked(), target == QLatin1String("opn1"));
+    QCOMPARE(qobject_cast<QRadioButton*>(window_->button("opn2"))->isChecked(), target == QLatin1String("opn2"));
+    QCOMPARE(window_->reportText("txtkpt"), note);
+    QCOMPARE(window_->reportText("txtrlt"), note);
+
+    // The next click, with the focus away from the box, goes straight through.
+    window_->click(targetName.constData());
+    QCOMPARE(window_->boxes().seenCount(), 1);
+    if (target == QLatin1String("cmd1")) {
+        QCOMPARE(window_->reportText("txtkpt"), note + referenceReports(0).first);
+    } else if (target == QLatin1String("cmd2")) {
+        QVERIFY(window_->reportText("txtkpt").isEmpty());
+        QVERIFY(window_->reportText("txtrlt").isEmpty());
+    } else {
+        QCOMPARE(window_->reportText("txtkpt"), note);
+    }
+}
+
+void CommandsTest::clearEmptiesBothReportsAndNothingElse()
+{
+    window_->leaveStakeIntervalBox();
+    chooseTurn("opn2");
+    // On empty boxes it changes nothing.
+    const QStringList inputs = inputTexts(window_->form());
+    window_->click("cmd2");
+    QVERIFY(window_->reportText("txtkpt").isEmpty());
+    QVERIFY(window_->reportText("txtrlt").isEmpty());
+
+    calculate();
+    calculate();
+    QVERIFY(!window_->reportText("txtkpt").isEmpty());
+    window_->click("cmd2");
+    QVERIFY(window_->reportText("txtkpt").isEmpty());
+    QVERIFY(window_->reportText("txtrlt").isEmpty());
+    QCOMPARE(inputTexts(window_->form()), inputs);
+    QVERIFY(qobject_cast<QRadioButton*>(window_->button("opn2"))->isChecked());
+    QVERIFY(window_->find<QTimer>("Timer1")->isActive() != window_->find<QTimer>("Timer2")->isActive());
+
+    // After a clear the next reports start at the top of the boxes.
+    calculate();
+    QCOMPARE(window_->reportText("txtkpt"), goldenReport("main_points_right.txt"));
+    QCOMPARE(window_->reportText("txtrlt"), withTodaysDate(goldenReport("stake_table_right.txt")));
+}
+
+void CommandsTest::zeroStakeIntervalAsksForOne_data()
+{
+    QTest::addColumn<QString>("interval");
+    QTest::newRow("0") << QStringLiteral("0");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("0.5 rounds to 0") << QStringLiteral("0.5");
+}
+
+// A stake interval of 0 brings the notice and touches neither report box.
+void CommandsTest::zeroStakeIntervalAsksForOne()
+{
+    QFETCH(QString, interval);
+    window_->leaveStakeIntervalBox();
+    window_->box("txts")->setText(interval);
+    const QString note = QStringLiteral("kept");
+    window_->report("txtkpt")->setPlainText(note);
+    window_->report("txtrlt")->setPlainText(note);
+
+    window_->boxes().expect(QStringLiteral("提示"), QStringLiteral("请输入桩距！"));
+    calculate();
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);
+    const auto& notice = window_->boxes().seen().back();
+    QCOMPARE(notice.icon, QMessageBox::NoIcon);
+    QCOMPARE(notice.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(window_->reportText("txtkpt"), note);
+    QCOMPARE(window_->reportText("txtrlt"), note);
+}
+
+void CommandsTest::failureIsReportedAndTheWindowGoesOn_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("mainPointsBeforeFailure");
+    QTest::newRow("overflow: stake interval beyond 16 bits")
+        << QStringLiteral("txts") << QStringLiteral("40000") << QStringLiteral("运行时错误 '6':\n\n溢出") << false;
+    QTest::newRow("division by zero: radius 0")
+        << QStringLiteral("txtR") << QStringLiteral("0") << QStringLiteral("运行时错误 '11':\n\n除数为零") << false;
+    QTest::newRow("type mismatch: empty Y of the intersection point")
+        << QStringLiteral("txtY") << QString() << QStringLiteral("运行时错误 '13':\n\n类型不匹配") << false;
+    QTest::newRow("type mismatch: previous HZ chainage not a number")
+        << QStringLiteral("txtKf") << QStringLiteral("abc") << QStringLiteral("运行时错误 '13':\n\n类型不匹配") << true;
+    QTest::newRow("subscript out of range: previous HZ point beyond ZH")
+        << QStringLiteral("txtKf") << QStringLiteral("3300") << QStringLiteral("运行时错误 '9':\n\n下标越界") << true;
+}
+
+// A failure of the calculation is named in a message box; what was appended
+// before it stays, and the next press works as usual.
+void CommandsTest::failureIsReportedAndTheWindowGoesOn()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(bool, mainPointsBeforeFailure);
+    const QString mainPoints = goldenReport("main_points_right.txt");
+    const QString stakeTable = withTodaysDate(goldenReport("stake_table_right.txt"));
+
+    window_->leaveStakeIntervalBox();
+    chooseTurn("opn2");
+    calculate();
+    QCOMPARE(window_->reportText("txtrlt"), stakeTable);
+
+    QLineEdit* input = window_->box(box.toLatin1().constData());
+    const QString original = input->text();
+    input->setText(text);
+    window_->boxes().expect(kFailureTitle, message);
+    calculate();
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);
+    QCOMPARE(window_->boxes().seen().back().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(window_->reportText("txtkpt"), mainPointsBeforeFailure ? mainPoints + mainPoints : mainPoints);
+    QCOMPARE(window_->reportText("txtrlt"), stakeTable);
+
+    input->setText(original);
+    calculate();
+    QCOMPARE(window_->reportText("txtkpt"), mainPoints.repeated(mainPointsBeforeFailure ? 3 : 2));
+    QCOMPARE(window_->reportText("txtrlt"), stakeTable + stakeTable);
+    QVERIFY(window_->form().isVisible());
+}
+
+// Text typed into a report box stays, and the next report follows it directly.
+void CommandsTest::reportsFollowWhatTheUserTyped()
+{
+    window_->leaveStakeIntervalBox();
+    chooseTurn("opn2");
+    QPlainTextEdit* txtrlt = window_->report("txtrlt");
+    txtrlt->setFocus();
+    QTest::keyClicks(txtrlt, QStringLiteral("checked: "));
+    calculate();
+    QCOMPARE(txtrlt->toPlainText(), QStringLiteral("checked: ") + withTodaysDate(goldenReport("stake_table_right.txt")));
+}
+
+// Appending a report inserts at the end of the box and removes nothing: its
+// cost is that of the appended text, not of what the box already holds.
+void CommandsTest::appendingTouchesOnlyTheEndOfTheBox()
+{
+    window_->leaveStakeIntervalBox();
+    chooseTurn("opn2");
+    calculate();
+    for (const char* name : {"txtkpt", "txtrlt"}) {
+        QTextDocument* document = window_->report(name)->document();
+        const int lengthBefore = document->characterCount();
+        QList<QList<int>> changes;
+        auto connection = connect(document, &QTextDocument::contentsChange, this,
+                                  [&changes](int position, int removed, int added) {
+                                      changes.append({position, removed, added});
+                                  });
+        calculate();
+        disconnect(connection);
+        QVERIFY2(!changes.isEmpty(), name);
+        for (const QList<int>& change : changes) {
+            QVERIFY2(change[0] >= lengthBefore - 1, name);
+            QCOMPARE(change[1], 0);
+        }
+    }
+}
+
+// What a user copies from a report box is its lines with plain line breaks,
+// which the platform's clipboard turns into its own line ends; no carriage
+// return of the report's CR LF and no paragraph separator is left in it.
+void CommandsTest::copiedReportCarriesPlatformLineEnds()
+{
+    window_->leaveStakeIntervalBox();
+    chooseTurn("opn2");
+    calculate();
+    QPlainTextEdit* txtkpt = window_->report("txtkpt");
+    txtkpt->selectAll();
+    txtkpt->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), goldenReport("main_points_right.txt"));
+}
+
+QTEST_MAIN(CommandsTest)
+#include "tst_commands.moc"

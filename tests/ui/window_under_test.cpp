@@ -1,0 +1,124 @@
+#include "window_under_test.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace tav::test {
+
+ModalBoxWatcher::ModalBoxWatcher()
+{
+    connect(&timer_, &QTimer::timeout, this, &ModalBoxWatcher::poll);
+    timer_.start(10);
+}
+
+void ModalBoxWatcher::expect(const QString& title, const QString& text) { expected_.append({title, text}); }
+
+QStringList ModalBoxWatcher::failures() const
+{
+    QStringList all = unexpected_;
+    for (const Expected& box : expected_) all.append(QStringLiteral("expected box never shown: %1 / %2").arg(box.title, box.text));
+    return all;
+}
+
+void ModalBoxWatcher::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) {
+        unexpected_.append(QStringLiteral("unexpected modal widget %1").arg(QString::fromLatin1(modal->metaObject()->className())));
+        modal->close();
+        return;
+    }
+    SeenBox seen{box->windowTitle(), box->text(), box->icon(), box->standardButtons(), false};
+    if (!expected_.isEmpty() && expected_.front().title == seen.title && expected_.front().text == seen.text) {
+        expected_.removeFirst();
+        seen.expected = true;
+        seen_.append(seen);
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            ok->click();
+        } else {
+            unexpected_.append(QStringLiteral("box without an OK button: %1").arg(seen.text));
+            box->done(0);
+        }
+        return;
+    }
+    seen_.append(seen);
+    unexpected_.append(QStringLiteral("unexpected box: %1 / %2").arg(seen.title, seen.text));
+    box->done(0);
+}
+
+WindowUnderTest::WindowUnderTest() : form_(new Form1)
+{
+    form_->show();
+    if (!QTest::qWaitForWindowActive(form_)) qWarning("the window did not become active");
+}
+
+WindowUnderTest::~WindowUnderTest() { delete form_; }
+
+QLineEdit* WindowUnderTest::box(const char* name) { return find<QLineEdit>(name); }
+
+QPlainTextEdit* WindowUnderTest::report(const char* name) { return find<QPlainTextEdit>(name); }
+
+QAbstractButton* WindowUnderTest::button(const char* name) { return find<QAbstractButton>(name); }
+
+QString WindowUnderTest::reportText(const char* name) { return report(name)->toPlainText(); }
+
+void WindowUnderTest::expectTurnPrompt()
+{
+    boxes_.expect(QStringLiteral("信息提示"), QStringLiteral("是否输入转向信息！"));
+}
+
+void WindowUnderTest::leaveStakeIntervalBox()
+{
+    const qsizetype before = boxes_.seenCount();
+    expectTurnPrompt();
+    QTest::keyClick(box("txts"), Qt::Key_Tab);
+    QTRY_COMPARE(boxes_.seenCount(), before + 1);
+    QTRY_COMPARE(QApplication::focusWidget(), box("txtK"));
+}
+
+void WindowUnderTest::click(const char* name)
+{
+    QWidget* widget = find<QWidget>(name);
+    QVERIFY2(widget != nullptr, name);
+    QTest::mouseClick(widget, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+void WindowUnderTest::finish()
+{
+    // A queued prompt shows on the next turn of the event loop.
+    QTest::qWait(40);
+    const QStringList failures = boxes_.failures();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+QString goldenReport(const char* fileName)
+{
+    QFile file(QStringLiteral(TAVRELOV_GOLDEN_DIR "/") + QString::fromLatin1(fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("cannot read the golden report %s", fileName);
+        return {};
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+QString withTodaysDate(QString table)
+{
+    static const QRegularExpression dateLine(QStringLiteral("^( {23}—{8}日期：).*$"),
+                                             QRegularExpression::MultilineOption);
+    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    return table.replace(dateLine, QStringLiteral("\\1") + today);
+}
+
+}  // namespace tav::test
