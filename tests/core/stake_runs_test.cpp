@@ -368,6 +368,37 @@ TEST(Spiral1Run, StakeOnHYReproducesHY)
     EXPECT_NEAR(last.azimuth, a0 + ls1 / (2 * R), 1e-12);
 }
 
+TEST(Spiral1Run, LeftTurnFromJustEastOfNorthGoesBelowZero)
+{
+    // A0 0.01 rad turning left through ls1 / (2 R) = 0.0818 rad: the later
+    // stakes head west of north, their radian azimuths negative, shown just
+    // below 360 degrees once converted.
+    CurveInput input = chosenInput(10);
+    input.turnSign = -1;
+    MainPoints points;
+    points.KZH = 1000;
+    points.KHY = 1180;
+    points.ZH = {0, 0};
+    points.incomingAzimuth = 0.01;
+    StakeSegment run = spiral1Run(input, points);
+    ASSERT_EQ(run.rows.size(), 18U);
+    EXPECT_GT(run.rows.front().azimuth, 0.0);
+    EXPECT_NEAR(run.rows.back().azimuth, 0.01 - 180.0 * 180.0 / 2 / 180 / 1100, 1e-12);
+    const StakeSegment radians = run;
+    convertAzimuthsToPackedDms(run);
+    for (std::size_t i = 0; i < run.rows.size(); ++i) {
+        SCOPED_TRACE(radians.rows[i].chainage);
+        if (radians.rows[i].azimuth < 0) {
+            EXPECT_GT(run.rows[i].azimuth, 355.0);
+            EXPECT_LT(run.rows[i].azimuth, 360.0);
+        } else {
+            EXPECT_LT(run.rows[i].azimuth, 1.0);
+        }
+    }
+    EXPECT_NEAR(run.rows.back().azimuth, radiansToPackedDms(0.01 - 180.0 * 180.0 / 2 / 180 / 1100 + TWO_PI_APPROX),
+                1e-9);
+}
+
 TEST(ArcRun, WithoutAFirstSpiralTheArcLeavesHYAlongTheIncomingTangent)
 {
     CurveInput input = chosenInput(10);
