@@ -363,10 +363,7 @@ void Form1::calculate()
     if (outcome.end != CalculateOutcome::End::Failed) return;
     // The failure is reported and the window goes on; the reports keep what
     // the command appended before it stopped.
-    QMessageBox box(QMessageBox::Critical, toQString(kFailureTitle), toQString(failureMessage(outcome.failure)),
-                    QMessageBox::Ok, this);
-    box.exec();
-    returnFromMessage(*this);
+    showModalMessage(*this, QMessageBox::Critical, toQString(kFailureTitle), toQString(failureMessage(outcome.failure)));
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QDate>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -100,9 +101,22 @@ void WidgetCalculatorWindow::appendToReport(ReportBox box, std::string_view text
 
 void WidgetCalculatorWindow::showMessage(std::string_view title, std::string_view text)
 {
-    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), QMessageBox::Ok, &form_);
+    showModalMessage(form_, QMessageBox::NoIcon, toQString(title), toQString(text));
+}
+
+void showModalMessage(QWidget& form, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, &form);
+    // In the window's face, and wide enough for a window manager to show the
+    // whole title of a box with a short text.
+    box.setFont(form.font());
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = box.fontMetrics().horizontalAdvance(title) + 160;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
-    returnFromMessage(form_);
+    returnFromMessage(form);
 }
 
 void returnFromMessage(QWidget& form)

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include <QMessageBox>
 #include <QString>
 
 #include "calculator_window.h"
@@ -36,6 +37,10 @@ namespace tav {
 // After a modal box of the window has been closed: the window is active
 // again and its focus is where the user had sent it.
 void returnFromMessage(QWidget& form);
+
+// A modal box over the window with a title, a text and one OK button;
+// returns when it has been closed.
+void showModalMessage(QWidget& form, QMessageBox::Icon icon, const QString& title, const QString& text);
 
 class WidgetCalculatorWindow final : public CalculatorWindow {
 public:
