@@ -109,20 +109,26 @@ const char* kindName(FailureKind kind)
 std::string quoted(std::string_view text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
+    const auto isHexDigit = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
     std::string out = "\"";
+    bool afterHex = false;
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
+        // A hex escape runs on over hex digits: close the literal before one.
+        if (afterHex && isHexDigit(c)) out += "\"\"";
+        afterHex = false;
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
         } else if (u >= 0x20 && u < 0x7f) {
             out += c;
         } else {
-            // Hex escapes end at the next quote pair, so a digit after one is safe.
             out += "\\x";
             out += kHex[u >> 4];
             out += kHex[u & 0xf];
-            out += "\"\"";
+            afterHex = true;
         }
     }
     out += '"';

@@ -241,8 +241,10 @@ std::string stakeTableProblem(std::string_view text, const TableFrame& frame)
     constexpr std::array<std::string_view, 4> kMainLabels = {"     直缓点", "     缓圆点", "     圆缓点",
                                                              "      缓直点"};
     const long long interval = frame.stakeInterval;
-    // With s the interval, a row index i needs (i + 1) * s within 16 bits.
-    const std::size_t maxRows = interval == 0 ? 0 : static_cast<std::size_t>(32767 / std::llabs(interval));
+    // With s the interval, a row index i needs (i + 1) * s within
+    // -32768..32767: at most 32767 / s rows, or 32768 / -s for a negative s.
+    const long long reach = interval > 0 ? 32767 : 32768;
+    const std::size_t maxRows = interval == 0 ? 0 : static_cast<std::size_t>(reach / std::llabs(interval));
     std::size_t run = 0;
     std::size_t rowsInRun = 0;
     long long previous = 0;
