@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace tav {
@@ -15,7 +16,9 @@ struct Decimal15 {
     int exponent;
 };
 
-Decimal15 toDecimal15(double magnitude)
+// The correctly rounded decimal by the platform's conversion: every value
+// outside the range of the fast path below.
+Decimal15 toDecimal15ByText(double magnitude)
 {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14);
@@ -28,6 +31,59 @@ Decimal15 toDecimal15(double magnitude)
     const bool negative = *p == '-';
     for (++p; p < result.ptr; ++p) exponent = exponent * 10 + (*p - '0');
     d.exponent = negative ? -exponent : exponent;
+    return d;
+}
+
+// The same decimal for 1 <= magnitude < 1e15 (coordinates, chainages,
+// azimuths), by exact integer arithmetic on the double's 53-bit significand:
+// significand * 10^(14 - e) / 2^shift, rounded to nearest with halfway cases
+// to even as the platform's conversion rounds.
+Decimal15 toDecimal15(double magnitude)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr std::uint64_t kIntegerPowers[] = {
+        1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
+        1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+        100000000000000ULL, 1000000000000000ULL};
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    if (!(magnitude >= 1.0 && magnitude < 1e15)) return toDecimal15ByText(magnitude);
+
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int binaryExponent = static_cast<int>(bits >> 52) - 1023;  // 2^b <= magnitude < 2^(b+1)
+    std::size_t e = static_cast<std::size_t>((binaryExponent * 1233) >> 12);  // floor(b log10 2)
+    if (magnitude >= kPowers[e + 1]) ++e;  // 10^e <= magnitude < 10^(e+1)
+
+    using Wide = unsigned __int128;
+    const std::uint64_t significand = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int shift = 1075 - static_cast<int>(bits >> 52);  // magnitude = significand / 2^shift, shift > 2
+    const Wide scaled = static_cast<Wide>(significand) * kIntegerPowers[14 - e];
+    auto n = static_cast<std::uint64_t>(scaled >> shift);
+    const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+    if (n == kIntegerPowers[15]) {
+        n = kIntegerPowers[14];
+        ++e;
+    }
+
+    Decimal15 d{};
+    d.exponent = static_cast<int>(e);
+    auto high = static_cast<std::uint32_t>(n / 100000000U);  // 7 digits
+    auto low = static_cast<std::uint32_t>(n % 100000000U);   // 8 digits
+    for (std::size_t pair = 0; pair < 4; ++pair) {  // digits 13-14, 11-12, 9-10, 7-8
+        std::memcpy(d.digits + 13 - 2 * pair, kPairs + 2 * (low % 100), 2);
+        low /= 100;
+    }
+    for (std::size_t pair = 0; pair < 3; ++pair) {  // digits 5-6, 3-4, 1-2
+        std::memcpy(d.digits + 5 - 2 * pair, kPairs + 2 * (high % 100), 2);
+        high /= 100;
+    }
+    d.digits[0] = static_cast<char>('0' + high);
     return d;
 }
 
@@ -68,22 +124,32 @@ std::size_t thousandthsDigits(double magnitude, char* out)
     return kept + 1;
 }
 
-void appendSeparator(std::string& out, std::string_view decimalSeparator) { out.append(decimalSeparator); }
+char* writeText(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* writeRepeated(char* out, char c, std::size_t count)
+{
+    std::memset(out, c, count);
+    return out + count;
+}
 
 }  // namespace
 
-void appendReportNumberText(std::string& out, double value)
+char* writeReportNumberText(char* out, double value)
 {
     char digits[400];
     const std::size_t n = thousandthsDigits(std::fabs(value), digits);
     const bool zero = n == 1 && digits[0] == '0';
-    out.push_back(value < 0 && !zero ? '-' : ' ');
+    *out++ = value < 0 && !zero ? '-' : ' ';
     if (zero) {
-        out.push_back('0');
-        return;
+        *out++ = '0';
+        return out;
     }
     // Whole part: no "0" before the point below 1.
-    if (n > 3) out.append(digits, n - 3);
+    if (n > 3) out = writeText(out, std::string_view(digits, n - 3));
     // Fraction: the three decimals, padded on the left, trailing zeros dropped.
     char fraction[3] = {'0', '0', '0'};
     const std::size_t fractionDigits = n < 3 ? n : 3;
@@ -91,61 +157,60 @@ void appendReportNumberText(std::string& out, double value)
     std::size_t length = 3;
     while (length > 0 && fraction[length - 1] == '0') --length;
     if (length > 0) {
-        out.push_back('.');
-        out.append(fraction, length);
+        *out++ = '.';
+        out = writeText(out, std::string_view(fraction, length));
     }
+    return out;
 }
 
-void appendThreeDecimalText(std::string& out, double value, std::string_view decimalSeparator)
+char* writeThreeDecimalText(char* out, double value, std::string_view decimalSeparator)
 {
     char digits[400];
     const std::size_t n = thousandthsDigits(std::fabs(value), digits);
     const bool zero = n == 1 && digits[0] == '0';
-    if (value < 0 && !zero) out.push_back('-');
+    if (value < 0 && !zero) *out++ = '-';
     if (n > 3) {
-        out.append(digits, n - 3);
+        out = writeText(out, std::string_view(digits, n - 3));
     } else {
-        out.push_back('0');
+        *out++ = '0';
     }
-    appendSeparator(out, decimalSeparator);
-    for (std::size_t k = n; k < 3; ++k) out.push_back('0');
-    out.append(digits + (n > 3 ? n - 3 : 0), n < 3 ? n : 3);
+    out = writeText(out, decimalSeparator);
+    if (n < 3) out = writeRepeated(out, '0', 3 - n);
+    return writeText(out, std::string_view(digits + (n > 3 ? n - 3 : 0), n < 3 ? n : 3));
 }
 
-void appendPlainNumberText(std::string& out, double value, std::string_view decimalSeparator)
+char* writePlainNumberText(char* out, double value, std::string_view decimalSeparator)
 {
     if (value == 0.0) {
-        out.push_back('0');
-        return;
+        *out++ = '0';
+        return out;
     }
     const Decimal15 d = toDecimal15(std::fabs(value));
     std::size_t significant = 15;
     while (significant > 1 && d.digits[significant - 1] == '0') --significant;
-    if (value < 0) out.push_back('-');
+    if (value < 0) *out++ = '-';
     const int e = d.exponent;
     if (e < 0) {
-        out.push_back('0');
-        appendSeparator(out, decimalSeparator);
-        out.append(static_cast<std::size_t>(-e - 1), '0');
-        out.append(d.digits, significant);
-        return;
+        *out++ = '0';
+        out = writeText(out, decimalSeparator);
+        out = writeRepeated(out, '0', static_cast<std::size_t>(-e - 1));
+        return writeText(out, std::string_view(d.digits, significant));
     }
     const auto wholeDigits = static_cast<std::size_t>(e) + 1;
     if (significant <= wholeDigits) {
-        out.append(d.digits, significant);
-        out.append(wholeDigits - significant, '0');
-        return;
+        out = writeText(out, std::string_view(d.digits, significant));
+        return writeRepeated(out, '0', wholeDigits - significant);
     }
-    out.append(d.digits, wholeDigits);
-    appendSeparator(out, decimalSeparator);
-    out.append(d.digits + wholeDigits, significant - wholeDigits);
+    out = writeText(out, std::string_view(d.digits, wholeDigits));
+    out = writeText(out, decimalSeparator);
+    return writeText(out, std::string_view(d.digits + wholeDigits, significant - wholeDigits));
 }
 
-void appendChainageText(std::string& out, double chainage)
+char* writeChainageText(char* out, double chainage)
 {
     const double kilometres = std::floor(chainage / 1000);
-    appendPlainNumberText(out, kilometres, ".");
-    out.push_back('+');
+    out = writePlainNumberText(out, kilometres, ".");
+    *out++ = '+';
     const double metres = std::round(chainage - kilometres * 1000);  // halfway away from zero
     if (std::fabs(metres) < 1e15) {
         // Whole metres, at least three digits.
@@ -154,14 +219,39 @@ void appendChainageText(std::string& out, double chainage)
         const bool negative = whole < 0;
         const auto result = std::to_chars(text, text + sizeof text, negative ? -whole : whole);
         const auto length = static_cast<std::size_t>(result.ptr - text);
-        if (negative) out.push_back('-');
-        if (length < 3) out.append(3 - length, '0');
-        out.append(text, length);
-    } else {
-        // Only reached when a chainage is so large that its metres are lost to
-        // rounding; written plainly rather than wrapped into a wrong integer.
-        appendPlainNumberText(out, metres, ".");
+        if (negative) *out++ = '-';
+        if (length < 3) out = writeRepeated(out, '0', 3 - length);
+        return writeText(out, std::string_view(text, length));
     }
+    // Only reached when a chainage is so large that its metres are lost to
+    // rounding; written plainly rather than wrapped into a wrong integer.
+    return writePlainNumberText(out, metres, ".");
+}
+
+void appendReportNumberText(std::string& out, double value)
+{
+    char text[kMaxNumberTextLength];
+    out.append(text, writeReportNumberText(text, value));
+}
+
+void appendThreeDecimalText(std::string& out, double value, std::string_view decimalSeparator)
+{
+    std::string text(kMaxNumberTextLength + decimalSeparator.size(), '\0');
+    text.resize(static_cast<std::size_t>(writeThreeDecimalText(text.data(), value, decimalSeparator) - text.data()));
+    out.append(text);
+}
+
+void appendPlainNumberText(std::string& out, double value, std::string_view decimalSeparator)
+{
+    std::string text(kMaxNumberTextLength + decimalSeparator.size(), '\0');
+    text.resize(static_cast<std::size_t>(writePlainNumberText(text.data(), value, decimalSeparator) - text.data()));
+    out.append(text);
+}
+
+void appendChainageText(std::string& out, double chainage)
+{
+    char text[kMaxNumberTextLength];
+    out.append(text, writeChainageText(text, chainage));
 }
 
 std::string reportNumberText(double value)

@@ -2,6 +2,7 @@
 
 // How the reports write numbers.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,19 @@ std::string plainNumberText(double value, std::string_view decimalSeparator);
 // zero-padded to three digits: 3020 -> "3+020", -20 -> "-1+980".
 std::string chainageText(double chainage);
 
-// Appending forms of the same texts, for building long reports without
-// temporary strings.
+// The longest text any of the writers below puts out for one number, not
+// counting its decimal separator.
+inline constexpr std::size_t kMaxNumberTextLength = 768;
+
+// Writing forms of the same texts, for building long reports without
+// temporary strings: each writes at `out` (which has room for
+// kMaxNumberTextLength bytes plus the separator) and returns the end.
+char* writeReportNumberText(char* out, double value);
+char* writeThreeDecimalText(char* out, double value, std::string_view decimalSeparator);
+char* writePlainNumberText(char* out, double value, std::string_view decimalSeparator);
+char* writeChainageText(char* out, double chainage);
+
+// Appending forms of the same texts.
 void appendReportNumberText(std::string& out, double value);
 void appendThreeDecimalText(std::string& out, double value, std::string_view decimalSeparator);
 void appendPlainNumberText(std::string& out, double value, std::string_view decimalSeparator);

@@ -1,5 +1,7 @@
 #include "stake_table.h"
 
+#include <cstring>
+
 #include "number_text.h"
 
 namespace tav {
@@ -34,24 +36,32 @@ void appendBoxNumber(std::string& out, const std::string& text, const RegionalTe
     }
 }
 
-void appendStakeLine(std::string& out, const StakeRow& row, std::string_view decimalSeparator)
+char* writeText(char* out, std::string_view text)
 {
-    appendChainageText(out, row.chainage);
-    out.append("   ");
-    appendReportNumberText(out, row.x);
-    out.append("   ");
-    appendReportNumberText(out, row.y);
-    out.append("     ");
-    appendPlainNumberText(out, row.azimuth, decimalSeparator);
-    out.append("    ");
-    appendReportNumberText(out, row.leftX);
-    out.append("    ");
-    appendReportNumberText(out, row.leftY);
-    out.append("    ");
-    appendReportNumberText(out, row.rightX);
-    out.append("    ");
-    appendReportNumberText(out, row.rightY);
-    out.append(kLineEnd);
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// One stake line, written straight into a line buffer: the table has up to
+// four runs of 32767 stakes, and this is where its time goes.
+char* writeStakeLine(char* out, const StakeRow& row, std::string_view decimalSeparator)
+{
+    out = writeChainageText(out, row.chainage);
+    out = writeText(out, "   ");
+    out = writeReportNumberText(out, row.x);
+    out = writeText(out, "   ");
+    out = writeReportNumberText(out, row.y);
+    out = writeText(out, "     ");
+    out = writePlainNumberText(out, row.azimuth, decimalSeparator);
+    out = writeText(out, "    ");
+    out = writeReportNumberText(out, row.leftX);
+    out = writeText(out, "    ");
+    out = writeReportNumberText(out, row.leftY);
+    out = writeText(out, "    ");
+    out = writeReportNumberText(out, row.rightX);
+    out = writeText(out, "    ");
+    out = writeReportNumberText(out, row.rightY);
+    return writeText(out, kLineEnd);
 }
 
 void appendMainPointLine(std::string& out, double chainage, const Point& point, std::string_view label,
@@ -66,9 +76,12 @@ void appendMainPointLine(std::string& out, double chainage, const Point& point, 
     out.append(kLineEnd);
 }
 
-void appendRun(std::string& out, const StakeSegment& run, std::string_view decimalSeparator)
+void appendRun(std::string& out, const StakeSegment& run, std::string_view decimalSeparator, std::string& line)
 {
-    for (const StakeRow& row : run.rows) appendStakeLine(out, row, decimalSeparator);
+    for (const StakeRow& row : run.rows) {
+        const char* end = writeStakeLine(line.data(), row, decimalSeparator);
+        out.append(line.data(), static_cast<std::size_t>(end - line.data()));
+    }
 }
 
 }  // namespace
@@ -84,6 +97,9 @@ std::string stakeTable(const CurveInput& input, const MainPoints& points,
     // A stake line is about 110 bytes; reserving once keeps the build linear.
     out.reserve(1024 + input.projectName.size() + input.calculatorName.size() + rows * 128);
 
+    // Room for the longest stake line: eight numbers and their separators.
+    std::string line(8 * (kMaxNumberTextLength + sep.size()) + 64, '\0');
+
     out.append(input.projectName).append("***").append("逐桩坐标显示：").append(kLineEnd);
     out.append(kHeader).append(kLineEnd);
 
@@ -93,13 +109,13 @@ std::string stakeTable(const CurveInput& input, const MainPoints& points,
     appendBoxNumber(out, input.prevYText, regional);
     out.append("     前HZ点").append(kLineEnd);
 
-    appendRun(out, runs[0], sep);
+    appendRun(out, runs[0], sep, line);
     appendMainPointLine(out, points.KZH, points.ZH, "     直缓点", sep);
-    appendRun(out, runs[1], sep);
+    appendRun(out, runs[1], sep, line);
     appendMainPointLine(out, points.KHY, points.HY, "     缓圆点", sep);
-    appendRun(out, runs[2], sep);
+    appendRun(out, runs[2], sep, line);
     appendMainPointLine(out, points.KYH, points.YH, "     圆缓点", sep);
-    appendRun(out, runs[3], sep);
+    appendRun(out, runs[3], sep, line);
     appendMainPointLine(out, points.KHZ, points.HZ, "      缓直点", sep);
 
     out.append(kFooterLead).append("计算：").append(input.calculatorName).append(kLineEnd);
