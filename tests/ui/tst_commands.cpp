@@ -80,6 +80,8 @@ private slots:
     void reportsFollowWhatTheUserTyped();
     void appendingTouchesOnlyTheEndOfTheBox();
     void copiedReportCarriesPlatformLineEnds();
+    void reportLineEnds_data();
+    void reportLineEnds();
 
 private:
     // Chooses a turn with the focus already out of the stake interval box.
@@ -413,6 +415,26 @@ void CommandsTest::copiedReportCarriesPlatformLineEnds()
     txtkpt->selectAll();
     txtkpt->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), goldenReport("main_points_right.txt"));
+}
+
+void CommandsTest::reportLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringLiteral("a\nb\n");
+    QTest::newRow("Chinese text") << QByteArray("桩号\r\n前HZ点\r\n") << QStringLiteral("桩号\n前HZ点\n");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("lone CR kept") << QByteArray("a\rb\r") << QStringLiteral("a\rb\r");
+    QTest::newRow("CR before CR LF") << QByteArray("a\r\r\nb") << QStringLiteral("a\r\nb");
+    QTest::newRow("LF alone") << QByteArray("a\nb") << QStringLiteral("a\nb");
+}
+
+// The report texts are built with CR LF; the box holds each as one line break.
+void CommandsTest::reportLineEnds()
+{
+    QFETCH(QByteArray, report);
+    QFETCH(QString, lines);
+    QCOMPARE(tav::reportBoxText(std::string_view(report.constData(), static_cast<std::size_t>(report.size()))), lines);
 }
 
 QTEST_MAIN(CommandsTest)
