@@ -83,7 +83,7 @@ void SoakTest::thousandPressesAppendTheSameReportsInFlatMemory()
     QAbstractButton* calculate = window.button("cmd1");
     QAbstractButton* clear = window.button("cmd2");
     QAbstractButton* rightTurn = window.button("opn2");
-    QVERIFY(calculate != nullptr && clear != nullptr && rightTurn != nullptr);
+    if (calculate == nullptr || clear == nullptr || rightTurn == nullptr) QFAIL("cmd1, cmd2 or opn2 missing");
 
     // The buttons are pressed by their click(), which leaves the focus in the
     // stake interval box, so the turn prompt never comes; any other box (a
