@@ -277,17 +277,18 @@ void Form1::buildButtons()
 void Form1::buildReportBoxes()
 {
     QGroupBox* frame3 = addFrame(*this, "Frame3", QStringLiteral("计算结果显示："), twips(240, 4080, 10695, 4695));
-    const struct {
-        const char* name;
+    struct Place {
+        const char* name = nullptr;
         QRect geometry;
-    } boxes[] = {
+    };
+    const Place places[] = {
         {"txtkpt", twips(120, 240, 10455, 1575)},
         {"txtrlt", twips(120, 1920, 10455, 2655)},
     };
-    for (const auto& [name, geometry] : boxes) {
+    for (const Place& place : places) {
         auto* box = addToFrame(*frame3, new QPlainTextEdit(frame3));
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(geometry);
+        box->setObjectName(QString::fromLatin1(place.name));
+        box->setGeometry(place.geometry);
         box->setLineWrapMode(QPlainTextEdit::NoWrap);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
@@ -76,7 +77,7 @@ struct ShownWindow {
         QCoreApplication::processEvents();
     }
     QPlainTextEdit& box(ReportBox which) const { return form.calculatorWindow().reportBox(which); }
-    void clear() { tav::runClearCommand(form.calculatorWindow()); }
+    void clear() const { tav::runClearCommand(form.calculatorWindow()); }
 
     tav::Form1 form;
     QAbstractButton* calculate = nullptr;
@@ -154,29 +155,49 @@ void BM_TenLinesIntoFullBox(benchmark::State& state)
 }
 BENCHMARK(BM_TenLinesIntoFullBox)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The n-th press with the worked example after the longest table has filled
-// the stake table box (and a copy of it the main point box): press 1 against
-// press 10.
+// The n-th press with the worked example into boxes that already hold the
+// longest table (both of them): press 1 against press 10. Each iteration
+// first takes away what the presses of the one before appended, so every
+// sequence starts from the same full boxes; only the n-th press is timed.
 void BM_PressIntoFullBox(benchmark::State& state)
 {
     ShownWindow window;
     const auto press = static_cast<int>(state.range(0));
     tav::WidgetCalculatorWindow& calculator = window.form.calculatorWindow();
+    calculator.appendToReport(ReportBox::txtkpt, largestTable());
+    calculator.appendToReport(ReportBox::txtrlt, largestTable());
+    QCoreApplication::processEvents();
+    const auto fullLength = [&](ReportBox which) { return window.box(which).document()->characterCount() - 1; };
+    const int fullMainPoints = fullLength(ReportBox::txtkpt);
+    const int fullStakeTable = fullLength(ReportBox::txtrlt);
+    const auto backToFull = [&](ReportBox which, int length) {
+        QTextCursor cursor(window.box(which).document());
+        cursor.setPosition(length);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    };
+    QElapsedTimer clock;
     for (auto _ : state) {
-        state.PauseTiming();
-        window.clear();
-        calculator.appendToReport(ReportBox::txtkpt, largestTable());
-        calculator.appendToReport(ReportBox::txtrlt, largestTable());
-        QCoreApplication::processEvents();
+        backToFull(ReportBox::txtkpt, fullMainPoints);
+        backToFull(ReportBox::txtrlt, fullStakeTable);
         for (int i = 1; i < press; ++i) window.calculate->click();
         QCoreApplication::processEvents();
-        state.ResumeTiming();
+        clock.start();
         window.calculate->click();
         QCoreApplication::processEvents();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1.0e9);
     }
     state.counters["lines"] = lineCount(window.box(ReportBox::txtrlt));
 }
-BENCHMARK(BM_PressIntoFullBox)->ArgName("press")->Arg(1)->Arg(10)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
+BENCHMARK(BM_PressIntoFullBox)
+    ->ArgName("press")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(60);
 
 }  // namespace
 

@@ -230,7 +230,7 @@ void CommandsTest::clickThatLeavesStakeIntervalBox()
     window_->report("txtrlt")->setPlainText(note);
     QCOMPARE(QApplication::focusWidget(), window_->box("txts"));
 
-    QWidget* widget = window_->find<QWidget>(targetName.constData());
+    auto* widget = window_->find<QWidget>(targetName.constData());
     window_->expectTurnPrompt();
     QTest::mousePress(widget, Qt::LeftButton);
     if (holdMs > 0) {

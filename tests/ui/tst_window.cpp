@@ -57,9 +57,14 @@ void WindowTest::opensAsTheWorkedExample_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
-    const struct {
-        const char *box, *frame, *label, *caption, *text;
-    } fields[] = {
+    struct Field {
+        const char* box = nullptr;
+        const char* frame = nullptr;
+        const char* label = nullptr;
+        const char* caption = nullptr;
+        const char* text = nullptr;
+    };
+    const Field fields[] = {
         {"txtK", "Frame1", "Label2", "桩号：", "3628.633"},
         {"txtX", "Frame1", "Label3", "X坐标：", "4041133.369"},
         {"txtY", "Frame1", "Label4", "Y坐标：", "495595.535"},
@@ -119,17 +124,18 @@ void WindowTest::opensWithNothingChosenAndEmptyReports()
     QCOMPARE(form.minimumSize(), QSize(744, 609));
     QCOMPARE(form.maximumSize(), QSize(744, 609));
 
-    const struct {
-        const char* frame;
-        const char* caption;
-    } frames[] = {
+    struct Frame {
+        const char* name = nullptr;
+        const char* caption = nullptr;
+    };
+    const Frame frames[] = {
         {"Frame1", "交点数据输入："}, {"frm2", "转向："}, {"Frame2", "前HZ点数据输入："},
         {"Frame5", "边桩数据输入："}, {"Frame4", "用户信息输入："}, {"Frame3", "计算结果显示："},
     };
-    for (const auto& [frameName, caption] : frames) {
-        auto* frame = window_->find<QGroupBox>(frameName);
-        QVERIFY2(frame != nullptr, frameName);
-        QCOMPARE(frame->title(), QString::fromUtf8(caption));
+    for (const Frame& expected : frames) {
+        auto* frame = window_->find<QGroupBox>(expected.name);
+        QVERIFY2(frame != nullptr, expected.name);
+        QCOMPARE(frame->title(), QString::fromUtf8(expected.caption));
     }
 
     auto* opn1 = window_->find<QRadioButton>("opn1");
@@ -225,10 +231,11 @@ void WindowTest::layoutAsDesigned_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips");
-    const struct {
-        const char* name;
+    struct Control {
+        const char* name = nullptr;
         QRect twips;
-    } controls[] = {
+    };
+    const Control controls[] = {
         {"Frame1", {240, 240, 9135, 1335}},    {"frm2", {9600, 240, 1335, 1335}},
         {"Frame2", {240, 1680, 10695, 735}},   {"Frame5", {240, 2520, 5655, 735}},
         {"Frame4", {6120, 2520, 4815, 735}},   {"Frame3", {240, 4080, 10695, 4695}},

@@ -37,21 +37,21 @@ void ModalBoxWatcher::poll()
         modal->close();
         return;
     }
-    SeenBox seen{box->windowTitle(), box->text(), box->icon(), box->standardButtons(), false};
-    if (!expected_.isEmpty() && expected_.front().title == seen.title && expected_.front().text == seen.text) {
+    SeenBox shown{box->windowTitle(), box->text(), box->icon(), box->standardButtons(), false};
+    if (!expected_.isEmpty() && expected_.front().title == shown.title && expected_.front().text == shown.text) {
         expected_.removeFirst();
-        seen.expected = true;
-        seen_.append(seen);
+        shown.expected = true;
+        seen_.append(shown);
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
             ok->click();
         } else {
-            unexpected_.append(QStringLiteral("box without an OK button: %1").arg(seen.text));
+            unexpected_.append(QStringLiteral("box without an OK button: %1").arg(shown.text));
             box->done(0);
         }
         return;
     }
-    seen_.append(seen);
-    unexpected_.append(QStringLiteral("unexpected box: %1 / %2").arg(seen.title, seen.text));
+    seen_.append(shown);
+    unexpected_.append(QStringLiteral("unexpected box: %1 / %2").arg(shown.title, shown.text));
     box->done(0);
 }
 
@@ -87,7 +87,7 @@ void WindowUnderTest::leaveStakeIntervalBox()
 
 void WindowUnderTest::click(const char* name)
 {
-    QWidget* widget = find<QWidget>(name);
+    auto* widget = find<QWidget>(name);
     QVERIFY2(widget != nullptr, name);
     QTest::mouseClick(widget, Qt::LeftButton);
     QCoreApplication::processEvents();
