@@ -80,6 +80,7 @@ private slots:
     void reportsFollowWhatTheUserTyped();
     void appendingTouchesOnlyTheEndOfTheBox();
     void copiedReportCarriesPlatformLineEnds();
+    void unexpectedBoxFailsInsteadOfHanging();
     void reportLineEnds_data();
     void reportLineEnds();
 
@@ -415,6 +416,20 @@ void CommandsTest::copiedReportCarriesPlatformLineEnds()
     txtkpt->selectAll();
     txtkpt->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), goldenReport("main_points_right.txt"));
+}
+
+// The fixture itself: a box that no test expects is closed and recorded as a
+// failure, and the test goes on instead of waiting for someone to press OK.
+void CommandsTest::unexpectedBoxFailsInsteadOfHanging()
+{
+    window_->leaveStakeIntervalBox();
+    window_->box("txts")->setText(QStringLiteral("0"));
+    calculate();
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);
+    const QStringList failures = window_->boxes().takeFailures();
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.front().contains(QStringLiteral("请输入桩距！")), qPrintable(failures.front()));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 void CommandsTest::reportLineEnds_data()

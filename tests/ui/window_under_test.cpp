@@ -27,6 +27,14 @@ QStringList ModalBoxWatcher::failures() const
     return all;
 }
 
+QStringList ModalBoxWatcher::takeFailures()
+{
+    QStringList all = failures();
+    unexpected_.clear();
+    expected_.clear();
+    return all;
+}
+
 void ModalBoxWatcher::poll()
 {
     QWidget* modal = QApplication::activeModalWidget();

@@ -43,6 +43,9 @@ public:
     [[nodiscard]] qsizetype seenCount() const { return seen_.size(); }
     [[nodiscard]] QStringList failures() const;
 
+    // The failures so far, which no longer count against the test.
+    QStringList takeFailures();
+
 private:
     void poll();
 
