@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "failure.h"
@@ -60,16 +61,18 @@ bool isHugeMagnitude(std::string_view number)
 }
 
 // Converts a number text that has already been checked to be one number in
-// from_chars' form (no leading '+'). A magnitude beyond a double is an
-// overflow; one too small for a double reads as 0.
+// from_chars' form (no leading '+'). A magnitude beyond a double reads as an
+// infinity, which stops the calculation as an overflow at the first
+// arithmetic it enters; one too small for a double reads as 0.
 double convertNumber(std::string_view number)
 {
     double value = 0.0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)end;
     if (error == std::errc::result_out_of_range) {
-        if (isHugeMagnitude(number)) raise(FailureKind::Overflow);
-        return 0.0;
+        if (!isHugeMagnitude(number)) return 0.0;
+        return number.front() == '-' ? -std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::infinity();
     }
     if (error != std::errc()) return 0.0;
     return value;
@@ -121,7 +124,7 @@ double numericPrefixValue(std::string_view text)
     return convertNumber(number);
 }
 
-std::optional<double> tryStrictNumber(std::string_view text, const RegionalNumberParser& parser)
+std::optional<double> parseStrictNumber(std::string_view text, const RegionalNumberParser& parser)
 {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -133,9 +136,13 @@ std::optional<double> tryStrictNumber(std::string_view text, const RegionalNumbe
     for (const char c : text) {
         if (isAsciiLetter(c) && c != 'e' && c != 'E') return std::nullopt;
     }
-    const std::optional<double> value = parser.parseRegionalNumber(text);
-    if (!value) return std::nullopt;
-    if (!std::isfinite(*value)) raise(FailureKind::Overflow);
+    return parser.parseRegionalNumber(text);
+}
+
+std::optional<double> tryStrictNumber(std::string_view text, const RegionalNumberParser& parser)
+{
+    const std::optional<double> value = parseStrictNumber(text, parser);
+    if (value && !std::isfinite(*value)) raise(FailureKind::Overflow);
     return value;
 }
 

@@ -12,8 +12,9 @@ namespace tav {
 // longest leading run that forms a number (sign, digits with at most one
 // point, optional exponent) is read with a point as decimal separator,
 // whatever the user's regional settings. A text that does not begin with a
-// number reads as 0. The only failure is a number too large for a double
-// (an overflow), which would otherwise enter the formulas as an infinity.
+// number reads as 0. It never fails: a number too large for a double reads
+// as an infinity, and the checked arithmetic of the calculation stops with an
+// overflow where that value is first used.
 double numericPrefixValue(std::string_view text);
 
 // Parses one whole number in the user's regional format (grouping and decimal
@@ -29,6 +30,10 @@ protected:
     RegionalNumberParser(const RegionalNumberParser&) = default;
     RegionalNumberParser& operator=(const RegionalNumberParser&) = default;
 };
+
+// The strict rule's reading of a text without its failures: nothing for a
+// rejected text, and an infinity for a number beyond the range of a double.
+std::optional<double> parseStrictNumber(std::string_view text, const RegionalNumberParser& parser);
 
 // Strict rule: the whole text, apart from blanks around it, is one number as
 // the regional settings write numbers. Words such as "inf" or "nan" and

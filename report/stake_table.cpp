@@ -1,5 +1,6 @@
 #include "stake_table.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "number_text.h"
@@ -24,12 +25,13 @@ constexpr std::string_view kHeader =
 constexpr std::string_view kFooterLead = "                       ————————";
 
 // An X or Y text of the previous HZ point, as a three-decimal text when it is
-// a number. A text that is not a number (the calculation itself read it by the
-// numeric prefix) is written as typed, so the surveyor sees what was entered.
+// a number. A text that is not a number, or not one a double can hold (the
+// calculation itself read it by the numeric prefix), is written as typed, so
+// the surveyor sees what was entered.
 void appendBoxNumber(std::string& out, const std::string& text, const RegionalTexts& regional)
 {
-    const std::optional<double> value = tryStrictNumber(text, regional.parser);
-    if (value) {
+    const std::optional<double> value = parseStrictNumber(text, regional.parser);
+    if (value && std::isfinite(*value)) {
         appendThreeDecimalText(out, *value, regional.decimalSeparator);
     } else {
         out.append(text);

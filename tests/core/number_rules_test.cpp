@@ -68,10 +68,13 @@ TEST(NumericPrefixRule, ReadsTheLongestLeadingNumber)
     }
 }
 
-TEST(NumericPrefixRule, NumberBeyondADoubleIsAnOverflow)
+// The rule itself never fails: a number beyond a double reads as an infinity
+// with its sign, and the calculation's checked arithmetic stops at its first use.
+TEST(NumericPrefixRule, NumberBeyondADoubleReadsAsAnInfinity)
 {
-    EXPECT_EQ(failureOf([] { return numericPrefixValue("1e400"); }), FailureKind::Overflow);
-    EXPECT_EQ(failureOf([] { return numericPrefixValue("-1e400"); }), FailureKind::Overflow);
+    EXPECT_EQ(numericPrefixValue("1e400"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(numericPrefixValue("-1e400"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(numericPrefixValue(" 1 e 4 0 0 m"), std::numeric_limits<double>::infinity());
 }
 
 // ---------------------------------------------------------------------------

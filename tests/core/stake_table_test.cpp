@@ -486,5 +486,36 @@ TEST(StakeTable, SmallTableWithEveryRenderingAndEmptyRuns)
     EXPECT_EQ(table, expected);
 }
 
+// The previous HZ point's X and Y are written from their texts: a text that
+// is not a regional number, or one beyond the range of a double, is written
+// as typed rather than stopping the table or printing a made-up figure.
+TEST(StakeTable, PreviousPointTextsThatAreNotNumbersAreWrittenAsTyped)
+{
+    struct Case {
+        const char* name;
+        const char* x;
+        const char* y;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"letters", "abc", "495491.689", "2845.918 abc    495491.689     前HZ点\r\n"},
+        {"empty", "", "-0.0004", "2845.918     0.000     前HZ点\r\n"},
+        {"beyond a double", "1,000e400", "4040357.5", "2845.918 1,000e400    4040357.500     前HZ点\r\n"},
+    };
+    const FixedFormatParser parser = FixedFormatParser::pointDecimal();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurveInput input;
+        input.prevChainageText = "2845.918";
+        input.prevXText = c.x;
+        input.prevYText = c.y;
+        const std::array<StakeSegment, 4> runs;
+        const std::string table = stakeTable(input, MainPoints{}, runs, RegionalTexts{parser, ".", "22.12.2026"});
+        const std::size_t start = table.find("2845.918");
+        ASSERT_NE(start, std::string::npos);
+        EXPECT_EQ(table.substr(start, table.find("\r\n", start) + 2 - start), c.line);
+    }
+}
+
 }  // namespace
 }  // namespace tav::test
