@@ -27,7 +27,11 @@
 //     stake table (ending with the date line) were appended;
 //   - no input box changes;
 //   - a second press with the same texts ends the same way and appends exactly
-//     the same texts again.
+//     the same texts again;
+//   - the boxes that only the stake runs and the stake table use (txtKf,
+//     TxtZBJ, TxtYBJ, txtnam2) change nothing up to the main point report:
+//     with the worked example's texts in them, the press writes the same
+//     report or ends before it in the same way.
 // Crashes, undefined behaviour and leaks are found by the sanitizers the
 // target is built with; hangs by libFuzzer's -timeout.
 
@@ -328,6 +332,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (second.kptAdded != first.kptAdded) violated(window, c, "the second press appended another main point text");
     if (second.rltAdded != first.rltAdded) violated(window, c, "the second press appended another stake table text");
     if (second.messages != first.messages) violated(window, c, "the second press showed other messages");
+
+    // The previous HZ chainage, the side-stake distances and the calculator's
+    // name are first used by the runs of stakes and the stake table, after
+    // the main point report: whatever they hold, the press must reach the
+    // same main point report, or fail before it in the same way, as with the
+    // worked example's texts in those boxes.
+    FakeWindow plain;
+    plain.setRegionalFormat(window.regionalFormat());
+    for (const BoxName& b : kBoxes) plain.setBoxText(b.box, window.boxText(b.box));
+    for (const InputBox box : {InputBox::txtKf, InputBox::TxtZBJ, InputBox::TxtYBJ, InputBox::txtnam2}) {
+        plain.setBoxText(box, FakeWindow::defaultText(box));
+    }
+    const CalculateOutcome plainOutcome = tav::runCalculateCommand(plain);
+    const std::string& plainReport = plain.reportText(ReportBox::txtkpt);
+    const bool endedBeforeReport = first.kptAdded.empty();
+    if (endedBeforeReport) {
+        if (!plainReport.empty() || plainOutcome.end != first.outcome.end ||
+            plainOutcome.failure != first.outcome.failure) {
+            violated(window, c,
+                     std::string("the press ended before the main point report (") + endName(first.outcome.end) +
+                         (first.outcome.end == CalculateOutcome::End::Failed ? std::string(" by ") +
+                                                                                   kindName(first.outcome.failure)
+                                                                             : std::string()) +
+                         "), but with the example's txtKf, TxtZBJ, TxtYBJ and txtnam2 it " +
+                         (plainReport.empty() ? std::string("ends ") + endName(plainOutcome.end)
+                                              : std::string("writes the report")));
+        }
+    } else if (plainReport != first.kptAdded) {
+        violated(window, c,
+                 "the main point report changes with txtKf, TxtZBJ, TxtYBJ or txtnam2, which it does not use");
+    }
 
     // FUZZ_CALCULATE_TRACE=1 writes how each input ended, for looking over a
     // corpus (./fuzz_calculate -runs=0 corpus/).
