@@ -16,11 +16,14 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 #include "calculate_command.h"
@@ -67,30 +70,84 @@ void keepSystemColours(QWidget& widget)
     widget.setPalette(palette);
 }
 
-// A frame's caption sits on its top edge, on the window's background, so the
-// frame keeps the whole of its designed height for its fields.
-const QString kFrameStyle = QStringLiteral(
-    "QGroupBox { border: 1px solid palette(mid); border-radius: 3px; margin-top: 8px; }"
-    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px;"
-    " padding: 0px 2px; }");
+// The frames' look: the caption sits on the frame's top edge, on the
+// window's background, so the frame keeps the whole of its designed height
+// for its fields. Everything else is drawn by the application's style.
+class FrameStyle final : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override
+    {
+        QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
+        if (control != CC_GroupBox) return rect;
+        if (sub == SC_GroupBoxLabel) {
+            rect.translate(kCaptionIndent - rect.left(), -rect.top());
+        } else if (sub == SC_GroupBoxFrame) {
+            const QRect label = subControlRect(control, option, SC_GroupBoxLabel, widget);
+            rect.setTop(label.center().y());
+            rect.setLeft(option->rect.left());
+        }
+        return rect;
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || box == nullptr) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionGroupBox part(*box);
+        part.subControls = box->subControls & SC_GroupBoxFrame;
+        QProxyStyle::drawComplexControl(control, &part, painter, widget);
+        if (box->text.isEmpty()) return;
+        const QRect label = subControlRect(control, option, SC_GroupBoxLabel, widget);
+        painter->fillRect(label.adjusted(-kCaptionPadding, 0, kCaptionPadding, 0), option->palette.window());
+        part.subControls = box->subControls & SC_GroupBoxLabel;
+        QProxyStyle::drawComplexControl(control, &part, painter, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_FrameGroupBox) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // A thin line a shade darker than the background it stands on.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(option->palette.color(QPalette::Window).darker(150), 1.0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 3.0, 3.0);
+        painter->restore();
+    }
+
+private:
+    static constexpr int kCaptionIndent = 8;
+    static constexpr int kCaptionPadding = 2;
+};
+
+// One for all frames of all windows, made with the first and ended with the
+// application.
+QStyle* frameStyle()
+{
+    static QPointer<FrameStyle> style;
+    if (style.isNull()) {
+        style = new FrameStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style.data();
+}
 
 QGroupBox* addFrame(QWidget& parent, const char* name, const QString& caption, QRect geometry)
 {
     auto* frame = new QGroupBox(caption, &parent);
     frame->setObjectName(QString::fromLatin1(name));
     frame->setGeometry(geometry);
-    frame->setStyleSheet(kFrameStyle);
-    frame->setFont(parent.font());
+    frame->setStyle(frameStyle());
     return frame;
-}
-
-// A control inside a styled frame is given the frame's face by name: the
-// style sheet would not pass it on.
-template <typename Control>
-Control* addToFrame(QWidget& frame, Control* control)
-{
-    control->setFont(frame.font());
-    return control;
 }
 
 // Where a label stands next to its box.
@@ -104,13 +161,13 @@ enum class LabelTop {
 QLineEdit* addField(QWidget& frame, const char* labelName, const QString& caption, const char* boxName,
                     const QString& defaultText, QRect boxGeometry, LabelTop labelTop)
 {
-    auto* box = addToFrame(frame, new QLineEdit(defaultText, &frame));
+    auto* box = new QLineEdit(defaultText, &frame);
     box->setObjectName(QString::fromLatin1(boxName));
     box->setGeometry(boxGeometry);
     box->setCursorPosition(0);
     keepSystemColours(*box);
 
-    auto* label = addToFrame(frame, new QLabel(caption, &frame));
+    auto* label = new QLabel(caption, &frame);
     label->setObjectName(QString::fromLatin1(labelName));
     label->setBuddy(box);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -229,10 +286,10 @@ void Form1::buildFrames()
     txts_->installEventFilter(this);
 
     QGroupBox* frm2 = addFrame(*this, "frm2", QStringLiteral("转向："), twips(9600, 240, 1335, 1335));
-    opn1_ = addToFrame(*frm2, new QRadioButton(QStringLiteral("左转"), frm2));
+    opn1_ = new QRadioButton(QStringLiteral("左转"), frm2);
     opn1_->setObjectName(QStringLiteral("opn1"));
     opn1_->setGeometry(twips(360, 360, 735, 255));
-    opn2_ = addToFrame(*frm2, new QRadioButton(QStringLiteral("右转"), frm2));
+    opn2_ = new QRadioButton(QStringLiteral("右转"), frm2);
     opn2_->setObjectName(QStringLiteral("opn2"));
     opn2_->setGeometry(twips(360, 720, 735, 255));
     // Siblings in one frame: choosing one clears the other.
@@ -286,7 +343,7 @@ void Form1::buildReportBoxes()
         {"txtrlt", twips(120, 1920, 10455, 2655)},
     };
     for (const Place& place : places) {
-        auto* box = addToFrame(*frame3, new QPlainTextEdit(frame3));
+        auto* box = new QPlainTextEdit(frame3);
         box->setObjectName(QString::fromLatin1(place.name));
         box->setGeometry(place.geometry);
         box->setLineWrapMode(QPlainTextEdit::NoWrap);
