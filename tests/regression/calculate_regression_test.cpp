@@ -30,7 +30,17 @@ struct HugeNumberCase {
     const char* text;
 };
 
-void PrintTo(const HugeNumberCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+std::string boxName(InputBox box)
+{
+    switch (box) {
+    case InputBox::TxtZBJ: return "LeftSideStakeDistance";
+    case InputBox::TxtYBJ: return "RightSideStakeDistance";
+    case InputBox::txtKf: return "PreviousHzChainage";
+    default: return "Box" + std::to_string(static_cast<int>(box));
+    }
+}
+
+void PrintTo(const HugeNumberCase& c, std::ostream* out) { *out << boxName(c.box) << " \"" << c.text << '"'; }
 
 class NumberBeyondADouble : public ::testing::TestWithParam<HugeNumberCase> {};
 
@@ -63,12 +73,7 @@ INSTANTIATE_TEST_SUITE_P(FoundByFuzzing, NumberBeyondADouble,
                                            HugeNumberCase{InputBox::TxtYBJ, "-1e400"},
                                            HugeNumberCase{InputBox::txtKf, "1e400"}),
                          [](const ::testing::TestParamInfo<HugeNumberCase>& testCase) {
-                             switch (testCase.param.box) {
-                             case InputBox::TxtZBJ: return std::string("LeftSideStakeDistance");
-                             case InputBox::TxtYBJ: return std::string("RightSideStakeDistance");
-                             case InputBox::txtKf: return std::string("PreviousHzChainage");
-                             default: return std::string("Box") + std::to_string(testCase.index);
-                             }
+                             return boxName(testCase.param.box);
                          });
 
 }  // namespace
