@@ -22,7 +22,8 @@
 //   - after a failure the stake table box is untouched, and the main point box
 //     holds what it held, or that plus one whole main point report; a type
 //     mismatch comes from the intersection point's Y text before the report
-//     and from the previous HZ chainage text after it;
+//     and from the previous HZ chainage text after it; a division by zero
+//     comes before the report, a subscript out of range after it;
 //   - when the press completes, one whole main point report and one whole
 //     stake table (ending with the date line) were appended;
 //   - no input box changes;
@@ -263,6 +264,15 @@ Press pressAndCheck(FakeWindow& window, const Case& c)
                 fail(std::string("after a failure (") + kindName(press.outcome.failure) +
                      ") the main point box holds no whole report: " + problem);
             }
+        }
+        // Division by zero arises only in the curve elements and the tangent
+        // directions (a radius or a turning angle of 0, a tangent with no
+        // north difference); a negative number of stakes only in the runs.
+        if (press.outcome.failure == FailureKind::DivisionByZero && !press.kptAdded.empty()) {
+            fail("a division by zero after the main point report, in the runs of stakes");
+        }
+        if (press.outcome.failure == FailureKind::SubscriptOutOfRange && press.kptAdded.empty()) {
+            fail("a subscript out of range before the main point report");
         }
         if (press.outcome.failure == FailureKind::TypeMismatch) {
             const FixedFormatParser& format = window.regionalFormat();
