@@ -18,6 +18,7 @@ namespace tav {
 class Real {
 public:
     // Implicit on purpose: literals and plain doubles mix into the formulas.
+    // cppcheck-suppress noExplicitConstructor
     constexpr Real(double v) noexcept : v_(v) {}  // NOLINT(google-explicit-constructor)
     [[nodiscard]] constexpr double value() const noexcept { return v_; }
 

@@ -55,7 +55,7 @@ Decimal15 toDecimal15(double magnitude)
     std::uint64_t bits = 0;
     std::memcpy(&bits, &magnitude, sizeof bits);
     const int binaryExponent = static_cast<int>(bits >> 52) - 1023;  // 2^b <= magnitude < 2^(b+1)
-    std::size_t e = static_cast<std::size_t>((binaryExponent * 1233) >> 12);  // floor(b log10 2)
+    auto e = static_cast<std::size_t>((binaryExponent * 1233) >> 12);  // floor(b log10 2)
     if (magnitude >= kPowers[e + 1]) ++e;  // 10^e <= magnitude < 10^(e+1)
 
     using Wide = unsigned __int128;
@@ -76,11 +76,11 @@ Decimal15 toDecimal15(double magnitude)
     auto high = static_cast<std::uint32_t>(n / 100000000U);  // 7 digits
     auto low = static_cast<std::uint32_t>(n % 100000000U);   // 8 digits
     for (std::size_t pair = 0; pair < 4; ++pair) {  // digits 13-14, 11-12, 9-10, 7-8
-        std::memcpy(d.digits + 13 - 2 * pair, kPairs + 2 * (low % 100), 2);
+        std::memcpy(d.digits + 13 - 2 * pair, kPairs + std::size_t{2} * (low % 100), 2);
         low /= 100;
     }
     for (std::size_t pair = 0; pair < 3; ++pair) {  // digits 5-6, 3-4, 1-2
-        std::memcpy(d.digits + 5 - 2 * pair, kPairs + 2 * (high % 100), 2);
+        std::memcpy(d.digits + 5 - 2 * pair, kPairs + std::size_t{2} * (high % 100), 2);
         high /= 100;
     }
     d.digits[0] = static_cast<char>('0' + high);
