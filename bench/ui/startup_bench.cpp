@@ -17,22 +17,12 @@
 #include <QWidget>
 
 #include "bare_window.h"
+#include "paint_spy.h"
 #include "form1.h"
 
 namespace {
 
-class PaintSpy final : public QObject {
-public:
-    explicit PaintSpy(QWidget& window) { window.installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-};
+using tav::bench::PaintSpy;
 
 // The child: open the window, wait for its first paint, say so and end.
 int probe(int argc, char** argv, bool form1)

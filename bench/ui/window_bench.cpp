@@ -19,6 +19,7 @@
 #include <QTextDocument>
 
 #include "bare_window.h"
+#include "paint_spy.h"
 #include "calculate_command.h"
 #include "form1.h"
 #include "largest_table.h"
@@ -28,19 +29,7 @@ namespace {
 
 using tav::ReportBox;
 
-// Notes the first paint of a window.
-class PaintSpy final : public QObject {
-public:
-    explicit PaintSpy(QWidget& window) { window.installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-};
+using tav::bench::PaintSpy;
 
 // Construction, show, and the event loop until the window has painted.
 template <typename Make>
