@@ -1,5 +1,7 @@
 #include "main_point_report.h"
 
+#include <initializer_list>
+
 #include "number_text.h"
 
 namespace tav {
@@ -9,10 +11,22 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kGap = "    ";
 
-void appendLabelled(std::string& out, std::string_view label, double value)
+struct Labelled {
+    std::string_view label;
+    double value;
+};
+
+// One line of labelled values, four spaces between them.
+void appendLine(std::string& out, std::initializer_list<Labelled> values)
 {
-    out.append(label);
-    appendReportNumberText(out, value);
+    bool first = true;
+    for (const Labelled& item : values) {
+        if (!first) out.append(kGap);
+        first = false;
+        out.append(item.label);
+        appendReportNumberText(out, item.value);
+    }
+    out.append(kLineEnd);
 }
 
 void appendPoint(std::string& out, std::string_view label, const Point& point)
@@ -32,40 +46,12 @@ std::string mainPointReport(std::string_view projectName, const CurveElements& e
     out.reserve(projectName.size() + 512);
 
     out.append(projectName).append("***").append("主点要素：").append(kLineEnd);
-
-    appendLabelled(out, "p1=", elements.p1);
-    out.append(kGap);
-    appendLabelled(out, "p2=", elements.p2);
-    out.append(kGap);
-    appendLabelled(out, "q1=", elements.q1);
-    out.append(kGap);
-    appendLabelled(out, "q2=", elements.q2);
-    out.append(kGap);
-    appendLabelled(out, "T1=", elements.T1);
-    out.append(kGap);
-    appendLabelled(out, "T2=", elements.T2);
-    out.append(kLineEnd);
-
-    appendLabelled(out, "圆曲线Ly=", elements.Ly);
-    out.append(kGap);
-    appendLabelled(out, "平曲线 L=", elements.L);
-    out.append(kGap);
-    appendLabelled(out, "外  距 E=", elements.E);
-    out.append(kLineEnd);
-
+    appendLine(out, {{"p1=", elements.p1}, {"p2=", elements.p2}, {"q1=", elements.q1}, {"q2=", elements.q2},
+                     {"T1=", elements.T1}, {"T2=", elements.T2}});
+    appendLine(out, {{"圆曲线Ly=", elements.Ly}, {"平曲线 L=", elements.L}, {"外  距 E=", elements.E}});
     out.append("主点里程桩号：").append(kLineEnd);
-
-    appendLabelled(out, "KZH=", points.KZH);
-    out.append(kGap);
-    appendLabelled(out, "KHY=", points.KHY);
-    out.append(kGap);
-    appendLabelled(out, "KQZ=", points.KQZ);
-    out.append(kGap);
-    appendLabelled(out, "KYH=", points.KYH);
-    out.append(kGap);
-    appendLabelled(out, "KHZ=", points.KHZ);
-    out.append(kLineEnd);
-
+    appendLine(out, {{"KZH=", points.KZH}, {"KHY=", points.KHY}, {"KQZ=", points.KQZ}, {"KYH=", points.KYH},
+                     {"KHZ=", points.KHZ}});
     out.append("主点坐标：").append(kLineEnd);
 
     appendPoint(out, "ZH(x,y)", points.ZH);
