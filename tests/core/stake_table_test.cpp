@@ -241,6 +241,25 @@ std::string pressCalculate(FakeWindow& window)
     return window.reportText(ReportBox::txtrlt);
 }
 
+// What the example's table has whichever way it turns: title, header, the
+// previous HZ line, 37 + 18 + 48 + 12 stake lines, the footer, and every line
+// in its form.
+void expectExampleTableFrame(const TableSections& s)
+{
+    const std::vector<std::string>& lines = s.lines;
+    EXPECT_EQ(lines[0], kTitle);
+    EXPECT_EQ(lines[1], kHeader);
+    EXPECT_EQ(lines[2], "2845.918 4040357.574    495491.689     前HZ点");
+    ASSERT_EQ(s.tangent().size(), 37U);
+    ASSERT_EQ(s.spiral1().size(), 18U);
+    ASSERT_EQ(s.arc().size(), 48U);
+    ASSERT_EQ(s.spiral2().size(), 12U);
+    ASSERT_EQ(lines.size(), s.hz + 3);
+    EXPECT_EQ(lines[s.hz + 1], kCalculatorLine);
+    EXPECT_EQ(lines[s.hz + 2], kDateLine);
+    expectEveryLineWellFormed(s, '.');
+}
+
 TEST(StakeTable, ExampleRightTurn)
 {
     FakeWindow window;
@@ -250,15 +269,8 @@ TEST(StakeTable, ExampleRightTurn)
     ASSERT_TRUE(s.has_value());
     const std::vector<std::string>& lines = s->lines;
 
-    EXPECT_EQ(lines[0], kTitle);
-    EXPECT_EQ(lines[1], kHeader);
-    EXPECT_EQ(lines[2], "2845.918 4040357.574    495491.689     前HZ点");
-
-    ASSERT_EQ(s->tangent().size(), 37U);
-    ASSERT_EQ(s->spiral1().size(), 18U);
-    ASSERT_EQ(s->arc().size(), 48U);
-    ASSERT_EQ(s->spiral2().size(), 12U);
-    ASSERT_EQ(lines.size(), s->hz + 3);
+    expectExampleTableFrame(*s);
+    if (HasFatalFailure()) return;
 
     EXPECT_EQ(s->tangent().front().substr(0, 8), "2+850   ");
     EXPECT_EQ(stakeLine(s->tangent(), "3+000"),
@@ -290,9 +302,6 @@ TEST(StakeTable, ExampleRightTurn)
     EXPECT_EQ(s->spiral2().back().substr(0, 8), "3+990   ");
     EXPECT_EQ(lines[s->hz], "3994.184 4041426.031    495843.479      缓直点");
 
-    EXPECT_EQ(lines[s->hz + 1], kCalculatorLine);
-    EXPECT_EQ(lines[s->hz + 2], kDateLine);
-    expectEveryLineWellFormed(*s, '.');
 
     EXPECT_MATCHES_GOLDEN_FILE(table, "stake_table_right.txt");
 }
@@ -306,14 +315,8 @@ TEST(StakeTable, ExampleLeftTurn)
     ASSERT_TRUE(s.has_value());
     const std::vector<std::string>& lines = s->lines;
 
-    EXPECT_EQ(lines[0], kTitle);
-    EXPECT_EQ(lines[1], kHeader);
-    EXPECT_EQ(lines[2], "2845.918 4040357.574    495491.689     前HZ点");
-    ASSERT_EQ(s->tangent().size(), 37U);
-    ASSERT_EQ(s->spiral1().size(), 18U);
-    ASSERT_EQ(s->arc().size(), 48U);
-    ASSERT_EQ(s->spiral2().size(), 12U);
-    ASSERT_EQ(lines.size(), s->hz + 3);
+    expectExampleTableFrame(*s);
+    if (HasFatalFailure()) return;
 
     // The incoming straight does not depend on the turn.
     EXPECT_EQ(stakeLine(s->tangent(), "3+000"),
@@ -347,9 +350,6 @@ TEST(StakeTable, ExampleLeftTurn)
     EXPECT_EQ(spiral3950->substr(0, spiral3950Prefix.size()), spiral3950Prefix);
     EXPECT_EQ(lines[s->hz], "3994.184 4041480.938    495433.291      缓直点");
 
-    EXPECT_EQ(lines[s->hz + 1], kCalculatorLine);
-    EXPECT_EQ(lines[s->hz + 2], kDateLine);
-    expectEveryLineWellFormed(*s, '.');
 
     EXPECT_MATCHES_GOLDEN_FILE(table, "stake_table_left.txt");
 }
