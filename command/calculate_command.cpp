@@ -1,6 +1,8 @@
 #include "calculate_command.h"
 
 #include <array>
+#include <memory>
+#include <utility>
 
 #include "curve_geometry.h"
 #include "main_point_report.h"
@@ -56,18 +58,22 @@ CalculateOutcome runCalculateCommand(CalculatorWindow& window)
         const std::int16_t stakeInterval = roundToInt16(prefixOf(window, InputBox::txts));
         if (stakeInterval == 0) {
             window.showMessage(kStakeIntervalTitle, kStakeIntervalText);
-            return {CalculateOutcome::End::StakeIntervalMissing, FailureKind::Overflow};
+            return {CalculateOutcome::End::StakeIntervalMissing, FailureKind::Overflow, nullptr};
         }
 
-        const CurveInput input = readCurveInput(window, stakeInterval);
-        const CurveElements elements = computeCurveElements(input);
-        const MainPoints points = computeMainPoints(input, elements, window);
+        auto result = std::make_shared<CurveResult>();
+        result->input = readCurveInput(window, stakeInterval);
+        const CurveInput& input = result->input;
+        result->elements = computeCurveElements(input);
+        const CurveElements& elements = result->elements;
+        result->points = computeMainPoints(input, elements, window);
+        const MainPoints& points = result->points;
 
         // The main point report is complete in its box before any stake is
         // computed, so a failure in the runs still leaves it there.
         window.appendToReport(ReportBox::txtkpt, mainPointReport(input.projectName, elements, points));
 
-        std::array<StakeSegment, 4> runs;
+        std::array<StakeSegment, 4>& runs = result->runs;
         runs[0] = tangentRun(input, elements, points, window);
         runs[1] = spiral1Run(input, points);
         runs[2] = arcRun(input, points);
@@ -80,9 +86,9 @@ CalculateOutcome runCalculateCommand(CalculatorWindow& window)
         const std::string today = window.shortDate();
         window.appendToReport(ReportBox::txtrlt,
                               stakeTable(input, points, runs, RegionalTexts{window, decimalSeparator, today}));
-        return {CalculateOutcome::End::Completed, FailureKind::Overflow};
+        return {CalculateOutcome::End::Completed, FailureKind::Overflow, std::move(result)};
     } catch (const RunTimeFailure& failure) {
-        return {CalculateOutcome::End::Failed, failure.kind()};
+        return {CalculateOutcome::End::Failed, failure.kind(), nullptr};
     }
 }
 

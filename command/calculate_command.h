@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "calculator_window.h"
+#include "curve_result.h"
 #include "failure.h"
 
 namespace tav {
@@ -16,6 +19,8 @@ struct CalculateOutcome {
     };
     End end = End::Completed;
     FailureKind failure = FailureKind::Overflow;  // meaningful only when Failed
+    // The numbers behind both reports; set only when Completed.
+    std::shared_ptr<const CurveResult> result;
 };
 
 // The calculate command: reads the boxes, checks the stake interval, appends

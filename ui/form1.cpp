@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,6 +29,7 @@
 
 #include "calculate_command.h"
 #include "failure_message.h"
+#include "report_text_edit.h"
 #include "widget_calculator_window.h"
 
 namespace tav {
@@ -343,7 +345,7 @@ void Form1::buildReportBoxes()
         {"txtrlt", twips(120, 1920, 10455, 2655)},
     };
     for (const Place& place : places) {
-        auto* box = new QPlainTextEdit(frame3);
+        auto* box = new ReportTextEdit(frame3);
         box->setObjectName(QString::fromLatin1(place.name));
         box->setGeometry(place.geometry);
         box->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -404,7 +406,7 @@ void Form1::arrangeTabOrder()
 void Form1::connectCommands()
 {
     connect(cmd1_, &QPushButton::clicked, this, &Form1::calculate);
-    connect(cmd2_, &QPushButton::clicked, this, [this] { runClearCommand(*calculatorWindow_); });
+    connect(cmd2_, &QPushButton::clicked, this, &Form1::clear);
     connect(opn1_, &QRadioButton::clicked, this, [this] { txti_->setText(QStringLiteral("-1")); });
     connect(opn2_, &QRadioButton::clicked, this, [this] { txti_->setText(QStringLiteral("1")); });
     connect(timer1_, &QTimer::timeout, this, &Form1::timer1Tick);
@@ -417,11 +419,27 @@ void Form1::connectCommands()
 
 void Form1::calculate()
 {
-    const CalculateOutcome outcome = runCalculateCommand(*calculatorWindow_);
+    CalculateOutcome outcome = runCalculateCommand(*calculatorWindow_);
+    if (outcome.end == CalculateOutcome::End::Completed) setLastResult(std::move(outcome.result));
+    // A press that asked for the stake interval wrote nothing and changes
+    // nothing; one that failed leaves reports without a whole result.
     if (outcome.end != CalculateOutcome::End::Failed) return;
+    setLastResult(nullptr);
     // The failure is reported and the window goes on; the reports keep what
     // the command appended before it stopped.
     showModalMessage(*this, QMessageBox::Critical, toQString(kFailureTitle), toQString(failureMessage(outcome.failure)));
+}
+
+void Form1::clear()
+{
+    runClearCommand(*calculatorWindow_);
+    setLastResult(nullptr);
+}
+
+void Form1::setLastResult(std::shared_ptr<const CurveResult> result)
+{
+    lastResult_ = std::move(result);
+    emit lastResultChanged();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)

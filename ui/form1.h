@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "curve_result.h"
 #include "marquee.h"
 
 class QAbstractButton;
@@ -39,6 +40,14 @@ public:
     // The credit line's text when the window opens.
     static const QString& creditText();
 
+    // The numbers behind the reports of the last press of 计算 that
+    // completed; empty after a press that failed and after 清屏, so nothing
+    // is exported or drawn that the boxes do not show.
+    [[nodiscard]] const std::shared_ptr<const CurveResult>& lastResult() const { return lastResult_; }
+
+signals:
+    void lastResultChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -51,6 +60,8 @@ private:
     void connectCommands();
 
     void calculate();
+    void clear();
+    void setLastResult(std::shared_ptr<const CurveResult> result);
     void showTurnPrompt();
     void timer1Tick();
     void timer2Tick();
@@ -71,6 +82,7 @@ private:
 
     std::unique_ptr<WidgetCalculatorWindow> calculatorWindow_;
     Marquee marquee_;
+    std::shared_ptr<const CurveResult> lastResult_;
 
     // The turn prompt is queued or on the screen.
     bool turnPromptPending_ = false;
