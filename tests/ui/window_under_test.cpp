@@ -66,6 +66,9 @@ void ModalBoxWatcher::poll()
 WindowUnderTest::WindowUnderTest() : form_(new Form1)
 {
     form_->show();
+    // On an X server without a window manager nothing activates a new
+    // window; the window asks for the focus itself.
+    form_->activateWindow();
     if (!QTest::qWaitForWindowActive(form_)) qWarning("the window did not become active");
 }
 

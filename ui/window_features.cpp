@@ -1,0 +1,14 @@
+#include "window_features.h"
+
+#include "form1.h"
+
+namespace tav {
+
+void attachWindowFeatures(Form1& form)
+{
+    // Each capability attaches its own actions to the window and to the
+    // report boxes' context menu.
+    (void)form;
+}
+
+}  // namespace tav
