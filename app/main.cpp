@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "export_actions.h"
 #include "form1.h"
 
 int main(int argc, char* argv[])
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavrelov.png")));
 
     tav::Form1 window;
+    tav::attachExportActions(window);
     window.show();
     return QApplication::exec();
 }
