@@ -32,6 +32,9 @@ void ReportTextEdit::insertFromMimeData(const QMimeData* source)
 void ReportTextEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    // A menu is a window of its own: in the box's face, so its Chinese items
+    // are not left to the toolkit's fallback.
+    menu->setFont(font());
     const QList<QAction*> extra = actions();
     if (!extra.isEmpty()) {
         menu->addSeparator();

@@ -1,5 +1,6 @@
 #include "window_features.h"
 
+#include "export_actions.h"
 #include "form1.h"
 
 namespace tav {
@@ -7,8 +8,8 @@ namespace tav {
 void attachWindowFeatures(Form1& form)
 {
     // Each capability attaches its own actions to the window and to the
-    // report boxes' context menu.
-    (void)form;
+    // report boxes' context menu, in the order the menu lists them.
+    attachExportActions(form);
 }
 
 }  // namespace tav

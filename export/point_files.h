@@ -1,0 +1,46 @@
+#pragma once
+
+// The point files a surveyor takes to CAD and to the instrument, and the
+// choice among them by the file's extension.
+//
+// Both point files name every point in plain ASCII, write coordinates with
+// three decimals and a point whatever the region (they are read by programs,
+// not by people), and end each line with CR LF. A stake is three points:
+// the centre stake (K3+020) and its left and right side stakes (K3+020L,
+// K3+020R); a named point is one, by its name (QHZ for the previous HZ
+// point, ZH, HY, QZ, YH, HZ). The elevation is left empty.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "curve_result.h"
+
+namespace tav {
+
+enum class PointFileFormat {
+    Cass,       // .dat: 点号,编码,Y,X,H — east before north; the code empty
+    Csv,        // .csv: the point table, for a spreadsheet
+    PointList,  // .txt: P,N,E,Z,D — north = X, east = Y, D the point's kind
+};
+
+// The CASS coordinate file.
+[[nodiscard]] std::string cassCoordinateFile(const CurveResult& result);
+
+// The P,N,E,Z,D point file; D is "centre", "left" or "right" for a stake's
+// points and the name of a named point.
+[[nodiscard]] std::string pnezdPointFile(const CurveResult& result);
+
+// The whole file of a format. The decimal separator is the region's, used by
+// the CSV only.
+[[nodiscard]] std::string pointFile(PointFileFormat format, const CurveResult& result,
+                                    std::string_view decimalSeparator);
+
+// ".dat", ".csv" or ".txt".
+[[nodiscard]] std::string_view fileExtension(PointFileFormat format) noexcept;
+
+// The format a file name's extension asks for (any letter case), or nothing
+// when it has none of the three.
+[[nodiscard]] std::optional<PointFileFormat> formatOfFileName(std::string_view fileName) noexcept;
+
+}  // namespace tav

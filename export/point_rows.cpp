@@ -1,0 +1,175 @@
+#include "point_rows.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "number_text.h"
+
+namespace tav {
+
+namespace {
+
+void appendRunRows(std::vector<PointRow>& rows, const StakeSegment& run)
+{
+    for (const StakeRow& stake : run.rows) rows.push_back({stake.chainage, {stake.x, stake.y}, std::nullopt, stake});
+}
+
+void appendNamedPoint(std::vector<PointRow>& rows, const NamedPoint& point)
+{
+    rows.push_back({point.chainage, point.position, point.kind, std::nullopt});
+}
+
+void appendInteger(std::string& out, long long value, int minDigits)
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)error;  // 24 characters hold any long long
+    const auto length = static_cast<int>(end - digits);
+    if (length < minDigits) out.append(static_cast<std::size_t>(minDigits - length), '0');
+    out.append(digits, end);
+}
+
+}  // namespace
+
+std::vector<PointRow> pointRows(const CurveResult& result)
+{
+    const std::vector<NamedPoint> named = mainPointList(result);
+    const auto at = [&named](MainPointKind kind) -> const NamedPoint& {
+        return *std::find_if(named.begin(), named.end(), [kind](const NamedPoint& p) { return p.kind == kind; });
+    };
+
+    std::size_t stakes = 0;
+    for (const StakeSegment& run : result.runs) stakes += run.rows.size();
+    std::vector<PointRow> rows;
+    rows.reserve(stakes + named.size());
+
+    // The stake table's order, with QZ closing the arc's first half...
+    appendNamedPoint(rows, at(MainPointKind::PreviousHZ));
+    appendRunRows(rows, result.runs[0]);
+    appendNamedPoint(rows, at(MainPointKind::ZH));
+    appendRunRows(rows, result.runs[1]);
+    appendNamedPoint(rows, at(MainPointKind::HY));
+    appendRunRows(rows, result.runs[2]);
+    appendNamedPoint(rows, at(MainPointKind::QZ));
+    appendNamedPoint(rows, at(MainPointKind::YH));
+    appendRunRows(rows, result.runs[3]);
+    appendNamedPoint(rows, at(MainPointKind::HZ));
+
+    // ...then by chainage, equal chainages in that order. QZ goes to its
+    // place among the arc's stakes, after a stake that falls on it.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const PointRow& a, const PointRow& b) { return a.chainage < b.chainage; });
+    return rows;
+}
+
+void appendStakeName(std::string& out, double chainage)
+{
+    out.push_back('K');
+    appendChainageText(out, chainage);
+}
+
+std::string stakeName(double chainage)
+{
+    std::string name;
+    appendStakeName(name, chainage);
+    return name;
+}
+
+void appendKilometreText(std::string& out, double chainage)
+{
+    char rounded[kMaxNumberTextLength + 2];
+    char* const end = writeThreeDecimalText(rounded, chainage, ".");
+    out.push_back('K');
+    // Beyond a million kilometres the millimetres no longer fit a whole
+    // number safely; such a chainage is shown as its plain three decimals.
+    if (!(std::fabs(chainage) < 1e12)) {
+        out.append(rounded, end);
+        return;
+    }
+
+    // The rounded text's digits as whole millimetres: exact, so the
+    // kilometre and metre parts cannot disagree with the rounding.
+    long long millimetres = 0;
+    for (const char* c = rounded; c != end; ++c) {
+        if (*c >= '0' && *c <= '9') millimetres = millimetres * 10 + (*c - '0');
+    }
+    if (rounded[0] == '-') millimetres = -millimetres;
+
+    constexpr long long kPerKilometre = 1000000;
+    long long kilometres = millimetres / kPerKilometre;
+    if (millimetres % kPerKilometre < 0) --kilometres;  // toward minus infinity
+    const long long within = millimetres - kilometres * kPerKilometre;
+    appendInteger(out, kilometres, 1);
+    out.push_back('+');
+    appendInteger(out, within / 1000, 3);
+    out.push_back('.');
+    appendInteger(out, within % 1000, 3);
+}
+
+std::string kilometreText(double chainage)
+{
+    std::string text;
+    appendKilometreText(text, chainage);
+    return text;
+}
+
+std::string_view filePointName(MainPointKind kind) noexcept
+{
+    switch (kind) {
+    case MainPointKind::PreviousHZ: return "QHZ";
+    case MainPointKind::ZH: return "ZH";
+    case MainPointKind::HY: return "HY";
+    case MainPointKind::QZ: return "QZ";
+    case MainPointKind::YH: return "YH";
+    case MainPointKind::HZ: return "HZ";
+    }
+    return "";
+}
+
+void appendTableName(std::string& out, const PointRow& row)
+{
+    if (!row.mainPoint) {
+        appendStakeName(out, row.chainage);
+        return;
+    }
+    out.append(mainPointName(*row.mainPoint));
+    out.push_back(' ');
+    appendKilometreText(out, row.chainage);
+}
+
+std::string tableName(const PointRow& row)
+{
+    std::string name;
+    appendTableName(name, row);
+    return name;
+}
+
+void appendDmsText(std::string& out, double packedDms, std::string_view decimalSeparator)
+{
+    char packed[kMaxNumberTextLength + 2];
+    const std::string_view text(packed, static_cast<std::size_t>(writePlainNumberText(packed, packedDms, ".") - packed));
+    const std::size_t point = text.find('.');
+    const std::string_view degrees = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    // The fraction's first two digits are the minutes, the next two the
+    // seconds; the rest are tenths and smaller of a second.
+    const auto digitPair = [&fraction](std::size_t at) {
+        std::string pair;
+        for (std::size_t i = at; i < at + 2; ++i) pair.push_back(i < fraction.size() ? fraction[i] : '0');
+        return pair;
+    };
+    out.append(degrees).append("°").append(digitPair(0)).append("′").append(digitPair(2));
+    if (fraction.size() > 4) out.append(decimalSeparator).append(fraction.substr(4));
+    out.append("″");
+}
+
+std::string dmsText(double packedDms, std::string_view decimalSeparator)
+{
+    std::string text;
+    appendDmsText(text, packedDms, decimalSeparator);
+    return text;
+}
+
+}  // namespace tav

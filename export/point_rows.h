@@ -1,0 +1,58 @@
+#pragma once
+
+// The rows every export is written from: each stake of the four runs and the
+// six named points, in chainage order, and the texts that name them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "curve_result.h"
+#include "main_point_list.h"
+
+namespace tav {
+
+struct PointRow {
+    double chainage = 0;
+    Point centre;
+    // Set for the previous HZ point, ZH, HY, QZ, YH and HZ.
+    std::optional<MainPointKind> mainPoint;
+    // A stake's own row: its azimuth (packed DMS) and side stakes. A named
+    // point carries none: the main point report gives it no azimuth, and a
+    // stake at the same chainage, where there is one, is its own row.
+    std::optional<StakeRow> stake;
+};
+
+// Every stake of the four runs and the six named points, ordered by
+// chainage; rows of equal chainage keep the stake table's order (a run's
+// stakes before the point that closes it). A stake that the spacing rule put
+// past its run's end point therefore follows that point, as its chainage says.
+[[nodiscard]] std::vector<PointRow> pointRows(const CurveResult& result);
+
+// "K" and the chainage text of a stake: K3+020.
+[[nodiscard]] std::string stakeName(double chainage);
+void appendStakeName(std::string& out, double chainage);
+
+// A chainage in K form to the millimetre: 3217.403 -> K3+217.403, -20.5 ->
+// K-1+979.500. Rounded once, to the millimetre, so 3999.9996 is K4+000.000.
+[[nodiscard]] std::string kilometreText(double chainage);
+void appendKilometreText(std::string& out, double chainage);
+
+// The name of a row as the table shows it: K3+020 for a stake, the point's
+// name and its chainage for a named point: ZH K3+217.403.
+[[nodiscard]] std::string tableName(const PointRow& row);
+void appendTableName(std::string& out, const PointRow& row);
+
+// The name of a row in a point file, plain ASCII for instruments and CAD:
+// K3+020 for a stake, ZH, HY, QZ, YH, HZ, and QHZ (前HZ) for the previous HZ
+// point.
+[[nodiscard]] std::string_view filePointName(MainPointKind kind) noexcept;
+
+// A packed DMS azimuth as degrees, minutes and seconds, from the digits of
+// its plain number text, so both columns show the same angle: 7.3727 ->
+// 7°37′27″, 7.373 -> 7°37′30″, 0 -> 0°00′00″.
+[[nodiscard]] std::string dmsText(double packedDms, std::string_view decimalSeparator);
+void appendDmsText(std::string& out, double packedDms, std::string_view decimalSeparator);
+
+}  // namespace tav

@@ -1,0 +1,141 @@
+#include "point_table_text.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "number_text.h"
+#include "point_rows.h"
+
+namespace tav {
+
+namespace {
+
+using Cells = std::array<std::string, kPointTableHeadings.size()>;
+
+// A three-decimal text through a buffer on the stack: a long table has a
+// million of them.
+void appendCoordinate(std::string& out, double value, std::string_view decimalSeparator)
+{
+    constexpr std::size_t kSeparatorRoom = 16;
+    if (decimalSeparator.size() > kSeparatorRoom) {
+        appendThreeDecimalText(out, value, decimalSeparator);
+        return;
+    }
+    char text[kMaxNumberTextLength + kSeparatorRoom];
+    out.append(text, writeThreeDecimalText(text, value, decimalSeparator));
+}
+
+// Fills `cells` (reusing their storage) with one row of the table.
+void fillCells(Cells& cells, const PointRow& row, std::string_view sep)
+{
+    for (std::string& cell : cells) cell.clear();
+    appendTableName(cells[0], row);
+    appendCoordinate(cells[1], row.centre.x, sep);
+    appendCoordinate(cells[2], row.centre.y, sep);
+    if (!row.stake) return;
+    const StakeRow& stake = *row.stake;
+    appendPlainNumberText(cells[3], stake.azimuth, sep);
+    appendDmsText(cells[4], stake.azimuth, sep);
+    appendCoordinate(cells[5], stake.leftX, sep);
+    appendCoordinate(cells[6], stake.leftY, sep);
+    appendCoordinate(cells[7], stake.rightX, sep);
+    appendCoordinate(cells[8], stake.rightY, sep);
+}
+
+// Calls `emit` with the headings, then with each row's cells.
+template <class Emit>
+std::string writeTable(const CurveResult& result, std::string_view sep, std::size_t bytesPerRow, Emit emit)
+{
+    const std::vector<PointRow> rows = pointRows(result);
+    std::string out;
+    out.reserve(256 + rows.size() * bytesPerRow);
+    Cells cells;
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = kPointTableHeadings[i];
+    emit(out, cells, true);
+    for (const PointRow& row : rows) {
+        fillCells(cells, row, sep);
+        emit(out, cells, false);
+    }
+    return out;
+}
+
+void appendHtmlEscaped(std::string& out, std::string_view text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '&': out.append("&amp;"); break;
+        case '<': out.append("&lt;"); break;
+        case '>': out.append("&gt;"); break;
+        case '"': out.append("&quot;"); break;
+        default: out.push_back(c);
+        }
+    }
+}
+
+void appendCsvField(std::string& out, std::string_view field, char separator)
+{
+    if (field.find_first_of(std::string_view("\"\r\n")) == std::string_view::npos &&
+        field.find(separator) == std::string_view::npos) {
+        out.append(field);
+        return;
+    }
+    out.push_back('"');
+    for (const char c : field) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+}  // namespace
+
+char csvFieldSeparator(std::string_view decimalSeparator) noexcept
+{
+    return decimalSeparator == "," ? ';' : ',';
+}
+
+std::string pointTableTsv(const CurveResult& result, std::string_view decimalSeparator)
+{
+    return writeTable(result, decimalSeparator, 128, [](std::string& out, const Cells& cells, bool) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0) out.push_back('\t');
+            out.append(cells[i]);
+        }
+        out.push_back('\n');
+    });
+}
+
+std::string pointTableHtml(const CurveResult& result, std::string_view decimalSeparator)
+{
+    std::string html = writeTable(result, decimalSeparator, 256, [](std::string& out, const Cells& cells, bool heading) {
+        if (out.empty()) {
+            out.append("<html><head><meta charset=\"utf-8\"></head><body><table>\n");
+        }
+        const std::string_view open = heading ? "<th>" : "<td>";
+        const std::string_view close = heading ? "</th>" : "</td>";
+        out.append("<tr>");
+        for (const std::string& cell : cells) {
+            out.append(open);
+            appendHtmlEscaped(out, cell);
+            out.append(close);
+        }
+        out.append("</tr>\n");
+    });
+    html.append("</table></body></html>\n");
+    return html;
+}
+
+std::string pointTableCsv(const CurveResult& result, std::string_view decimalSeparator)
+{
+    const char separator = csvFieldSeparator(decimalSeparator);
+    return writeTable(result, decimalSeparator, 128, [separator](std::string& out, const Cells& cells, bool heading) {
+        if (heading) out.append(kUtf8ByteOrderMark);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0) out.push_back(separator);
+            appendCsvField(out, cells[i], separator);
+        }
+        out.append("\r\n");
+    });
+}
+
+}  // namespace tav

@@ -1,0 +1,43 @@
+#pragma once
+
+// The point table of one calculation, for a spreadsheet: one row per stake
+// and named point in chainage order, with the name, X, Y, the tangent
+// azimuth in packed DMS and as degrees, minutes and seconds, and the left and
+// right side stakes. Coordinates have three decimals. Numbers use the decimal
+// separator of the user's region, so a spreadsheet in that region reads them
+// as numbers. A named point has no azimuth or side stakes: those cells are
+// empty.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "curve_result.h"
+
+namespace tav {
+
+inline constexpr std::array<std::string_view, 9> kPointTableHeadings = {
+    "点名",    "X坐标",   "Y坐标",   "切线方位角(度.分秒)", "切线方位角",
+    "左边桩X", "左边桩Y", "右边桩X", "右边桩Y",
+};
+
+// Tab-separated, the headings first, each line ending with LF: the plain
+// text a spreadsheet splits into cells on a paste.
+[[nodiscard]] std::string pointTableTsv(const CurveResult& result, std::string_view decimalSeparator);
+
+// The same cells as an HTML table (UTF-8), the headings as its first row:
+// what spreadsheets prefer on a paste.
+[[nodiscard]] std::string pointTableHtml(const CurveResult& result, std::string_view decimalSeparator);
+
+// The same cells as CSV: a UTF-8 byte-order mark (so Excel and WPS read the
+// Chinese headings as such), the headings, CR LF line ends. The fields are
+// separated by a comma, or by a semicolon where the region's decimal
+// separator is a comma, as spreadsheets in such regions expect.
+[[nodiscard]] std::string pointTableCsv(const CurveResult& result, std::string_view decimalSeparator);
+
+// "," or ";" as above.
+[[nodiscard]] char csvFieldSeparator(std::string_view decimalSeparator) noexcept;
+
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace tav

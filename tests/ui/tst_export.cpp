@@ -1,0 +1,396 @@
+// The exports as a user reaches them: the four actions in both report boxes'
+// menus and on their shortcuts, the clipboard, the point files through the
+// save dialog, print and PDF, and the messages when there is nothing to
+// export or a file cannot be written. The dialogs are answered by the test.
+
+#include <memory>
+#include <optional>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QDate>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+#include "export_actions.h"
+#include "point_table_text.h"
+#include "window_under_test.h"
+
+using tav::test::WindowUnderTest;
+
+namespace {
+
+QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+QByteArray golden(const char* name) { return readAll(QStringLiteral(TAVRELOV_EXPORT_GOLDEN_DIR "/") + QString::fromLatin1(name)); }
+
+// Runs of blanks as one space, ends trimmed, and radical forms folded: how a
+// text extractor's layout and the box compare. The toolkit's PDF maps each
+// glyph back to the first character the face gives it, so an ideograph that
+// shares its glyph with a radical comes back as the radical: 高 as ⾼ (folded
+// by NFKC), 角 as ⻆ and 页 as ⻚ (radical supplement, folded here). And the
+// face joins a run of em dashes into three- and two-em dashes.
+QString collapsed(const QString& line)
+{
+    QString text = line.normalized(QString::NormalizationForm_KC);
+    text.replace(QChar(0x2EC6), QChar(0x89D2));  // ⻆ 角
+    text.replace(QChar(0x2EDA), QChar(0x9875));  // ⻚ 页
+    text.replace(QChar(0x2E3B), QString(3, QChar(0x2014)));  // ⸻ ———
+    text.replace(QChar(0x2E3A), QString(2, QChar(0x2014)));  // ⸺ ——
+    return text.simplified();
+}
+
+}  // namespace
+
+class ExportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void actionsInBothMenusAndWindowWide();
+    void nothingToExport_data();
+    void nothingToExport();
+    void copyAsTable();
+    void exportPoints_data();
+    void exportPoints();
+    void failedWriteKeepsTheOldFileAndTheReports_data();
+    void failedWriteKeepsTheOldFileAndTheReports();
+    void readOnlyFolder();
+    void printAndPdf_data();
+    void printAndPdf();
+
+private:
+    // The example with a right turn, calculated; the focus in txtrlt.
+    void calculateExample();
+    QAction* action(const char* name) { return window_->form().findChild<QAction*>(QString::fromLatin1(name)); }
+    void expectWriteFailed(const QString& path, const QString& reason);
+
+    std::unique_ptr<WindowUnderTest> window_;
+    std::unique_ptr<QTemporaryDir> folderDir_;
+    QDir folder_;
+    // What the dialogs were asked and will answer.
+    std::optional<tav::SaveFileChoice> saveAnswer_;
+    QList<tav::SaveFileRequest> saveRequests_;
+    QString printTo_;
+    int printerRequests_ = 0;
+};
+
+void ExportTest::init()
+{
+    folderDir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folderDir_->isValid());
+    folder_ = QDir(folderDir_->path());
+    window_ = std::make_unique<WindowUnderTest>();
+    saveAnswer_.reset();
+    saveRequests_.clear();
+    printTo_.clear();
+    printerRequests_ = 0;
+    tav::ExportDialogs dialogs;
+    dialogs.askSaveFileName = [this](QWidget&, const tav::SaveFileRequest& request) {
+        saveRequests_.append(request);
+        return saveAnswer_;
+    };
+    dialogs.askPrinter = [this](QWidget&, QPrinter& printer) {
+        ++printerRequests_;
+        if (printTo_.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo_);
+        return true;
+    };
+    tav::attachExportActions(window_->form(), dialogs);
+}
+
+void ExportTest::cleanup()
+{
+    window_->finish();
+    window_.reset();
+    folderDir_.reset();
+}
+
+void ExportTest::calculateExample()
+{
+    window_->leaveStakeIntervalBox();
+    window_->click("opn2");
+    window_->click("cmd1");
+    QVERIFY(window_->form().lastResult() != nullptr);
+    window_->report("txtrlt")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), window_->report("txtrlt"));
+}
+
+void ExportTest::expectWriteFailed(const QString& path, const QString& reason)
+{
+    window_->boxes().expect(qs(tav::kWriteFailedTitle),
+                            QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// Each action is in the form (window-wide shortcut) and in both report
+// boxes, whose context menu lists the box's actions after the standard ones.
+void ExportTest::actionsInBothMenusAndWindowWide()
+{
+    const QList<std::pair<const char*, QKeySequence>> expected = {
+        {tav::kCopyAsTableAction, QKeySequence(QStringLiteral("Ctrl+Shift+C"))},
+        {tav::kExportPointsAction, QKeySequence(QStringLiteral("Ctrl+S"))},
+        {tav::kPrintReportsAction, QKeySequence(QStringLiteral("Ctrl+P"))},
+        {tav::kExportPdfAction, QKeySequence()},
+    };
+    for (const auto& [name, shortcut] : expected) {
+        QAction* found = action(name);
+        QVERIFY2(found != nullptr, name);
+        QCOMPARE(found->shortcut(), shortcut);
+        QCOMPARE(found->shortcutContext(), Qt::WindowShortcut);
+        QVERIFY(window_->form().actions().contains(found));
+        QVERIFY(window_->report("txtkpt")->actions().contains(found));
+        QVERIFY(window_->report("txtrlt")->actions().contains(found));
+    }
+    QCOMPARE(action(tav::kCopyAsTableAction)->text(), qs("复制为表格"));
+    QCOMPARE(action(tav::kExportPointsAction)->text(), qs("导出坐标…"));
+    QCOMPARE(action(tav::kPrintReportsAction)->text(), qs("打印…"));
+    QCOMPARE(action(tav::kExportPdfAction)->text(), qs("导出 PDF…"));
+}
+
+void ExportTest::nothingToExport_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("window just opened") << QString();
+    QTest::newRow("after a failed press") << QStringLiteral("fail");
+    QTest::newRow("after 清屏") << QStringLiteral("clear");
+}
+
+// With no completed calculation every action says so and asks nothing; the
+// clipboard keeps what it held.
+void ExportTest::nothingToExport()
+{
+    QFETCH(QString, before);
+    if (!before.isEmpty()) {
+        calculateExample();
+        if (before == QStringLiteral("fail")) {
+            window_->box("txtR")->setText(QStringLiteral("0"));
+            window_->boxes().expect(QStringLiteral("Tavrelov2.0"), qs("运行时错误 '11':\n\n除数为零"));
+            window_->click("cmd1");
+        } else {
+            window_->click("cmd2");
+        }
+        QVERIFY(window_->form().lastResult() == nullptr);
+    }
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    saveAnswer_ = tav::SaveFileChoice{folder_.absoluteFilePath(QStringLiteral("never.dat")), 0};
+    printTo_ = folder_.absoluteFilePath(QStringLiteral("never.pdf"));
+
+    for (const char* name : {tav::kCopyAsTableAction, tav::kExportPointsAction, tav::kPrintReportsAction,
+                             tav::kExportPdfAction}) {
+        window_->boxes().expect(qs(tav::kNothingToExportTitle), qs(tav::kNothingToExportText));
+        action(name)->trigger();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(saveRequests_.size(), 0);
+    QCOMPARE(printerRequests_, 0);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    QVERIFY(folder_.isEmpty());
+}
+
+// Ctrl+Shift+C in a report box puts the example's table on the clipboard as
+// tab-separated text and as HTML: the golden texts of the writers.
+void ExportTest::copyAsTable()
+{
+    calculateExample();
+    QTest::keyClick(window_->report("txtrlt"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied != nullptr);
+    QCOMPARE(copied->text().toUtf8(), golden("example_right_clipboard.tsv"));
+    QVERIFY(copied->hasHtml());
+    QCOMPARE(copied->html().toUtf8(), golden("example_right_clipboard.html"));
+    QVERIFY(copied->text().contains(qs("\nZH K3+217.403\t4040725.774\t495540.975\t")));
+}
+
+void ExportTest::exportPoints_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("goldenFile");
+    QTest::newRow("CASS by its filter") << 0 << "points" << "points.dat" << "example_right.dat";
+    QTest::newRow("CSV by its filter") << 1 << "points" << "points.csv" << "example_right.csv";
+    QTest::newRow("point file by its filter") << 2 << "points" << "points.txt" << "example_right.txt";
+    QTest::newRow("a typed .csv over the CASS filter") << 0 << "points.csv" << "points.csv" << "example_right.csv";
+    QTest::newRow("a typed .TXT over the CSV filter") << 1 << "P.TXT" << "P.TXT" << "example_right.txt";
+    QTest::newRow("another extension keeps the filter") << 2 << "points.pts" << "points.pts" << "example_right.txt";
+}
+
+// Ctrl+S asks for a file name with the three formats and writes the chosen
+// one; the reports stay in their boxes.
+void ExportTest::exportPoints()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, goldenFile);
+    calculateExample();
+    const QString mainPoints = window_->reportText("txtkpt");
+    const QString table = window_->reportText("txtrlt");
+
+    saveAnswer_ = tav::SaveFileChoice{folder_.absoluteFilePath(typed), filter};
+    QTest::keyClick(window_->report("txtrlt"), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(saveRequests_.size(), 1);
+    QCOMPARE(saveRequests_.front().filters.size(), 3);
+    QVERIFY(saveRequests_.front().filters.at(0).contains(QStringLiteral("*.dat")));
+    QVERIFY(saveRequests_.front().suggestedPath.endsWith(qs("×高速公路×段.dat")));
+
+    QCOMPARE(readAll(folder_.absoluteFilePath(written)), golden(goldenFile.toLatin1().constData()));
+    QCOMPARE(folder_.entryList(QDir::Files | QDir::Hidden), QStringList{written});
+    QCOMPARE(window_->reportText("txtkpt"), mainPoints);
+    QCOMPARE(window_->reportText("txtrlt"), table);
+
+    // The next save starts in the same folder, with the format used.
+    saveAnswer_.reset();
+    QTest::keyClick(window_->report("txtkpt"), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(saveRequests_.size(), 2);
+    QCOMPARE(QFileInfo(saveRequests_.back().suggestedPath).absolutePath(), folder_.absolutePath());
+    QCOMPARE(saveRequests_.back().selectedFilter, filter);
+}
+
+void ExportTest::failedWriteKeepsTheOldFileAndTheReports_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("oldFile");
+    QTest::newRow("a path that is a folder") << "folder.dat" << "Filename refers to a directory" << false;
+    QTest::newRow("a folder that does not exist") << "missing/points.dat" << "No such file or directory" << false;
+    // The temporary copy beside a file with the longest name a folder takes
+    // cannot be renamed into place: the write fails at its very end, also
+    // for root, and the old file must be whole.
+    QTest::newRow("failing at the last step") << QString(251, u'a') + QStringLiteral(".dat") << "File name too long"
+                                              << true;
+}
+
+// A file that cannot be written is named in a message with the reason; an
+// earlier file of that name, the reports and the result stay.
+void ExportTest::failedWriteKeepsTheOldFileAndTheReports()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QFETCH(bool, oldFile);
+    calculateExample();
+    QVERIFY(folder_.mkdir(QStringLiteral("folder.dat")));
+    const QString path = folder_.absoluteFilePath(name);
+    if (oldFile) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old file\r\n");
+    }
+    const QString mainPoints = window_->reportText("txtkpt");
+    const QString table = window_->reportText("txtrlt");
+
+    saveAnswer_ = tav::SaveFileChoice{path, 0};
+    expectWriteFailed(path, reason);
+    QTest::keyClick(window_->report("txtrlt"), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);  // the turn prompt, then this
+
+    if (oldFile) QCOMPARE(readAll(path), QByteArray("the old file\r\n"));
+    QVERIFY(QFileInfo(folder_.absoluteFilePath(QStringLiteral("folder.dat"))).isDir());
+    QCOMPARE(folder_.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+             oldFile ? 2 : 1);
+    QCOMPARE(window_->reportText("txtkpt"), mainPoints);
+    QCOMPARE(window_->reportText("txtrlt"), table);
+    QVERIFY(window_->form().lastResult() != nullptr);
+}
+
+// A folder the user may not write to; root may write anywhere, so the case
+// is only meaningful for another user.
+void ExportTest::readOnlyFolder()
+{
+    if (::geteuid() == 0) QSKIP("running as root, whom a read-only folder does not stop; the failing cases above cover root");
+    calculateExample();
+    const QString locked = folder_.absoluteFilePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkdir(locked));
+    const QString path = locked + QStringLiteral("/points.csv");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    saveAnswer_ = tav::SaveFileChoice{path, 1};
+    expectWriteFailed(path, QStringLiteral("Permission denied"));
+    QTest::keyClick(window_->report("txtrlt"), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(readAll(path), QByteArray("old"));
+}
+
+void ExportTest::printAndPdf_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::newRow("导出 PDF…") << false;
+    QTest::newRow("打印… to a PDF printer") << true;
+}
+
+// Both reports on A4 pages: a PDF that holds every line of both boxes, the
+// head line and the page numbers, read back with pdftotext.
+void ExportTest::printAndPdf()
+{
+    QFETCH(bool, printer);
+    const QString pdftotext = QStringLiteral(TAVRELOV_PDFTOTEXT);
+    if (pdftotext.isEmpty()) QFAIL("pdftotext not found: install poppler-utils (scripts/install-deps test)");
+    calculateExample();
+
+    const QString path = folder_.absoluteFilePath(QStringLiteral("reports.pdf"));
+    if (printer) {
+        printTo_ = path;
+        QTest::keyClick(window_->report("txtrlt"), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printerRequests_, 1);
+    } else {
+        saveAnswer_ = tav::SaveFileChoice{folder_.absoluteFilePath(QStringLiteral("reports")), 0};
+        action(tav::kExportPdfAction)->trigger();
+        QCOMPARE(saveRequests_.size(), 1);
+    }
+    const QByteArray pdf = readAll(path);
+    QVERIFY2(pdf.startsWith("%PDF-"), "not a PDF");
+
+    QProcess extract;
+    extract.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                              QStringLiteral("-")});
+    QVERIFY(extract.waitForFinished(20000));
+    QCOMPARE(extract.exitCode(), 0);
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+
+    QStringList extracted;
+    for (const QString& line : text.split(u'\n')) extracted.append(collapsed(line));
+    const QStringList boxLines = window_->reportText("txtkpt").split(u'\n') + window_->reportText("txtrlt").split(u'\n');
+    int compared = 0;
+    for (const QString& line : boxLines) {
+        if (line.trimmed().isEmpty()) continue;
+        QVERIFY2(extracted.contains(collapsed(line)), qPrintable(QStringLiteral("missing in the PDF: ") + line));
+        ++compared;
+    }
+    QVERIFY(compared > 120);
+    const int pages = static_cast<int>(text.count(u'\f')) + (text.endsWith(u'\f') ? 0 : 1);
+    QVERIFY(pages >= 2);
+    QVERIFY(extracted.contains(collapsed(QStringLiteral("第 1 页，共 %1 页").arg(pages))));
+    QVERIFY(extracted.contains(collapsed(QStringLiteral("第 %1 页，共 %1 页").arg(pages))));
+    const QString head = collapsed(qs("×高速公路×段    计算：×××    日期：") +
+                                   QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    QCOMPARE(extracted.filter(head).size(), pages);
+}
+
+QTEST_MAIN(ExportTest)
+#include "tst_export.moc"

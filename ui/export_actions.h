@@ -1,0 +1,73 @@
+#pragma once
+
+// The actions that take the points out of the program: 复制为表格 (the point
+// table on the clipboard), 导出坐标… (a CASS, CSV or P,N,E,Z,D file), 打印…
+// and 导出 PDF… (both reports on A4 pages). They are in the context menu of
+// both report boxes and answer their shortcuts anywhere in the window. Each
+// works from the last completed calculation and says so when there is none.
+//
+// The file and printer dialogs are reached through replaceable functions, so
+// the window's tests answer them without opening a dialog.
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+class QWidget;
+
+namespace tav {
+
+class Form1;
+
+// What the save dialog is opened with.
+struct SaveFileRequest {
+    QString caption;
+    QString suggestedPath;  // folder and file name the dialog starts with
+    QStringList filters;    // "CASS 坐标文件 (*.dat)", ...
+    int selectedFilter = 0;
+};
+
+// What the user chose: the path as typed or picked, and the filter shown
+// when the dialog was closed.
+struct SaveFileChoice {
+    QString path;
+    int filter = 0;
+};
+
+using AskSaveFileName = std::function<std::optional<SaveFileChoice>(QWidget& parent, const SaveFileRequest&)>;
+// Sets up the printer (which printer, pages, copies); false when cancelled.
+using AskPrinter = std::function<bool(QWidget& parent, QPrinter& printer)>;
+
+// The toolkit's save dialog, with its overwrite question; the suffix of the
+// chosen filter is added to a name typed without one.
+std::optional<SaveFileChoice> askSaveFileNameWithDialog(QWidget& parent, const SaveFileRequest& request);
+
+// The toolkit's print dialog.
+bool askPrinterWithDialog(QWidget& parent, QPrinter& printer);
+
+struct ExportDialogs {
+    AskSaveFileName askSaveFileName = askSaveFileNameWithDialog;
+    AskPrinter askPrinter = askPrinterWithDialog;
+};
+
+// The object names of the four actions.
+inline constexpr const char* kCopyAsTableAction = "copyAsTable";
+inline constexpr const char* kExportPointsAction = "exportPoints";
+inline constexpr const char* kPrintReportsAction = "printReports";
+inline constexpr const char* kExportPdfAction = "exportPdf";
+
+// The message of an action pressed with no completed calculation.
+inline constexpr const char* kNothingToExportTitle = "信息提示";
+inline constexpr const char* kNothingToExportText = "没有可导出的计算结果：请先按“计算”完成一次计算。";
+
+// The title of the message of a file that could not be written; its text
+// names the file and the reason.
+inline constexpr const char* kWriteFailedTitle = "导出失败";
+
+// Creates the four actions on `form` and both report boxes.
+void attachExportActions(Form1& form, ExportDialogs dialogs = {});
+
+}  // namespace tav
