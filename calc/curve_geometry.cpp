@@ -1,6 +1,7 @@
 #include "curve_geometry.h"
 
 #include "angles.h"
+#include "failure.h"
 #include "real.h"
 
 namespace tav {
@@ -14,16 +15,23 @@ CurveElements computeCurveElements(const CurveInput& input)
     // Each expression keeps the order of the series as surveyors write it,
     // left to right within each bracket (x / 24 / R is x divided by 24, then
     // by R): the order fixes the last digit of the report.
+    // Each quantity marks itself, so a failure says what could not be
+    // computed and which box it chiefly comes from.
+    FailureScope scope(computing(FailureStep::TurningAngle, InputBox::txta));
     const Real a = packedDmsToRadians(input.deflection);
+    scope.moveTo(computing(FailureStep::SpiralShifts, InputBox::txtR));
     const Real p1 = (pow(ls1, 2) / 24 / R - pow(ls1, 4) / 2688 / pow(R, 3)) + pow(ls1, 6) / 506880 / pow(R, 5);
     const Real p2 = (pow(ls2, 2) / 24 / R - pow(ls2, 4) / 2688 / pow(R, 3)) + pow(ls2, 6) / 506880 / pow(R, 5);
     const Real q1 = (ls1 / 2 - pow(ls1, 3) / 240 / pow(R, 2)) + pow(ls1, 5) / 34560 / pow(R, 4);
     const Real q2 = (ls2 / 2 - pow(ls2, 3) / 240 / pow(R, 2)) + pow(ls2, 5) / 34560 / pow(R, 4);
     // With unequal spirals each tangent length takes the other side's shift.
+    scope.moveTo(computing(FailureStep::TangentLengths, InputBox::txta));
     const Real T1 = ((R + p2) - (R + p1) * cos(a)) / sin(a) + q1;
     const Real T2 = ((R + p1) - (R + p2) * cos(a)) / sin(a) + q2;
+    scope.moveTo(computing(FailureStep::CurveLengths, InputBox::txtR));
     const Real Ly = R * a - ls1 / 2 - ls2 / 2;
     const Real L = Ly + ls1 + ls2;
+    scope.moveTo(computing(FailureStep::ExternalDistance, InputBox::txta));
     const Real E = ((p2 + p1) / 2 + R) / cos(a / 2) - R;
 
     CurveElements elements;
@@ -54,6 +62,7 @@ MainPoints computeMainPoints(const CurveInput& input, const CurveElements& eleme
     MainPoints points;
 
     // Chainages along the curve from the intersection point's chainage.
+    FailureScope scope(computing(FailureStep::MainPointChainages, InputBox::txtK));
     const Real KZH = Real(input.ipChainage) - T1;
     const Real KHY = KZH + ls1;
     // The point of the arc where the tangent has turned through half the
@@ -68,7 +77,9 @@ MainPoints computeMainPoints(const CurveInput& input, const CurveElements& eleme
     points.KHZ = KHZ.value();
 
     // Tangent directions: a right turn (+1) turns clockwise.
+    scope.moveTo(computing(FailureStep::IncomingTangent, InputBox::txtXf));
     const Real inc = lineAzimuth(input.prevX, input.prevY, input.ipX, input.ipY);
+    scope.moveTo(computing(FailureStep::OutgoingTangent, InputBox::txta));
     const Real out = normaliseAzimuth((s * a + inc).value());
     points.incomingAzimuth = inc.value();
     points.outgoingAzimuth = out.value();
@@ -76,10 +87,11 @@ MainPoints computeMainPoints(const CurveInput& input, const CurveElements& eleme
     // ZH lies T1 back from the intersection point along the incoming tangent,
     // HZ T2 forward along the outgoing one. The Y of ZH starts from the
     // intersection point's Y text read by the strict rule.
+    scope.moveTo(computing(FailureStep::MainPointCoordinates, InputBox::txtX));
     const Real ipX = input.ipX;
     const Real ipY = input.ipY;
     const Real ZHx = ipX - cos(inc) * T1;
-    const Real ipYStrict = strictNumber(input.ipYText, parser);
+    const Real ipYStrict = strictNumber(input.ipYText, parser, InputBox::txtY);
     const Real ZHy = ipYStrict - sin(inc) * T1;
 
     // HY and YH are set off from ZH and HZ by the spiral's end offsets, toward

@@ -28,9 +28,9 @@ struct CurveInput {
     std::string projectName;         // txtnam1, as typed
     std::string calculatorName;      // txtnam2, as typed
 
-    // Texts kept as typed: txtY and txtKf are converted a second time by the
-    // strict rule, and the stake table prints the previous HZ point from its
-    // texts.
+    // Texts kept as read (full-width forms in their ASCII form): txtY and
+    // txtKf are converted a second time by the strict rule, and the stake
+    // table prints the previous HZ point from its texts.
     std::string ipYText;
     std::string prevChainageText;
     std::string prevXText;

@@ -2,6 +2,13 @@
 
 namespace tav {
 
+namespace {
+
+// One calculation runs on one thread; each thread keeps its own site.
+thread_local FailureSite currentSite;
+
+}  // namespace
+
 const char* RunTimeFailure::what() const noexcept
 {
     switch (kind_) {
@@ -13,6 +20,16 @@ const char* RunTimeFailure::what() const noexcept
     return "run-time failure";
 }
 
-void raise(FailureKind kind) { throw RunTimeFailure(kind); }
+FailureScope::FailureScope(FailureSite site) noexcept : outer_(currentSite) { currentSite = site; }
+
+FailureScope::~FailureScope() { currentSite = outer_; }
+
+void FailureScope::moveTo(FailureSite site) noexcept { currentSite = site; }
+
+FailureSite currentFailureSite() noexcept { return currentSite; }
+
+void raise(FailureKind kind) { throw RunTimeFailure(kind, currentSite); }
+
+void raise(FailureKind kind, FailureSite site) { throw RunTimeFailure(kind, site); }
 
 }  // namespace tav

@@ -78,15 +78,86 @@ double convertNumber(std::string_view number)
     return value;
 }
 
+// One number in the plain point form, the whole text: an optional sign,
+// digits with at most one point among or before them (at least one digit),
+// and an optional exponent with at least one digit.
+std::optional<double> plainPointNumber(std::string_view text)
+{
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < n && isDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        const std::size_t exponentStart = i;
+        while (i < n && isDigit(text[i])) ++i;
+        if (i == exponentStart) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+    // from_chars takes no leading '+'.
+    if (text.front() == '+') text.remove_prefix(1);
+    return convertNumber(text);
+}
+
 }  // namespace
 
-double numericPrefixValue(std::string_view text)
+std::string asciiNumberForms(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i + 2 < text.size()) {
+            const unsigned char b0 = byte(i);
+            const unsigned char b1 = byte(i + 1);
+            const unsigned char b2 = byte(i + 2);
+            // U+FF01..U+FF3F is EF BC 81..BF, U+FF40..U+FF5E is EF BD 80..9E;
+            // each is its ASCII character plus 0xFEE0.
+            if (b0 == 0xEF && b1 == 0xBC && b2 >= 0x81 && b2 <= 0xBF) {
+                out.push_back(static_cast<char>(0x20 + (b2 - 0x80)));
+                i += 2;
+                continue;
+            }
+            if (b0 == 0xEF && b1 == 0xBD && b2 >= 0x80 && b2 <= 0x9E) {
+                out.push_back(static_cast<char>(0x60 + (b2 - 0x80)));
+                i += 2;
+                continue;
+            }
+            // U+3000 ideographic space, U+3002 ideographic full stop.
+            if (b0 == 0xE3 && b1 == 0x80 && (b2 == 0x80 || b2 == 0x82)) {
+                out.push_back(b2 == 0x80 ? ' ' : '.');
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+std::optional<double> numericPrefixValue(std::string_view text, DecimalMark regionalMark)
 {
     std::string compact;
     compact.reserve(text.size());
     for (const char c : text) {
         if (c != ' ' && c != '\t' && c != '\n') compact.push_back(c);
     }
+    const auto isDecimalSeparator = [&](char c) {
+        return c == '.' || (c == ',' && regionalMark == DecimalMark::Comma);
+    };
 
     const std::size_t n = compact.size();
     std::size_t i = 0;
@@ -98,17 +169,16 @@ double numericPrefixValue(std::string_view text)
         ++i;
         ++digits;
     }
-    if (i < n && compact[i] == '.') {
+    if (i < n && isDecimalSeparator(compact[i])) {
         ++i;
         while (i < n && isDigit(compact[i])) {
             ++i;
             ++digits;
         }
     }
-    if (digits == 0) return 0.0;
     // An exponent counts only when at least one digit follows the letter
     // (and its sign): "1e" and "1e+" read as 1.
-    if (i < n && (compact[i] == 'e' || compact[i] == 'E')) {
+    if (digits > 0 && i < n && (compact[i] == 'e' || compact[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < n && (compact[j] == '+' || compact[j] == '-')) ++j;
         if (j < n && isDigit(compact[j])) {
@@ -116,11 +186,16 @@ double numericPrefixValue(std::string_view text)
             i = j;
         }
     }
+    // Where the reading stops at a separator with a digit after it, the text
+    // goes on as a number the prefix would silently cut: a thousands
+    // separator, a comma decimal in a point region, a second point.
+    if (i + 1 < n && (compact[i] == ',' || compact[i] == '.') && isDigit(compact[i + 1])) return std::nullopt;
+    if (digits == 0) return 0.0;
 
     std::string number;
     number.reserve(i - mantissaStart + 1);
     if (negative) number.push_back('-');
-    number.append(compact, mantissaStart, i - mantissaStart);
+    for (std::size_t k = mantissaStart; k < i; ++k) number.push_back(compact[k] == ',' ? '.' : compact[k]);
     return convertNumber(number);
 }
 
@@ -136,20 +211,15 @@ std::optional<double> parseStrictNumber(std::string_view text, const RegionalNum
     for (const char c : text) {
         if (isAsciiLetter(c) && c != 'e' && c != 'E') return std::nullopt;
     }
-    return parser.parseRegionalNumber(text);
+    if (const std::optional<double> regional = parser.parseRegionalNumber(text)) return regional;
+    return plainPointNumber(text);
 }
 
-std::optional<double> tryStrictNumber(std::string_view text, const RegionalNumberParser& parser)
+double strictNumber(std::string_view text, const RegionalNumberParser& parser, InputBox box)
 {
     const std::optional<double> value = parseStrictNumber(text, parser);
-    if (value && !std::isfinite(*value)) raise(FailureKind::Overflow);
-    return value;
-}
-
-double strictNumber(std::string_view text, const RegionalNumberParser& parser)
-{
-    const std::optional<double> value = tryStrictNumber(text, parser);
-    if (!value) raise(FailureKind::TypeMismatch);
+    if (!value) raise(FailureKind::TypeMismatch, readingBox(box, TextProblem::NotANumber));
+    if (!std::isfinite(*value)) raise(FailureKind::Overflow, readingBox(box, TextProblem::BeyondDouble));
     return *value;
 }
 

@@ -18,7 +18,7 @@ StakeSegment tangentRun(const CurveInput& input, const CurveElements& elements,
     run.kind = StakeKind::Tangent;
     // The count takes the previous HZ chainage from its text by the strict
     // rule; the chainages take the same text by the numeric-prefix rule.
-    run.count = stakeCount(strictNumber(input.prevChainageText, parser), points.KZH, s);
+    run.count = stakeCount(strictNumber(input.prevChainageText, parser, InputBox::txtKf), points.KZH, s);
     run.rows.reserve(static_cast<std::size_t>(run.count));
     const Real cosA0 = cos(A0);
     const Real sinA0 = sin(A0);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "calculator_window.h"
 #include "curve_result.h"
@@ -18,7 +20,11 @@ struct CalculateOutcome {
         Failed,               // stopped by `failure`; earlier appends stay
     };
     End end = End::Completed;
-    FailureKind failure = FailureKind::Overflow;  // meaningful only when Failed
+    // Meaningful only when Failed: the kind, where it arose (the box to
+    // correct first) and that box's text as the user typed it.
+    FailureKind failure = FailureKind::Overflow;
+    FailureSite site;
+    std::string failureBoxText;
     // The numbers behind both reports; set only when Completed.
     std::shared_ptr<const CurveResult> result;
 };

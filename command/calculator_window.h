@@ -8,14 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "input_box.h"
 #include "number_rules.h"
 
 namespace tav {
-
-enum class InputBox {
-    txts, txta, txtR, txtK, txtX, txtY, txtls1, txtls2,
-    TxtZBJ, TxtYBJ, txti, txtKf, txtXf, txtYf, txtnam1, txtnam2,
-};
 
 enum class ReportBox { txtkpt, txtrlt };
 

@@ -20,19 +20,23 @@
 //   - the interval message is the one message "提示" / "请输入桩距！" and both
 //     report boxes stay as they were;
 //   - after a failure the stake table box is untouched, and the main point box
-//     holds what it held, or that plus one whole main point report; a type
-//     mismatch comes from the intersection point's Y text before the report
-//     and from the previous HZ chainage text after it; a division by zero
-//     comes before the report, a subscript out of range after it;
+//     holds what it held, or that plus one whole main point report; every
+//     failure names the step it arose at, and a text problem a number box of
+//     the window whose text has that problem: a type mismatch before the
+//     report is a number cut at a separator in any number box, two readings
+//     of txtY or txtKf that differ, or a txtY text the strict rule rejects;
+//     after the report only a txtKf text the strict rule rejects; a division
+//     by zero comes before the report, a subscript out of range after it;
 //   - when the press completes, one whole main point report and one whole
 //     stake table (ending with the date line) were appended;
 //   - no input box changes;
 //   - a second press with the same texts ends the same way and appends exactly
 //     the same texts again;
 //   - the boxes that only the stake runs and the stake table use (txtKf,
-//     TxtZBJ, TxtYBJ, txtnam2) change nothing up to the main point report:
-//     with the worked example's texts in them, the press writes the same
-//     report or ends before it in the same way.
+//     TxtZBJ, TxtYBJ, txtnam2) change nothing up to the main point report
+//     except by a text problem of their own: with the worked example's texts
+//     in them, the press writes the same report or ends before it in the same
+//     way.
 // Crashes, undefined behaviour and leaks are found by the sanitizers the
 // target is built with; hangs by libFuzzer's -timeout.
 
@@ -206,14 +210,76 @@ struct Press {
     std::vector<FakeWindow::Message> messages;
 };
 
-// Whether the strict rule rejects `text` (an overflow is not a rejection).
+// Whether the strict rule rejects `text` (a number beyond a double is not a
+// rejection).
 bool strictRejects(std::string_view text, const FixedFormatParser& format)
 {
-    try {
-        return !tav::tryStrictNumber(text, format).has_value();
-    } catch (const tav::RunTimeFailure&) {
-        return false;
+    return !tav::parseStrictNumber(tav::asciiNumberForms(text), format).has_value();
+}
+
+tav::DecimalMark decimalMark(const FakeWindow& window)
+{
+    return window.decimalSeparator() == "," ? tav::DecimalMark::Comma : tav::DecimalMark::Point;
+}
+
+// Whether the numeric-prefix rule would cut `text` at a separator.
+bool prefixCuts(std::string_view text, tav::DecimalMark mark)
+{
+    return !tav::numericPrefixValue(tav::asciiNumberForms(text), mark).has_value();
+}
+
+// Whether the prefix and the strict reading of `text` are two numbers that differ.
+bool readingsDiffer(std::string_view text, const FixedFormatParser& format, tav::DecimalMark mark)
+{
+    const std::string ascii = tav::asciiNumberForms(text);
+    const std::optional<double> prefix = tav::numericPrefixValue(ascii, mark);
+    const std::optional<double> strict = tav::parseStrictNumber(ascii, format);
+    return prefix && strict && *prefix != *strict;
+}
+
+bool isNumberBox(InputBox box) { return box != InputBox::txtnam1 && box != InputBox::txtnam2; }
+
+// What a failure's site must agree with: the step is named, and a type
+// mismatch is a text problem that the named box's text really has, at the
+// step where that problem arises.
+std::string siteProblem(const FakeWindow& window, const CalculateOutcome& outcome, bool reportWritten)
+{
+    const tav::FailureSite& site = outcome.site;
+    if (site.step == tav::FailureStep::Unplaced) return "a failure at no named step";
+    if (!isNumberBox(site.box)) return "a failure names a name box";
+    if (outcome.failureBoxText != window.boxText(site.box)) return "the failure's box text is not the box's text";
+    const bool reading = site.step == tav::FailureStep::ReadingBox;
+    if (reading != (site.problem != tav::TextProblem::None)) return "a text problem outside the reading of a box";
+    const std::string& text = window.boxText(site.box);
+    const FixedFormatParser& format = window.regionalFormat();
+    const tav::DecimalMark mark = decimalMark(window);
+    const bool twiceRead = site.box == InputBox::txtY || site.box == InputBox::txtKf;
+    if (outcome.failure == FailureKind::TypeMismatch) {
+        if (!reading) return "a type mismatch while computing a quantity";
+        switch (site.problem) {
+        case tav::TextProblem::CutAtSeparator:
+            if (!prefixCuts(text, mark)) return "a cut at a separator in a text the prefix rule reads whole";
+            if (reportWritten) return "a cut at a separator after the main point report";
+            return "";
+        case tav::TextProblem::TwoReadings:
+            if (!twiceRead || !readingsDiffer(text, format, mark)) return "two readings that do not differ";
+            if (reportWritten) return "two readings found after the main point report";
+            return "";
+        case tav::TextProblem::NotANumber:
+            if (!twiceRead || !strictRejects(text, format)) return "a strict rejection of a number";
+            if (reportWritten != (site.box == InputBox::txtKf)) return "a strict rejection at the wrong step";
+            return "";
+        case tav::TextProblem::None:
+        case tav::TextProblem::BeyondInteger16:
+        case tav::TextProblem::BeyondDouble: return "a type mismatch with a problem of range";
+        }
     }
+    if (reading && outcome.failure != FailureKind::Overflow) return "a box's text failed with neither kind of its own";
+    if (site.problem == tav::TextProblem::BeyondInteger16 && site.box != InputBox::txts &&
+        site.box != InputBox::txti) {
+        return "a 16-bit range failure of a box that is not rounded";
+    }
+    return "";
 }
 
 Press pressAndCheck(FakeWindow& window, const Case& c)
@@ -274,17 +340,8 @@ Press pressAndCheck(FakeWindow& window, const Case& c)
         if (press.outcome.failure == FailureKind::SubscriptOutOfRange && press.kptAdded.empty()) {
             fail("a subscript out of range before the main point report");
         }
-        if (press.outcome.failure == FailureKind::TypeMismatch) {
-            const FixedFormatParser& format = window.regionalFormat();
-            const bool yRejected = strictRejects(window.boxText(InputBox::txtY), format);
-            const bool kfRejected = strictRejects(window.boxText(InputBox::txtKf), format);
-            if (press.kptAdded.empty() && !yRejected) {
-                fail("a type mismatch before the main point report, yet txtY is a number");
-            }
-            if (!press.kptAdded.empty() && !kfRejected) {
-                fail("a type mismatch after the main point report, yet txtKf is a number");
-            }
-        }
+        const std::string problem = siteProblem(window, press.outcome, !press.kptAdded.empty());
+        if (!problem.empty()) fail(std::string("a failure (") + kindName(press.outcome.failure) + "): " + problem);
         break;
     }
     case CalculateOutcome::End::Completed: {
@@ -292,20 +349,24 @@ Press pressAndCheck(FakeWindow& window, const Case& c)
         const std::string kptProblem = tav::fuzz::mainPointReportProblem(press.kptAdded, projectName);
         if (!kptProblem.empty()) fail("completed, but the main point report is not whole: " + kptProblem);
         const std::string calculatorName = window.boxText(InputBox::txtnam2);
-        const std::string prevChainage = window.boxText(InputBox::txtKf);
+        // The stake table prints the previous HZ texts as the number rules
+        // read them: full-width forms in ASCII.
+        const std::string prevChainage = tav::asciiNumberForms(window.boxText(InputBox::txtKf));
         const std::string separator = window.decimalSeparator();
         const std::string date = window.shortDate();
         tav::fuzz::TableFrame frame;
         frame.projectName = projectName;
         frame.calculatorName = calculatorName;
         frame.prevChainageText = prevChainage;
-        const std::string prevX = window.boxText(InputBox::txtXf);
-        const std::string prevY = window.boxText(InputBox::txtYf);
+        const std::string prevX = tav::asciiNumberForms(window.boxText(InputBox::txtXf));
+        const std::string prevY = tav::asciiNumberForms(window.boxText(InputBox::txtYf));
         frame.prevXText = prevX;
         frame.prevYText = prevY;
         frame.decimalSeparator = separator;
         frame.shortDate = date;
-        frame.stakeInterval = tav::roundToInt16(tav::numericPrefixValue(window.boxText(InputBox::txts)));
+        frame.stakeInterval = tav::roundToInt16(
+            tav::numericPrefixValue(tav::asciiNumberForms(window.boxText(InputBox::txts)), decimalMark(window))
+                .value_or(0.0));
         const std::string rltProblem = tav::fuzz::stakeTableProblem(press.rltAdded, frame);
         if (!rltProblem.empty()) fail("completed, but the stake table is not whole: " + rltProblem);
         break;
@@ -334,7 +395,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Press first = pressAndCheck(window, c);
     const Press second = pressAndCheck(window, c);
     if (second.outcome.end != first.outcome.end ||
-        (first.outcome.end == CalculateOutcome::End::Failed && second.outcome.failure != first.outcome.failure)) {
+        (first.outcome.end == CalculateOutcome::End::Failed &&
+         (second.outcome.failure != first.outcome.failure || !(second.outcome.site == first.outcome.site)))) {
         violated(window, c,
                  std::string("the second press ended differently: ") + endName(first.outcome.end) + " then " +
                      endName(second.outcome.end));
@@ -357,7 +419,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CalculateOutcome plainOutcome = tav::runCalculateCommand(plain);
     const std::string& plainReport = plain.reportText(ReportBox::txtkpt);
     const bool endedBeforeReport = first.kptAdded.empty();
-    if (endedBeforeReport) {
+    const tav::FailureSite& site = first.outcome.site;
+    const bool ownTextProblem = first.outcome.end == CalculateOutcome::End::Failed &&
+                                site.step == tav::FailureStep::ReadingBox &&
+                                (site.box == InputBox::txtKf || site.box == InputBox::TxtZBJ ||
+                                 site.box == InputBox::TxtYBJ);
+    if (ownTextProblem) {
+        // Read with every box before the report; the example's texts in
+        // those boxes have no such problem.
+        if (plainOutcome.end == CalculateOutcome::End::Failed && plainOutcome.site == site) {
+            violated(window, c, "with the example's texts, a run box still fails on its own text");
+        }
+    } else if (endedBeforeReport) {
         if (!plainReport.empty() || plainOutcome.end != first.outcome.end ||
             plainOutcome.failure != first.outcome.failure) {
             violated(window, c,

@@ -427,7 +427,11 @@ void Form1::calculate()
     setLastResult(nullptr);
     // The failure is reported and the window goes on; the reports keep what
     // the command appended before it stopped.
-    showModalMessage(*this, QMessageBox::Critical, toQString(kFailureTitle), toQString(failureMessage(outcome.failure)));
+    // The message says what to correct, and the focus is then in that box
+    // with its text selected, ready to be typed over.
+    showModalMessage(*this, QMessageBox::Critical, toQString(kFailureTitle),
+                     toQString(failureMessage(outcome.failure, outcome.site, outcome.failureBoxText)));
+    focusBoxToCorrect(*this, outcome.site.box);
 }
 
 void Form1::clear()

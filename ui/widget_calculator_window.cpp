@@ -136,6 +136,14 @@ void returnFromMessage(QWidget& form)
     if (form.isVisible() && !form.isActiveWindow()) form.activateWindow();
 }
 
+void focusBoxToCorrect(QWidget& form, InputBox box)
+{
+    auto* edit = form.findChild<QLineEdit*>(QString::fromLatin1(inputBoxName(box)));
+    if (edit == nullptr || !edit->isVisible() || !edit->isEnabled()) return;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
 std::string WidgetCalculatorWindow::decimalSeparator() const
 {
     return QLocale::system().decimalPoint().toStdString();

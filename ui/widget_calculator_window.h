@@ -38,6 +38,11 @@ namespace tav {
 // again and its focus is where the user had sent it.
 void returnFromMessage(QWidget& form);
 
+// After a failure's box has been closed: the focus in the input box `box`
+// with its whole text selected, so that typing replaces it. A box that cannot
+// take the focus (the hidden turn sign box) is left alone.
+void focusBoxToCorrect(QWidget& form, InputBox box);
+
 // A modal box over the window with a title, a text and one OK button;
 // returns when it has been closed.
 void showModalMessage(QWidget& form, QMessageBox::Icon icon, const QString& title, const QString& text);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 #include "angles.h"
@@ -24,6 +25,10 @@ std::string roundTripText(double value)
 }
 
 // `value` with three decimals, as a surveyor types a chainage or coordinate.
+// The numeric-prefix value of a text this file writes itself (plain digits
+// and one point, never cut at a separator).
+double prefixNumber(std::string_view text) { return numericPrefixValue(text, DecimalMark::Point).value_or(0.0); }
+
 std::string millimetreText(double value)
 {
     char text[64];
@@ -68,7 +73,7 @@ std::vector<std::pair<InputBox, std::string>> longCurveBoxes(int rowsPerRun)
 
     CurveInput shape;
     shape.deflection = kDeflection;
-    shape.radius = numericPrefixValue(radiusText);
+    shape.radius = prefixNumber(radiusText);
     shape.ls1 = n;
     shape.ls2 = n;
     const double T1 = computeCurveElements(shape).T1;
@@ -76,7 +81,7 @@ std::vector<std::pair<InputBox, std::string>> longCurveBoxes(int rowsPerRun)
     // The intersection point lies T1 after ZH, and ZH n metres after the
     // previous HZ point, all on the incoming straight.
     const std::string ipChainageText = millimetreText(kStartChainage + n + T1);
-    const double KZH = numericPrefixValue(ipChainageText) - T1;
+    const double KZH = prefixNumber(ipChainageText) - T1;
     const double back = T1 + n;
     return {
         {InputBox::txts, "1"},
@@ -106,7 +111,7 @@ void typeLongCurve(test::FakeWindow& window, int rowsPerRun)
 CurveInput longCurveInput(int rowsPerRun)
 {
     const auto boxes = longCurveBoxes(rowsPerRun);
-    const auto number = [&](InputBox box) { return numericPrefixValue(textOf(boxes, box)); };
+    const auto number = [&](InputBox box) { return prefixNumber(textOf(boxes, box)); };
 
     CurveInput input;
     input.stakeInterval = roundToInt16(number(InputBox::txts));

@@ -70,7 +70,7 @@ TEST(CalculateCommand, MessageTextsAreTheNoticeAndTheRequestForAStakeInterval)
 
 TEST(CalculateCommand, ZeroStakeIntervalAsksForItAndTouchesNeitherReport)
 {
-    for (const char* text : {"", "0", "0.4", "0.5", "abc", "-0.4", " 0 ", "0,9"}) {
+    for (const char* text : {"", "0", "0.4", "0.5", "abc", "-0.4", " 0 ", "０", "0,"}) {
         SCOPED_TRACE(::testing::Message() << "txts \"" << text << "\"");
         FakeWindow window;
         window.chooseRightTurn();
@@ -250,6 +250,7 @@ struct FailureCase {
     Locale locale;
     std::vector<std::pair<InputBox, std::string>> boxes;  // typed over the example
     FailureKind kind;
+    FailureSite site;  // the step and the box to correct
     bool mainPointReportWritten;
 };
 
@@ -270,6 +271,8 @@ TEST_P(CalculateFailureTest, StopsWithItsKindAndKeepsWhatWasAppended)
 
     EXPECT_TRUE(endsWith(outcome, End::Failed));
     EXPECT_EQ(outcome.failure, c.kind);
+    EXPECT_EQ(outcome.site, c.site);
+    EXPECT_EQ(outcome.failureBoxText, window.boxText(c.site.box));
     EXPECT_TRUE(window.messages().empty()) << "the window, not the command, reports a failure";
     EXPECT_EQ(window.reportText(ReportBox::txtrlt), kEarlierStakes);
     const std::string& points = window.reportText(ReportBox::txtkpt);
@@ -290,37 +293,55 @@ TEST_P(CalculateFailureTest, StopsWithItsKindAndKeepsWhatWasAppended)
 using B = InputBox;
 
 const FailureCase kFailureCases[] = {
-    {"radius_0", Locale::PointDecimal, {{B::txtR, "0"}}, FailureKind::DivisionByZero, false},
+    {"radius_0", Locale::PointDecimal, {{B::txtR, "0"}}, FailureKind::DivisionByZero,
+     computing(FailureStep::SpiralShifts, B::txtR), false},
     {"radius_0_and_no_first_spiral", Locale::PointDecimal, {{B::txtR, "0"}, {B::txtls1, "0"}},
-     FailureKind::Overflow, false},
-    {"radius_beyond_a_double", Locale::PointDecimal, {{B::txtR, "1e400"}}, FailureKind::Overflow, false},
-    {"turning_angle_0", Locale::PointDecimal, {{B::txta, "0"}}, FailureKind::DivisionByZero, false},
+     FailureKind::Overflow, computing(FailureStep::SpiralShifts, B::txtR), false},
+    {"radius_beyond_a_double", Locale::PointDecimal, {{B::txtR, "1e400"}}, FailureKind::Overflow,
+     computing(FailureStep::SpiralShifts, B::txtR), false},
+    {"turning_angle_0", Locale::PointDecimal, {{B::txta, "0"}}, FailureKind::DivisionByZero,
+     computing(FailureStep::TangentLengths, B::txta), false},
     {"turning_angle_0_with_equal_spirals", Locale::PointDecimal, {{B::txta, "0"}, {B::txtls2, "180"}},
-     FailureKind::Overflow, false},
-    {"deflection_40000_degrees", Locale::PointDecimal, {{B::txta, "40000"}}, FailureKind::Overflow, false},
+     FailureKind::Overflow, computing(FailureStep::TangentLengths, B::txta), false},
+    {"deflection_40000_degrees", Locale::PointDecimal, {{B::txta, "40000"}}, FailureKind::Overflow,
+     computing(FailureStep::TurningAngle, B::txta), false},
     {"previous_HZ_with_the_intersection_points_X", Locale::PointDecimal, {{B::txtXf, "4041133.369"}},
-     FailureKind::DivisionByZero, false},
+     FailureKind::DivisionByZero, computing(FailureStep::IncomingTangent, B::txtXf), false},
     {"previous_HZ_on_the_intersection_point", Locale::PointDecimal,
-     {{B::txtXf, "4041133.369"}, {B::txtYf, "495595.535"}}, FailureKind::Overflow, false},
-    {"stake_interval_40000", Locale::PointDecimal, {{B::txts, "40000"}}, FailureKind::Overflow, false},
-    {"stake_interval_minus_40000", Locale::PointDecimal, {{B::txts, "-40000"}}, FailureKind::Overflow, false},
-    {"empty_txtY", Locale::PointDecimal, {{B::txtY, ""}}, FailureKind::TypeMismatch, false},
-    {"txtY_not_a_number", Locale::PointDecimal, {{B::txtY, "495595.535m"}}, FailureKind::TypeMismatch, false},
-    {"txtY_point_decimal_in_a_comma_locale", Locale::CommaDecimal, {}, FailureKind::TypeMismatch, false},
-    {"txtKf_not_a_number", Locale::PointDecimal, {{B::txtKf, "abc"}}, FailureKind::TypeMismatch, true},
-    {"empty_txtKf", Locale::PointDecimal, {{B::txtKf, ""}}, FailureKind::TypeMismatch, true},
-    {"txtKf_point_decimal_in_a_comma_locale", Locale::CommaDecimal, {{B::txtY, "495595,535"}},
-     FailureKind::TypeMismatch, true},
-    {"previous_HZ_beyond_ZH", Locale::PointDecimal, {{B::txtKf, "3300"}}, FailureKind::SubscriptOutOfRange, true},
-    {"negative_stake_interval", Locale::PointDecimal, {{B::txts, "-10"}}, FailureKind::SubscriptOutOfRange, true},
+     {{B::txtXf, "4041133.369"}, {B::txtYf, "495595.535"}}, FailureKind::Overflow,
+     computing(FailureStep::IncomingTangent, B::txtXf), false},
+    {"stake_interval_40000", Locale::PointDecimal, {{B::txts, "40000"}}, FailureKind::Overflow,
+     readingBox(B::txts, TextProblem::BeyondInteger16), false},
+    {"stake_interval_minus_40000", Locale::PointDecimal, {{B::txts, "-40000"}}, FailureKind::Overflow,
+     readingBox(B::txts, TextProblem::BeyondInteger16), false},
+    {"empty_txtY", Locale::PointDecimal, {{B::txtY, ""}}, FailureKind::TypeMismatch,
+     readingBox(B::txtY, TextProblem::NotANumber), false},
+    {"txtY_not_a_number", Locale::PointDecimal, {{B::txtY, "495595.535m"}}, FailureKind::TypeMismatch,
+     readingBox(B::txtY, TextProblem::NotANumber), false},
+    {"txtY_grouped_in_a_comma_locale", Locale::CommaDecimal, {{B::txtY, "495.595"}}, FailureKind::TypeMismatch,
+     readingBox(B::txtY, TextProblem::TwoReadings),
+     false},
+    {"txtKf_not_a_number", Locale::PointDecimal, {{B::txtKf, "abc"}}, FailureKind::TypeMismatch,
+     readingBox(B::txtKf, TextProblem::NotANumber), true},
+    {"empty_txtKf", Locale::PointDecimal, {{B::txtKf, ""}}, FailureKind::TypeMismatch,
+     readingBox(B::txtKf, TextProblem::NotANumber), true},
+    {"txtKf_with_a_unit_in_a_comma_locale", Locale::CommaDecimal, {{B::txtKf, "2845,918m"}},
+     FailureKind::TypeMismatch, readingBox(B::txtKf, TextProblem::NotANumber), true},
+    {"previous_HZ_beyond_ZH", Locale::PointDecimal, {{B::txtKf, "3300"}}, FailureKind::SubscriptOutOfRange,
+     computing(FailureStep::TangentRun, B::txtKf), true},
+    {"negative_stake_interval", Locale::PointDecimal, {{B::txts, "-10"}}, FailureKind::SubscriptOutOfRange,
+     computing(FailureStep::NegativeStakeInterval, B::txts), true},
     {"tangent_count_beyond_16_bits", Locale::PointDecimal, {{B::txts, "1"}, {B::txtKf, "-40000"}},
-     FailureKind::Overflow, true},
+     FailureKind::Overflow, computing(FailureStep::TangentRun, B::txtKf), true},
     {"tangent_of_more_than_3276_stakes_of_10m", Locale::PointDecimal, {{B::txtKf, "-30000"}},
-     FailureKind::Overflow, true},
-    {"negative_first_spiral", Locale::PointDecimal, {{B::txtls1, "-100"}}, FailureKind::SubscriptOutOfRange, true},
+     FailureKind::Overflow, computing(FailureStep::TangentRun, B::txtKf), true},
+    {"negative_first_spiral", Locale::PointDecimal, {{B::txtls1, "-100"}}, FailureKind::SubscriptOutOfRange,
+     computing(FailureStep::Spiral1Run, B::txtls1), true},
     {"arc_shorter_than_its_spirals", Locale::PointDecimal, {{B::txta, "5"}}, FailureKind::SubscriptOutOfRange,
+     computing(FailureStep::ArcRun, B::txtls1),
      true},
     {"negative_second_spiral", Locale::PointDecimal, {{B::txtls2, "-100"}}, FailureKind::SubscriptOutOfRange,
+     computing(FailureStep::Spiral2Run, B::txtls2),
      true},
 };
 

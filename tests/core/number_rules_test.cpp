@@ -20,51 +20,113 @@ namespace tav::test {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Numeric-prefix rule: point decimal always, blanks ignored, never fails on
-// text (only a number beyond a double's range is an overflow).
+// What a Chinese input method types: full-width forms, the ideographic full
+// stop and space, made ASCII before either rule reads a box.
+
+TEST(AsciiNumberForms, FullWidthAndIdeographicFormsBecomeAscii)
+{
+    const struct {
+        const char* name;
+        std::string_view text;
+        std::string_view expected;
+    } cases[] = {
+        {"full-width digits", "１１００", "1100"},
+        {"ideographic full stop as the point", "3628。633", "3628.633"},
+        {"full-width point, sign and exponent", "－２．５Ｅ＋３", "-2.5E+3"},
+        {"full-width comma", "１，１００", "1,100"},
+        {"ideographic space is a blank", "1\xe3\x80\x80" "0", "1 0"},
+        {"first and last of the range", "！～", "!~"},
+        {"full-width letters", "ａｂｃ", "abc"},
+        {"mixed with ASCII", "12３.4５m", "123.45m"},
+        {"ASCII untouched", "495595.535", "495595.535"},
+        {"other Chinese text untouched", "半径", "半径"},
+        {"ideographic comma untouched", "1、5", "1、5"},
+        {"just outside the range: U+FF00 and U+FF5F", "\xef\xbc\x80\xef\xbd\x9f", "\xef\xbc\x80\xef\xbd\x9f"},
+        {"cut-off sequence at the end kept", "1\xef\xbc", "1\xef\xbc"},
+        {"malformed bytes kept", "\xff\xef" "5", "\xff\xef" "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(asciiNumberForms(c.text), c.expected);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Numeric-prefix rule: point decimal always (and a comma before any point in
+// comma-decimal regions), blanks ignored; a number cut at a separator that a
+// digit follows is no reading at all.
+
+constexpr std::optional<double> cut = std::nullopt;
 
 struct PrefixCase {
     const char* name;
+    DecimalMark region;
     std::string_view text;
-    double expected;
+    std::optional<double> expected;  // nothing: cut at a separator
 };
 
 TEST(NumericPrefixRule, ReadsTheLongestLeadingNumber)
 {
+    constexpr DecimalMark P = DecimalMark::Point;
+    constexpr DecimalMark C = DecimalMark::Comma;
     const PrefixCase cases[] = {
-        {"plain decimal", "12.25", 12.25},
-        {"unit after the number", "12.5m", 12.5},
-        {"blank between digits", "1 0", 10},
-        {"comma stops the number", "1,5", 1},
-        {"empty text", "", 0},
-        {"word", "abc", 0},
-        {"leading point", ".5", 0.5},
-        {"trailing point", "5.", 5},
-        {"negative", "-3.75", -3.75},
-        {"plus sign", "+4", 4},
-        {"exponent", "1e3", 1000},
-        {"capital exponent with sign", "2.5E-2", 0.025},
-        {"exponent letter without digits", "1e", 1},
-        {"exponent sign without digits", "1e+", 1},
-        {"blanks tabs and line feeds anywhere", " \t-1\n2 . 5 e 1", -125},
-        {"blank between sign and digits", " - 5", -5},
-        {"second point stops", "1.2.3", 1.2},
-        {"sign after the digits stops", "5-3", 5},
-        {"two signs", "--5", 0},
-        {"sign alone", "-", 0},
-        {"point alone", ".", 0},
-        {"leading zeros", "007", 7},
-        {"regional grouping stops at the group separator", "1,234.5", 1},
-        {"hexadecimal reads its leading zero", "0x1p3", 0},
-        {"inf is not a number", "inf", 0},
-        {"nan is not a number", "nan", 0},
-        {"too small for a double", "1e-400", 0},
-        {"the window's deflection", "32.38497", 32.38497},
-        {"the window's X", "4041133.369", 4041133.369},
+        {"plain decimal", P, "12.25", 12.25},
+        {"unit after the number", P, "12.5m", 12.5},
+        {"blank between digits", P, "1 0", 10},
+        {"empty text", P, "", 0},
+        {"word", P, "abc", 0},
+        {"leading point", P, ".5", 0.5},
+        {"trailing point", P, "5.", 5},
+        {"negative", P, "-3.75", -3.75},
+        {"plus sign", P, "+4", 4},
+        {"exponent", P, "1e3", 1000},
+        {"capital exponent with sign", P, "2.5E-2", 0.025},
+        {"exponent letter without digits", P, "1e", 1},
+        {"exponent sign without digits", P, "1e+", 1},
+        {"blanks tabs and line feeds anywhere", P, " \t-1\n2 . 5 e 1", -125},
+        {"blank between sign and digits", P, " - 5", -5},
+        {"sign after the digits stops", P, "5-3", 5},
+        {"two signs", P, "--5", 0},
+        {"sign alone", P, "-", 0},
+        {"point alone", P, ".", 0},
+        {"leading zeros", P, "007", 7},
+        {"hexadecimal reads its leading zero", P, "0x1p3", 0},
+        {"inf is not a number", P, "inf", 0},
+        {"nan is not a number", P, "nan", 0},
+        {"too small for a double", P, "1e-400", 0},
+        {"the window's deflection", P, "32.38497", 32.38497},
+        {"the window's X", P, "4041133.369", 4041133.369},
+        // Stopping at a separator with no digit after it is no cut.
+        {"comma then a unit", P, "12,m", 12},
+        {"comma at the end", P, "12,", 12},
+        {"second point at the end", P, "1.2.", 1.2},
+        {"full stop after a word", P, "abc.5", 0},
+        // A digit after the separator where the reading stops: cut.
+        {"decimal comma in a point region", P, "1100,5", cut},
+        {"thousands comma", P, "1,100", cut},
+        {"grouped with a decimal point", P, "495,595.535", cut},
+        {"blank after the comma", P, "1, 5", cut},
+        {"second point", P, "1.2.3", cut},
+        {"comma before the digits", P, ",5", cut},
+        {"comma after an exponent", P, "1e5,3", cut},
+        {"point after an exponent", P, "1e5.3", cut},
+        {"second point after a leading point", P, "..5", cut},
+        // With a regional decimal comma a comma before any point is the
+        // decimal separator; the point stays one too.
+        {"decimal comma", C, "4041133,369", 4041133.369},
+        {"decimal comma with a unit", C, "12,5m", 12.5},
+        {"leading comma", C, ",5", 0.5},
+        {"point in a comma region", C, "2845.918", 2845.918},
+        {"point after a decimal comma", C, "1,5.3", cut},
+        {"comma after a decimal point", C, "1.5,3", cut},
+        {"two commas", C, "1,2,3", cut},
+        {"regional grouping", C, "1.100,5", cut},
+        {"blank as grouping", C, "495 595,535", 495595.535},
     };
     for (const PrefixCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(numericPrefixValue(c.text), c.expected) << "text \"" << c.text << "\"";
+        const std::optional<double> got = numericPrefixValue(c.text, c.region);
+        EXPECT_EQ(got, c.expected) << "text \"" << c.text << "\" read as " << (got ? std::to_string(*got) : "cut");
     }
 }
 
@@ -72,9 +134,13 @@ TEST(NumericPrefixRule, ReadsTheLongestLeadingNumber)
 // with its sign, and the calculation's checked arithmetic stops at its first use.
 TEST(NumericPrefixRule, NumberBeyondADoubleReadsAsAnInfinity)
 {
-    EXPECT_EQ(numericPrefixValue("1e400"), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(numericPrefixValue("-1e400"), -std::numeric_limits<double>::infinity());
-    EXPECT_EQ(numericPrefixValue(" 1 e 4 0 0 m"), std::numeric_limits<double>::infinity());
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const DecimalMark region : {DecimalMark::Point, DecimalMark::Comma}) {
+        EXPECT_EQ(numericPrefixValue("1e400", region), inf);
+        EXPECT_EQ(numericPrefixValue("-1e400", region), -inf);
+        EXPECT_EQ(numericPrefixValue(" 1 e 4 0 0 m", region), inf);
+    }
+    EXPECT_EQ(numericPrefixValue("-1,5e400", DecimalMark::Comma), -inf);
 }
 
 // ---------------------------------------------------------------------------
@@ -102,18 +168,21 @@ TEST_P(StrictRuleTest, AcceptsOnlyOneRegionalNumber)
 {
     const StrictCase& c = GetParam();
     const FixedFormatParser parser = parserFor(c.locale);
-    const std::optional<double> got = tryStrictNumber(c.text, parser);
-    const std::optional<FailureKind> failure = failureOf([&] { return strictNumber(c.text, parser); });
+    const std::optional<double> got = parseStrictNumber(c.text, parser);
+    const std::optional<RunTimeFailure> failure =
+        caughtFailure([&] { return strictNumber(c.text, parser, InputBox::txtKf); });
     if (c.expected) {
         ASSERT_TRUE(got.has_value()) << "rejected \"" << c.text << "\"";
         EXPECT_EQ(*got, *c.expected);
-        EXPECT_EQ(failure, std::nullopt);
+        EXPECT_FALSE(failure.has_value());
         if (!failure) {
-            EXPECT_EQ(strictNumber(c.text, parser), *c.expected);
+            EXPECT_EQ(strictNumber(c.text, parser, InputBox::txtKf), *c.expected);
         }
     } else {
         EXPECT_FALSE(got.has_value()) << "accepted \"" << c.text << "\" as " << got.value_or(0);
-        EXPECT_EQ(failure, FailureKind::TypeMismatch);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->kind(), FailureKind::TypeMismatch);
+        EXPECT_EQ(failure->site(), readingBox(InputBox::txtKf, TextProblem::NotANumber));
     }
 }
 
@@ -152,7 +221,17 @@ const StrictCase kStrictCases[] = {
     {"comma_word", Locale::CommaDecimal, "abc", mismatch},
     {"comma_unit", Locale::CommaDecimal, "12,5m", mismatch},
     {"comma_blank_inside", Locale::CommaDecimal, "1 0", mismatch},
-    {"comma_point_decimal", Locale::CommaDecimal, "495595.535", mismatch},
+    // Where the regional form rejects a text, the plain point form is taken:
+    // the window's own example computes in every region.
+    {"comma_plain_point_form", Locale::CommaDecimal, "495595.535", 495595.535},
+    {"comma_plain_point_exponent", Locale::CommaDecimal, "-2.5e-3", -2.5e-3},
+    {"comma_plain_point_plus_sign", Locale::CommaDecimal, "+7.5", 7.5},
+    {"comma_regional_grouping_comes_first", Locale::CommaDecimal, "4.041", 4041},
+    {"comma_point_then_comma", Locale::CommaDecimal, "1.5,3", mismatch},
+    {"comma_point_grouping_with_point_decimal", Locale::CommaDecimal, "4.041.133.36", mismatch},
+    {"comma_two_points", Locale::CommaDecimal, "1.2.3", mismatch},
+    {"comma_point_without_digits", Locale::CommaDecimal, ".", mismatch},
+    {"comma_plain_exponent_without_digits", Locale::CommaDecimal, "1.5e", mismatch},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrictRuleTest, ::testing::ValuesIn(kStrictCases),
@@ -163,8 +242,12 @@ TEST(StrictRule, NumberBeyondADoubleIsAnOverflowInBothLocales)
     for (const Locale locale : {Locale::PointDecimal, Locale::CommaDecimal}) {
         SCOPED_TRACE(locale == Locale::PointDecimal ? "point decimal" : "comma decimal");
         const FixedFormatParser parser = parserFor(locale);
-        EXPECT_EQ(failureOf([&] { return tryStrictNumber("1e400", parser); }), FailureKind::Overflow);
-        EXPECT_EQ(failureOf([&] { return strictNumber("-1e400", parser); }), FailureKind::Overflow);
+        EXPECT_EQ(parseStrictNumber("1e400", parser), std::numeric_limits<double>::infinity());
+        const std::optional<RunTimeFailure> failure =
+            caughtFailure([&] { return strictNumber("-1e400", parser, InputBox::txtY); });
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->kind(), FailureKind::Overflow);
+        EXPECT_EQ(failure->site(), readingBox(InputBox::txtY, TextProblem::BeyondDouble));
     }
 }
 
@@ -191,11 +274,11 @@ TEST(StrictRule, RejectsWordsAndHexadecimalWhateverThePlatformParserTakes)
     const LaxPlatformParser lax;
     ASSERT_TRUE(lax.parseRegionalNumber("inf").has_value());    // the parser itself is lax
     ASSERT_TRUE(lax.parseRegionalNumber("0x1p3").has_value());
-    EXPECT_EQ(tryStrictNumber("12.5", lax), 12.5);               // and is used for numbers
+    EXPECT_EQ(parseStrictNumber("12.5", lax), 12.5);             // and is used for numbers
     for (const char* text : {"inf", "-inf", "INF", "infinity", "nan", "NaN", "-nan", "0x1p3", "0x10", "0X1P-2"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(tryStrictNumber(text, lax), std::nullopt);
-        EXPECT_EQ(failureOf([&] { return strictNumber(text, lax); }), FailureKind::TypeMismatch);
+        EXPECT_EQ(parseStrictNumber(text, lax), std::nullopt);
+        EXPECT_EQ(failureOf([&] { return strictNumber(text, lax, InputBox::txtY); }), FailureKind::TypeMismatch);
     }
 }
 

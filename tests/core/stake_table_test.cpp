@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calculate_command.h"
@@ -234,6 +235,43 @@ TEST(StakeTableLayout, LineShapesAreRecognised)
     EXPECT_FALSE(isMainPointLine("3217,403 4040725.774    495540.975     直缓点", ',', "     直缓点"));
 }
 
+// A point-decimal stake table as a comma-decimal user gets it: the
+// three-decimal texts of the previous HZ and main point lines and the plain
+// number text of each stake's azimuth take the comma; the report number
+// texts and the fixed texts keep their points.
+std::string withDecimalCommas(const std::string& pointTable)
+{
+    const std::optional<TableSections> s = splitTable(pointTable);
+    if (!s) {
+        ADD_FAILURE() << "not a stake table";
+        return "";
+    }
+    std::vector<std::string> expected = s->lines;
+    const auto pointsToCommas = [](std::string& text) {
+        for (char& c : text) {
+            if (c == '.') c = ',';
+        }
+    };
+    pointsToCommas(expected[2]);
+    for (const std::size_t i : {s->zh, s->hy, s->yh, s->hz}) pointsToCommas(expected[i]);
+    for (std::size_t i = 3; i < s->hz; ++i) {
+        if (i == s->zh || i == s->hy || i == s->yh) continue;
+        // The azimuth is the only plain number text on a stake line.
+        const std::vector<std::string> f = fields(expected[i]);
+        EXPECT_EQ(f.size(), 8U) << expected[i];
+        if (f.size() != 8U) continue;
+        const std::size_t at = expected[i].find("     " + f[3] + "    ");
+        EXPECT_NE(at, std::string::npos) << expected[i];
+        if (at == std::string::npos) continue;
+        std::string azimuth = f[3];
+        pointsToCommas(azimuth);
+        expected[i].replace(at + 5, f[3].size(), azimuth);
+    }
+    std::string expectedText;
+    for (const std::string& line : expected) expectedText += line + "\r\n";
+    return expectedText;
+}
+
 std::string pressCalculate(FakeWindow& window)
 {
     const CalculateOutcome outcome = runCalculateCommand(window);
@@ -356,39 +394,49 @@ TEST(StakeTable, ExampleLeftTurn)
 
 TEST(StakeTable, ExampleRightTurnInACommaDecimalLocale)
 {
-    // The two boxes read by the regional rule, and the previous HZ point's
-    // texts, typed the regional way; the other boxes as the window opens.
-    // The numeric-prefix rule stops at the comma, so these boxes' numbers
-    // (intersection Y, previous HZ point) lose their decimals elsewhere.
-    FakeWindow window;
-    window.setRegionalFormat(FixedFormatParser::commaDecimal());
-    window.setShortDate("22.12.2026");
-    window.chooseRightTurn();
-    window.setBoxText(InputBox::txtY, "495595,535");
-    window.setBoxText(InputBox::txtKf, "2845,918");
-    window.setBoxText(InputBox::txtXf, "4040357,574");
-    window.setBoxText(InputBox::txtYf, "495491,689");
-    const std::string table = pressCalculate(window);
-    const std::optional<TableSections> s = splitTable(table);
-    ASSERT_TRUE(s.has_value());
-    const std::vector<std::string>& lines = s->lines;
+    // The example in a comma-decimal region, typed either the regional way or
+    // as the window opens: both compute the example's curve (a comma before
+    // any point is the numeric-prefix rule's decimal separator there, and the
+    // strict rule takes the plain point form), and the table is the
+    // point-decimal one with the region's separator in its three-decimal and
+    // plain number texts.
+    FakeWindow pointRegion;
+    pointRegion.chooseRightTurn();
+    const std::string expected = withDecimalCommas(pressCalculate(pointRegion));
+    ASSERT_FALSE(expected.empty());
 
-    EXPECT_EQ(lines[0], kTitle);
-    EXPECT_EQ(lines[1], kHeader);  // the header's point is text, not a number
-    EXPECT_EQ(lines[2], "2845,918 4040357,574    495491,689     前HZ点");
-    ASSERT_EQ(s->tangent().size(), 37U);
-    ASSERT_EQ(s->spiral1().size(), 18U);
-    ASSERT_EQ(s->arc().size(), 48U);
-    ASSERT_EQ(s->spiral2().size(), 12U);
-    ASSERT_EQ(lines.size(), s->hz + 3);
-    // Chainages do not depend on the coordinates.
-    EXPECT_EQ(lines[s->zh].substr(0, 9), "3217,403 ");
-    EXPECT_EQ(lines[s->hz].substr(0, 9), "3994,184 ");
-    EXPECT_EQ(lines[s->hz + 1], kCalculatorLine);
-    EXPECT_EQ(lines[s->hz + 2], "                       ————————日期：22.12.2026");
-    expectEveryLineWellFormed(*s, ',');
-
-    EXPECT_MATCHES_GOLDEN_FILE(table, "stake_table_right_comma.txt");
+    const std::vector<std::pair<InputBox, std::string>> regionalTexts = {
+        {InputBox::txtY, "495595,535"},
+        {InputBox::txtKf, "2845,918"},
+        {InputBox::txtXf, "4040357,574"},
+        {InputBox::txtYf, "495491,689"},
+        {InputBox::txtX, "4041133,369"},
+        {InputBox::txtK, "3628,633"},
+        {InputBox::txta, "32,38497"},
+        {InputBox::TxtZBJ, "12,25"},
+        {InputBox::TxtYBJ, "12,25"},
+    };
+    for (const bool typedRegionally : {true, false}) {
+        SCOPED_TRACE(typedRegionally ? "typed with decimal commas" : "the window's texts");
+        FakeWindow window;
+        window.setRegionalFormat(FixedFormatParser::commaDecimal());
+        window.chooseRightTurn();
+        if (typedRegionally) {
+            for (const auto& [box, text] : regionalTexts) window.setBoxText(box, text);
+        }
+        const std::string table = pressCalculate(window);
+        // The previous HZ chainage is printed as typed.
+        const std::string previousHz = typedRegionally ? "2845,918 4040357,574    495491,689     前HZ点"
+                                                       : "2845.918 4040357,574    495491,689     前HZ点";
+        std::string expectedTable = expected;
+        expectedTable.replace(expectedTable.find("2845,918 "), 9, previousHz.substr(0, 9));
+        EXPECT_EQ(table, expectedTable);
+        EXPECT_EQ(window.reportText(ReportBox::txtkpt), pointRegion.reportText(ReportBox::txtkpt));
+        const std::optional<TableSections> s = splitTable(table);
+        ASSERT_TRUE(s.has_value());
+        EXPECT_EQ(s->lines[2], previousHz);
+        expectEveryLineWellFormed(*s, ',');
+    }
 }
 
 // The same runs written for a comma-decimal user: only the three-decimal and
@@ -411,30 +459,7 @@ TEST(StakeTable, RegionalSeparatorChangesOnlyTheThreeDecimalAndPlainTexts)
     const std::string commaTable =
         stakeTable(commaInput, stages.points, stages.runs, RegionalTexts{comma, ",", "2026/12/22"});
 
-    const std::optional<TableSections> s = splitTable(pointTable);
-    ASSERT_TRUE(s.has_value());
-    std::vector<std::string> expected = s->lines;
-    const auto pointsToCommas = [](std::string& text) {
-        for (char& c : text) {
-            if (c == '.') c = ',';
-        }
-    };
-    pointsToCommas(expected[2]);
-    for (const std::size_t i : {s->zh, s->hy, s->yh, s->hz}) pointsToCommas(expected[i]);
-    for (std::size_t i = 3; i < s->hz; ++i) {
-        if (i == s->zh || i == s->hy || i == s->yh) continue;
-        // The azimuth is the only plain number text on a stake line.
-        std::vector<std::string> f = fields(expected[i]);
-        ASSERT_EQ(f.size(), 8U) << expected[i];
-        const std::size_t at = expected[i].find("     " + f[3] + "    ");
-        ASSERT_NE(at, std::string::npos) << expected[i];
-        std::string azimuth = f[3];
-        pointsToCommas(azimuth);
-        expected[i].replace(at + 5, f[3].size(), azimuth);
-    }
-    std::string expectedText;
-    for (const std::string& line : expected) expectedText += line + "\r\n";
-    EXPECT_EQ(commaTable, expectedText);
+    EXPECT_EQ(commaTable, withDecimalCommas(pointTable));
 }
 
 // A small table written by hand: an empty project and calculator name, the

@@ -17,7 +17,7 @@
 namespace tav {
 
 // So that gtest prints a failure kind by name.
-inline void PrintTo(FailureKind kind, std::ostream* os) { *os << RunTimeFailure(kind).what(); }
+inline void PrintTo(FailureKind kind, std::ostream* os) { *os << RunTimeFailure(kind, FailureSite{}).what(); }
 
 }  // namespace tav
 
@@ -31,6 +31,18 @@ std::optional<FailureKind> failureOf(Action&& action)
         std::forward<Action>(action)();
     } catch (const RunTimeFailure& failure) {
         return failure.kind();
+    }
+    return std::nullopt;
+}
+
+// The run-time failure that `action` stops with, with its site, or nothing.
+template <class Action>
+std::optional<RunTimeFailure> caughtFailure(Action&& action)
+{
+    try {
+        std::forward<Action>(action)();
+    } catch (const RunTimeFailure& failure) {
+        return failure;
     }
     return std::nullopt;
 }

@@ -318,24 +318,46 @@ void CommandsTest::zeroStakeIntervalAsksForOne()
 
 void CommandsTest::failureIsReportedAndTheWindowGoesOn_data()
 {
+    const QString overflow = QStringLiteral("运行时错误 '6':\n\n溢出\n\n");
+    const QString divisionByZero = QStringLiteral("运行时错误 '11':\n\n除数为零\n\n");
+    const QString typeMismatch = QStringLiteral("运行时错误 '13':\n\n类型不匹配\n\n");
+    const QString subscript = QStringLiteral("运行时错误 '9':\n\n下标越界\n\n");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("mainPointsBeforeFailure");
     QTest::newRow("overflow: stake interval beyond 16 bits")
-        << QStringLiteral("txts") << QStringLiteral("40000") << QStringLiteral("运行时错误 '6':\n\n溢出") << false;
+        << QStringLiteral("txts") << QStringLiteral("40000")
+        << overflow + QStringLiteral("交点 桩距：“40000” 超出范围：桩距取整后须在 -32768～32767 之间。") << false;
     QTest::newRow("division by zero: radius 0")
-        << QStringLiteral("txtR") << QStringLiteral("0") << QStringLiteral("运行时错误 '11':\n\n除数为零") << false;
+        << QStringLiteral("txtR") << QStringLiteral("0")
+        << divisionByZero + QStringLiteral("无法计算缓和曲线的内移值 p1、p2 和切线增长值 q1、q2：它们由 交点 半径R、"
+                                           "ls1、ls2 算出。半径R 不能为 0。")
+        << false;
     QTest::newRow("type mismatch: empty Y of the intersection point")
-        << QStringLiteral("txtY") << QString() << QStringLiteral("运行时错误 '13':\n\n类型不匹配") << false;
+        << QStringLiteral("txtY") << QString()
+        << typeMismatch + QStringLiteral("交点 Y坐标：未填写数字。这里只填一个数，例如 495595.535，不带单位。") << false;
+    QTest::newRow("type mismatch: radius cut at a thousands comma")
+        << QStringLiteral("txtR") << QStringLiteral("1,100")
+        << typeMismatch + QStringLiteral("交点 半径R：“1,100” 中的逗号或小数点后面还有数字，读不出是哪个数。小数点只写"
+                                         "一个，不加千位分隔符（写 1100.5，不写 1,100.5）。")
+        << false;
     QTest::newRow("type mismatch: previous HZ chainage not a number")
-        << QStringLiteral("txtKf") << QStringLiteral("abc") << QStringLiteral("运行时错误 '13':\n\n类型不匹配") << true;
+        << QStringLiteral("txtKf") << QStringLiteral("abc")
+        << typeMismatch + QStringLiteral("前HZ点 桩号：“abc” 不是数字。桩号按米数填写一个数，例如 2845.918，不写成 "
+                                         "K2+845.918，不带单位。")
+        << true;
     QTest::newRow("subscript out of range: previous HZ point beyond ZH")
-        << QStringLiteral("txtKf") << QStringLiteral("3300") << QStringLiteral("运行时错误 '9':\n\n下标越界") << true;
+        << QStringLiteral("txtKf") << QStringLiteral("3300")
+        << subscript + QStringLiteral("前HZ点至 ZH 的直线段的桩数为负：前HZ点 桩号 大于本曲线 ZH 点的桩号。前HZ点 填上一"
+                                      "曲线 HZ 点的桩号和坐标；路线的第一条曲线填路线起点的桩号和坐标。")
+        << true;
 }
 
-// A failure of the calculation is named in a message box; what was appended
-// before it stays, and the next press works as usual.
+// A failure of the calculation is named in a message box that says which box
+// to correct; when it is closed the focus is in that box with its text
+// selected. What was appended before it stays, and the next press works as
+// usual.
 void CommandsTest::failureIsReportedAndTheWindowGoesOn()
 {
     QFETCH(QString, box);
@@ -359,8 +381,14 @@ void CommandsTest::failureIsReportedAndTheWindowGoesOn()
     QCOMPARE(window_->boxes().seen().back().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(window_->reportText("txtkpt"), mainPointsBeforeFailure ? mainPoints + mainPoints : mainPoints);
     QCOMPARE(window_->reportText("txtrlt"), stakeTable);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(input));
+    QCOMPARE(input->selectedText(), text);
+    QCOMPARE(input->text(), text);
 
-    input->setText(original);
+    // Typing replaces the selected text.
+    QTest::keyClicks(input, original);
+    QCOMPARE(input->text(), original);
+    if (box == QStringLiteral("txts")) window_->leaveStakeIntervalBox();
     calculate();
     QCOMPARE(window_->reportText("txtkpt"), mainPoints.repeated(mainPointsBeforeFailure ? 3 : 2));
     QCOMPARE(window_->reportText("txtrlt"), stakeTable + stakeTable);

@@ -185,7 +185,9 @@ void ExportTest::nothingToExport()
         calculateExample();
         if (before == QStringLiteral("fail")) {
             window_->box("txtR")->setText(QStringLiteral("0"));
-            window_->boxes().expect(QStringLiteral("Tavrelov2.0"), qs("运行时错误 '11':\n\n除数为零"));
+            window_->boxes().expect(QStringLiteral("Tavrelov2.0"),
+                                    qs("运行时错误 '11':\n\n除数为零\n\n无法计算缓和曲线的内移值 p1、p2 和切线增长值 "
+                                       "q1、q2：它们由 交点 半径R、ls1、ls2 算出。半径R 不能为 0。"));
             window_->click("cmd1");
         } else {
             window_->click("cmd2");

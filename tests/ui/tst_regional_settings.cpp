@@ -1,14 +1,23 @@
 // The window's calculator reads numbers and writes dates and decimals in the
 // user's regional settings. Run with a German locale, whose decimal separator
-// is the comma and whose digit grouping is the point.
+// is the comma and whose digit grouping is the point; the press of the
+// example also with French and Russian ones (a comma and a space grouping).
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <QDate>
 #include <QLocale>
 #include <QTest>
 
+#include "calculate_command.h"
 #include "form1.h"
 #include "widget_calculator_window.h"
 
@@ -20,6 +29,8 @@ private slots:
     void numbersAsTheRegionWritesThem_data();
     void numbersAsTheRegionWritesThem();
     void separatorAndDate();
+    void exampleComputesInTheRegion_data();
+    void exampleComputesInTheRegion();
 
 private:
     tav::Form1* form_ = nullptr;
@@ -64,6 +75,56 @@ void RegionalSettingsTest::separatorAndDate()
     // calculation reports as an overflow.
     const std::optional<double> huge = window.parseRegionalNumber("1e400");
     QVERIFY(huge.has_value() && std::isinf(*huge));
+}
+
+void RegionalSettingsTest::exampleComputesInTheRegion_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("computes");
+    QTest::newRow("the window's example") << QString() << QString() << true;
+    QTest::newRow("Y with a decimal comma") << QStringLiteral("txtY") << QStringLiteral("495595,535") << true;
+    QTest::newRow("previous HZ chainage with a decimal comma")
+        << QStringLiteral("txtKf") << QStringLiteral("2845,918") << true;
+    QTest::newRow("full-width Y with an ideographic full stop")
+        << QStringLiteral("txtY") << QStringLiteral("４９５５９５。５３５") << true;
+    // Where the point groups digits, "495.595" is 495595 to the region and
+    // 495.595 to the numeric-prefix rule: not one number.
+    if (QLocale::system().groupSeparator() == QStringLiteral(".")) {
+        QTest::newRow("Y that the region reads as grouped") << QStringLiteral("txtY") << QStringLiteral("495.595") << false;
+    }
+}
+
+// The example's main point report, byte for byte, whatever the region: its
+// numbers are report number texts, which keep the point.
+void RegionalSettingsTest::exampleComputesInTheRegion()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(bool, computes);
+    tav::Form1 form;
+    form.findChild<QLineEdit*>(QStringLiteral("txti"))->setText(QStringLiteral("1"));
+    if (!box.isEmpty()) form.findChild<QLineEdit*>(box)->setText(text);
+    const tav::CalculateOutcome outcome = tav::runCalculateCommand(form.calculatorWindow());
+    const QString mainPoints = form.calculatorWindow().reportBox(tav::ReportBox::txtkpt).toPlainText();
+    if (!computes) {
+        QCOMPARE(outcome.end, tav::CalculateOutcome::End::Failed);
+        QCOMPARE(outcome.failure, tav::FailureKind::TypeMismatch);
+        QVERIFY(outcome.site == tav::readingBox(tav::InputBox::txtY, tav::TextProblem::TwoReadings));
+        QCOMPARE(mainPoints, QString());
+        return;
+    }
+    QCOMPARE(outcome.end, tav::CalculateOutcome::End::Completed);
+    QFile golden(QStringLiteral(TAVRELOV_GOLDEN_DIR "/main_points_right.txt"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(mainPoints, tav::reportBoxText(golden.readAll().toStdString()));
+    // The stake table's previous HZ line in the region's decimals.
+    const QString stakes = form.calculatorWindow().reportBox(tav::ReportBox::txtrlt).toPlainText();
+    const QString separator = QLocale::system().decimalPoint();
+    const QString previousHz = (box == QStringLiteral("txtKf") ? text : QStringLiteral("2845.918")) +
+                               QStringLiteral(" 4040357") + separator + QStringLiteral("574    495491") + separator +
+                               QStringLiteral("689     前HZ点");
+    QCOMPARE(stakes.split(QLatin1Char('\n')).value(2), previousHz);
 }
 
 QTEST_MAIN(RegionalSettingsTest)
