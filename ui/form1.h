@@ -11,6 +11,7 @@
 
 #include "curve_result.h"
 #include "marquee.h"
+#include "twip_scale.h"
 
 class QAbstractButton;
 class QLabel;
@@ -69,6 +70,11 @@ private:
 
     bool filterButtonPress(QAbstractButton& button, QEvent& event);
 
+    // A rectangle of the layout in twips, in pixels at the screen's dpi.
+    [[nodiscard]] QRect twips(int left, int top, int width, int height) const;
+    [[nodiscard]] int toPixels(float twipsValue) const;
+    [[nodiscard]] float toTwips(int pixels) const;
+
     QLineEdit* txts_ = nullptr;
     QLineEdit* txti_ = nullptr;
     QRadioButton* opn1_ = nullptr;
@@ -82,6 +88,8 @@ private:
 
     std::unique_ptr<WidgetCalculatorWindow> calculatorWindow_;
     Marquee marquee_;
+    // Twips to pixels at the logical dpi of the screen the window opens on.
+    TwipScale scale_;
     std::shared_ptr<const CurveResult> lastResult_;
 
     // The turn prompt is queued or on the screen.

@@ -1,5 +1,7 @@
 #include "window_under_test.h"
 
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
@@ -107,6 +109,26 @@ void WindowUnderTest::finish()
     QTest::qWait(40);
     const QStringList failures = boxes_.failures();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+int twipsAtDpi(const QWidget& window, double twips)
+{
+    return static_cast<int>(std::lround(twips * window.logicalDpiY() / 1440.0));
+}
+
+QRect twipsAtDpi(const QWidget& window, QRect twips)
+{
+    const int left = twipsAtDpi(window, twips.x());
+    const int top = twipsAtDpi(window, twips.y());
+    return {left, top, twipsAtDpi(window, twips.x() + twips.width()) - left,
+            twipsAtDpi(window, twips.y() + twips.height()) - top};
+}
+
+int requestedDpi()
+{
+    bool set = false;
+    const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI", &set);
+    return set ? dpi : 96;
 }
 
 QString goldenReport(const char* fileName)
