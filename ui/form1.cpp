@@ -29,6 +29,7 @@
 
 #include "calculate_command.h"
 #include "failure_message.h"
+#include "regional_dates.h"
 #include "report_text_edit.h"
 #include "twip_scale.h"
 #include "widget_calculator_window.h"
@@ -522,7 +523,7 @@ void Form1::showTurnPrompt()
 
 void Form1::timer1Tick()
 {
-    lbtime_->setText(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    lbtime_->setText(regionalShortDateTime(QLocale::system(), QDateTime::currentDateTime()));
     placeClock();
     const bool turns = marquee_.timer1Tick(toTwips(lbl1_->width()), toTwips(frameGeometry().width()));
     lbl1_->move(toPixels(marquee_.left()), lbl1_->y());

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "regional_dates.h"
 #include "window_under_test.h"
 
 using tav::test::twipsAtDpi;
@@ -66,7 +67,7 @@ void ClockTest::firstTickShowsTheTimeAndStepsTheLine()
     QVERIFY2(opened.msecsTo(ticked) >= 900, "the first tick comes a second after the window opens");
     QCOMPARE(lbl1->x(), twipsAtDpi(window_->form(), 340));
     QStringList possible;
-    for (const QDateTime& at : {opened, ticked}) possible.append(QLocale::system().toString(at, QLocale::ShortFormat));
+    for (const QDateTime& at : {opened, ticked}) possible.append(tav::regionalShortDateTime(QLocale::system(), at));
     QVERIFY2(possible.contains(lbtime->text()), qPrintable(lbtime->text()));
 }
 

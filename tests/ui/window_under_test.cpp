@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "regional_dates.h"
+
 namespace tav::test {
 
 ModalBoxWatcher::ModalBoxWatcher()
@@ -147,7 +149,7 @@ QString withTodaysDate(QString table)
 {
     static const QRegularExpression dateLine(QStringLiteral("^( {23}—{8}日期：).*$"),
                                              QRegularExpression::MultilineOption);
-    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString today = regionalShortDate(QLocale::system(), QDate::currentDate());
     return table.replace(dateLine, QStringLiteral("\\1") + today);
 }
 

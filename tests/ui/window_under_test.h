@@ -114,7 +114,8 @@ int requestedDpi();
 // A golden report as the box shows it: CR LF as line breaks.
 QString goldenReport(const char* fileName);
 
-// A stake table with its date line set to today in the system's short form.
+// A stake table with its date line set to today in the system's short form,
+// with a four-digit year.
 QString withTodaysDate(QString table);
 
 }  // namespace tav::test
