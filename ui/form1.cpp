@@ -6,10 +6,12 @@
 #include <utility>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QFont>
+#include <QKeySequence>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include <QStyleOption>
 #include <QTimer>
 
+#include "accessible_names.h"
 #include "calculate_command.h"
 #include "failure_message.h"
 #include "regional_dates.h"
@@ -273,6 +276,8 @@ Form1::Form1(QWidget* parent)
 
     arrangeTabOrder();
     connectCommands();
+    addCalculateKey();
+    nameControlsForScreenReaders(*this);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize, screen->availableGeometry()));
@@ -448,6 +453,22 @@ void Form1::connectCommands()
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) button->installEventFilter(this);
 }
 
+// Ctrl+Return (or Ctrl+Enter on the keypad) anywhere in the window presses
+// 计算 as a click on it would: from the stake interval box the press is held
+// back for the turn prompt, as a click is, and the next one calculates. The
+// focus stays where the user types.
+void Form1::addCalculateKey()
+{
+    auto* key = new QAction(this);
+    key->setObjectName(QStringLiteral("calculateKey"));
+    key->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    key->setShortcutContext(Qt::WindowShortcut);
+    addAction(key);
+    connect(key, &QAction::triggered, this, [this] {
+        if (!holdBackPress(*cmd1_, Qt::ShortcutFocusReason)) cmd1_->click();
+    });
+}
+
 void Form1::calculate()
 {
     CalculateOutcome outcome = runCalculateCommand(*calculatorWindow_);
@@ -504,9 +525,14 @@ bool Form1::filterButtonPress(QAbstractButton& button, QEvent& event)
 {
     if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonDblClick) return false;
     if (static_cast<QMouseEvent&>(event).button() != Qt::LeftButton) return false;
+    return holdBackPress(button, Qt::MouseFocusReason);
+}
+
+bool Form1::holdBackPress(QAbstractButton& button, Qt::FocusReason reason)
+{
     const bool fromStakeInterval = QApplication::focusWidget() == txts_;
     if (!fromStakeInterval && !turnPromptPending_) return false;
-    if (fromStakeInterval) button.setFocus(Qt::MouseFocusReason);
+    if (fromStakeInterval) button.setFocus(reason);
     if (&button == opn1_ || &button == opn2_) heldBackChoice_ = &button;
     return true;
 }

@@ -59,6 +59,7 @@ private:
     void buildStatusStrip();
     void arrangeTabOrder();
     void connectCommands();
+    void addCalculateKey();
 
     void calculate();
     void clear();
@@ -69,6 +70,10 @@ private:
     void placeClock();
 
     bool filterButtonPress(QAbstractButton& button, QEvent& event);
+    // A press of `button` while the stake interval box has the focus (or the
+    // turn prompt is queued) is held back: the focus moves to the button, the
+    // prompt follows, and the press does nothing more. True when held back.
+    bool holdBackPress(QAbstractButton& button, Qt::FocusReason reason);
 
     // A rectangle of the layout in twips, in pixels at the screen's dpi.
     [[nodiscard]] QRect twips(int left, int top, int width, int height) const;
