@@ -1,5 +1,6 @@
 // The command line as the program reads it before the toolkit starts.
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ const Case kCases[] = {
     {"switch with a value", {"-reverse=1"}, StartAction::RefuseUsage, "'-reverse' takes no value"},
     {"debugger without its value", {"-qmljsdebugger", "port:1"}, StartAction::RefuseUsage, "after '='"},
 };
+
+// A case shows by its name in the test's report.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class CommandLineTest : public testing::TestWithParam<Case> {};
 
