@@ -1,17 +1,29 @@
 // Opens the calculator's window; closing it ends the program.
 
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
 #include <QApplication>
 #include <QIcon>
 
+#include "command_line.h"
 #include "form1.h"
+#include "translations.h"
 #include "window_features.h"
 
 int main(int argc, char* argv[])
 {
+    // Answered before the toolkit starts, so that no display is needed.
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    if (const auto exitCode = tav::answerWithoutWindow(tav::readCommandLine(arguments), stdout, stderr))
+        return *exitCode;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavrelov"));
     QApplication::setDesktopFileName(QStringLiteral("tavrelov"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavrelov.png")));
+    tav::loadToolkitTranslations(application);
 
     tav::Form1 window;
     tav::attachWindowFeatures(window);

@@ -6,10 +6,12 @@
 #include <utility>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QFont>
+#include <QKeySequence>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,49 +29,71 @@
 #include <QStyleOption>
 #include <QTimer>
 
+#include "accessible_names.h"
 #include "calculate_command.h"
 #include "failure_message.h"
+#include "regional_dates.h"
 #include "report_text_edit.h"
+#include "twip_scale.h"
 #include "widget_calculator_window.h"
 
 namespace tav {
 
 namespace {
 
-// The layout is drawn in twips; at 96 dpi a pixel is 15 twips. Every position
-// and size below is a whole number of pixels, which the compiler checks.
-consteval int px(int twips)
-{
-    if (twips % 15 != 0) throw "a position or size that is not a whole number of pixels";
-    return twips / 15;
-}
-
-consteval QRect twips(int left, int top, int width, int height)
-{
-    return {px(left), px(top), px(width), px(height)};
-}
-
-constexpr int kTwipsPerPixel = 15;
-
-constexpr QSize kClientSize{px(11160), px(9135)};
 const QColor kLightGreen{192, 255, 192};
+// The writing on the green, whatever the desktop's theme: black on the light
+// green reads at 18 : 1, and the option buttons' circles stay light.
+const QColor kTextOnGreen{0, 0, 0};
+const QColor kBaseOnGreen{255, 255, 255};
 
-// The strip below the results frame, where the credit line moves and the
-// clock stands at the right end.
-constexpr int kStripTop = px(8880);
-constexpr float kCreditStartLeft = 240.0f;  // twips
-constexpr int kClockRightMargin = 8;        // pixels
+// The window's client area and the strip below the results frame, where the
+// credit line moves and the clock stands at the right end (twips).
+constexpr int kClientWidth = 11160;
+constexpr int kClientHeight = 9135;
+constexpr int kStripTop = 8880;
+constexpr float kCreditStartLeft = 240.0f;
+constexpr int kClockRightMargin = 120;
+constexpr int kClockLeftPadding = 60;
+constexpr int kLabelGap = 30;
 
 constexpr std::string_view kTurnPromptTitle = "信息提示";
 constexpr std::string_view kTurnPromptText = "是否输入转向信息！";
 
+// The green of the window with dark writing on it, the same under a light or
+// a dark theme; every other colour is the application's.
+QPalette greenPalette(const QWidget& form)
+{
+    QPalette palette = QApplication::palette(&form);
+    palette.setColor(QPalette::Window, kLightGreen);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, kTextOnGreen);
+    palette.setColor(QPalette::Base, kBaseOnGreen);
+    return palette;
+}
+
 // The text boxes and buttons keep the system's colours under the window's
-// light green: their own window colour is set back to the application's.
+// green: each colour of their palette is set back to the application's, so
+// none is taken from the window.
 void keepSystemColours(QWidget& widget)
 {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, QApplication::palette(&widget).color(QPalette::Window));
+    const QPalette system = QApplication::palette(&widget);
+    QPalette palette;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colourGroup = static_cast<QPalette::ColorGroup>(group);
+            const auto colourRole = static_cast<QPalette::ColorRole>(role);
+            palette.setColor(colourGroup, colourRole, system.color(colourGroup, colourRole));
+        }
+    }
     widget.setPalette(palette);
+}
+
+// A length in pixels of the designed 96-dpi look, at the dpi of the widget.
+int atWidgetDpi(const QWidget* widget, int pixelsAt96)
+{
+    const int dpi = widget != nullptr ? widget->logicalDpiX() : 96;
+    return TwipScale(dpi).pixels(pixelsAt96 * 15);
 }
 
 // The frames' look: the caption sits on the frame's top edge, on the
@@ -83,7 +107,7 @@ public:
         QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
         if (control != CC_GroupBox) return rect;
         if (sub == SC_GroupBoxLabel) {
-            rect.translate(kCaptionIndent - rect.left(), -rect.top());
+            rect.translate(atWidgetDpi(widget, kCaptionIndent) - rect.left(), -rect.top());
         } else if (sub == SC_GroupBoxFrame) {
             const QRect label = subControlRect(control, option, SC_GroupBoxLabel, widget);
             rect.setTop(label.center().y());
@@ -105,7 +129,8 @@ public:
         QProxyStyle::drawComplexControl(control, &part, painter, widget);
         if (box->text.isEmpty()) return;
         const QRect label = subControlRect(control, option, SC_GroupBoxLabel, widget);
-        painter->fillRect(label.adjusted(-kCaptionPadding, 0, kCaptionPadding, 0), option->palette.window());
+        const int padding = atWidgetDpi(widget, kCaptionPadding);
+        painter->fillRect(label.adjusted(-padding, 0, padding, 0), option->palette.window());
         part.subControls = box->subControls & SC_GroupBoxLabel;
         QProxyStyle::drawComplexControl(control, &part, painter, widget);
     }
@@ -127,6 +152,7 @@ public:
     }
 
 private:
+    // Pixels at 96 dpi.
     static constexpr int kCaptionIndent = 8;
     static constexpr int kCaptionPadding = 2;
 };
@@ -160,8 +186,8 @@ enum class LabelTop {
 
 // A single-line input box with its default text and, to its left, the label
 // that names it (its buddy, so that a screen reader reads the field's name).
-QLineEdit* addField(QWidget& frame, const char* labelName, const QString& caption, const char* boxName,
-                    const QString& defaultText, QRect boxGeometry, LabelTop labelTop)
+QLineEdit* addField(QWidget& frame, const TwipScale& scale, const char* labelName, const QString& caption,
+                    const char* boxName, const QString& defaultText, QRect boxGeometry, LabelTop labelTop)
 {
     auto* box = new QLineEdit(defaultText, &frame);
     box->setObjectName(QString::fromLatin1(boxName));
@@ -174,8 +200,8 @@ QLineEdit* addField(QWidget& frame, const char* labelName, const QString& captio
     label->setBuddy(box);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     const QSize hint = label->sizeHint();
-    const int top = boxGeometry.top() + (labelTop == LabelTop::BelowBoxTop ? px(120) : 0);
-    constexpr int gap = 2;
+    const int top = boxGeometry.top() + (labelTop == LabelTop::BelowBoxTop ? scale.pixels(120) : 0);
+    const int gap = scale.pixels(kLabelGap);
     label->setGeometry(boxGeometry.left() - gap - hint.width(), top, hint.width(), hint.height());
     return box;
 }
@@ -204,17 +230,13 @@ QFont buttonFont()
     return font;
 }
 
-float toTwips(int pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
-
 // A label of the strip sizes itself to its text, down to the window's bottom
 // edge (the face's line gap below the writing may fall outside).
 void fitIntoStrip(QLabel& label)
 {
     label.adjustSize();
-    label.resize(label.width(), std::min(label.height(), kClientSize.height() - label.y()));
+    label.resize(label.width(), std::min(label.height(), label.parentWidget()->height() - label.y()));
 }
-
-int toPixels(float twipsValue) { return static_cast<int>(std::lround(twipsValue / static_cast<float>(kTwipsPerPixel))); }
 
 }  // namespace
 
@@ -224,15 +246,15 @@ const QString& Form1::creditText()
     return text;
 }
 
-Form1::Form1(QWidget* parent) : QWidget(parent), marquee_(kCreditStartLeft)
+Form1::Form1(QWidget* parent)
+    : QWidget(parent), marquee_(kCreditStartLeft), scale_(static_cast<double>(logicalDpiY()))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tavrelov2.0"));
-    setFixedSize(kClientSize);
+    const QSize clientSize(scale_.pixels(kClientWidth), scale_.pixels(kClientHeight));
+    setFixedSize(clientSize);
 
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kLightGreen);
-    setPalette(palette);
+    setPalette(greenPalette(*this));
     setAutoFillBackground(true);
 
     setFont(windowFont());
@@ -254,36 +276,50 @@ Form1::Form1(QWidget* parent) : QWidget(parent), marquee_(kCreditStartLeft)
 
     arrangeTabOrder();
     connectCommands();
+    addCalculateKey();
+    nameControlsForScreenReaders(*this);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kClientSize, screen->availableGeometry()));
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, clientSize, screen->availableGeometry()));
     txts_->setFocus(Qt::OtherFocusReason);
     timer1_->start();
 }
 
 Form1::~Form1() = default;
 
+QRect Form1::twips(int left, int top, int width, int height) const
+{
+    return {scale_.pixels(left), scale_.pixels(top), scale_.length(left, width), scale_.length(top, height)};
+}
+
+int Form1::toPixels(float twipsValue) const
+{
+    return static_cast<int>(std::lround(twipsValue / scale_.twipsPerPixel()));
+}
+
+float Form1::toTwips(int pixels) const { return static_cast<float>(pixels) * scale_.twipsPerPixel(); }
+
 void Form1::buildFrames()
 {
     QGroupBox* frame1 = addFrame(*this, "Frame1", QStringLiteral("交点数据输入："), twips(240, 240, 9135, 1335));
     constexpr int row1 = 360;
     constexpr int row2 = 720;
-    addField(*frame1, "Label2", QStringLiteral("桩号："), "txtK", QStringLiteral("3628.633"),
+    addField(*frame1, scale_, "Label2", QStringLiteral("桩号："), "txtK", QStringLiteral("3628.633"),
              twips(1080, row1, 1215, 270), LabelTop::BelowBoxTop);
-    addField(*frame1, "Label3", QStringLiteral("X坐标："), "txtX", QStringLiteral("4041133.369"),
+    addField(*frame1, scale_, "Label3", QStringLiteral("X坐标："), "txtX", QStringLiteral("4041133.369"),
              twips(3120, row1, 1215, 270), LabelTop::BelowBoxTop);
-    addField(*frame1, "Label4", QStringLiteral("Y坐标："), "txtY", QStringLiteral("495595.535"),
+    addField(*frame1, scale_, "Label4", QStringLiteral("Y坐标："), "txtY", QStringLiteral("495595.535"),
              twips(5160, row1, 1215, 270), LabelTop::BelowBoxTop);
-    QLineEdit* txta = addField(*frame1, "Label5", QStringLiteral("转角α："), "txta", QStringLiteral("32.38497"),
+    QLineEdit* txta = addField(*frame1, scale_, "Label5", QStringLiteral("转角α："), "txta", QStringLiteral("32.38497"),
                                twips(7440, row1, 1215, 270), LabelTop::BelowBoxTop);
     txta->setToolTip(QStringLiteral("34°56′42.7″输入34.56427"));
-    addField(*frame1, "Label6", QStringLiteral("半径R："), "txtR", QStringLiteral("1100"),
+    addField(*frame1, scale_, "Label6", QStringLiteral("半径R："), "txtR", QStringLiteral("1100"),
              twips(1080, row2, 1215, 270), LabelTop::BelowBoxTop);
-    addField(*frame1, "Label7", QStringLiteral("ls1："), "txtls1", QStringLiteral("180"), twips(3120, row2, 1215, 270),
+    addField(*frame1, scale_, "Label7", QStringLiteral("ls1："), "txtls1", QStringLiteral("180"), twips(3120, row2, 1215, 270),
              LabelTop::BelowBoxTop);
-    addField(*frame1, "Label8", QStringLiteral("ls2："), "txtls2", QStringLiteral("120"), twips(5160, row2, 1215, 270),
+    addField(*frame1, scale_, "Label8", QStringLiteral("ls2："), "txtls2", QStringLiteral("120"), twips(5160, row2, 1215, 270),
              LabelTop::BelowBoxTop);
-    txts_ = addField(*frame1, "Label1", QStringLiteral("桩距："), "txts", QStringLiteral("10"),
+    txts_ = addField(*frame1, scale_, "Label1", QStringLiteral("桩距："), "txts", QStringLiteral("10"),
                      twips(7440, row2, 1215, 270), LabelTop::BelowBoxTop);
     txts_->installEventFilter(this);
 
@@ -297,23 +333,23 @@ void Form1::buildFrames()
     // Siblings in one frame: choosing one clears the other.
 
     QGroupBox* frame2 = addFrame(*this, "Frame2", QStringLiteral("前HZ点数据输入："), twips(240, 1680, 10695, 735));
-    addField(*frame2, "Label11", QStringLiteral("桩号："), "txtKf", QStringLiteral("2845.918"),
+    addField(*frame2, scale_, "Label11", QStringLiteral("桩号："), "txtKf", QStringLiteral("2845.918"),
              twips(1080, 360, 1455, 270), LabelTop::LevelWithBox);
-    addField(*frame2, "Label9", QStringLiteral("X坐标："), "txtXf", QStringLiteral("4040357.574"),
+    addField(*frame2, scale_, "Label9", QStringLiteral("X坐标："), "txtXf", QStringLiteral("4040357.574"),
              twips(4440, 360, 1695, 270), LabelTop::LevelWithBox);
-    addField(*frame2, "Label10", QStringLiteral("Y坐标："), "txtYf", QStringLiteral("495491.689"),
+    addField(*frame2, scale_, "Label10", QStringLiteral("Y坐标："), "txtYf", QStringLiteral("495491.689"),
              twips(8640, 360, 1575, 270), LabelTop::LevelWithBox);
 
     QGroupBox* frame5 = addFrame(*this, "Frame5", QStringLiteral("边桩数据输入："), twips(240, 2520, 5655, 735));
-    addField(*frame5, "Label14", QStringLiteral("左边桩距："), "TxtZBJ", QStringLiteral("12.25"),
+    addField(*frame5, scale_, "Label14", QStringLiteral("左边桩距："), "TxtZBJ", QStringLiteral("12.25"),
              twips(1440, 360, 855, 270), LabelTop::LevelWithBox);
-    addField(*frame5, "Label15", QStringLiteral("右边桩距："), "TxtYBJ", QStringLiteral("12.25"),
+    addField(*frame5, scale_, "Label15", QStringLiteral("右边桩距："), "TxtYBJ", QStringLiteral("12.25"),
              twips(4440, 360, 855, 270), LabelTop::LevelWithBox);
 
     QGroupBox* frame4 = addFrame(*this, "Frame4", QStringLiteral("用户信息输入："), twips(6120, 2520, 4815, 735));
-    addField(*frame4, "Label13", QStringLiteral("项目名称："), "txtnam1", QStringLiteral("×高速公路×段"),
+    addField(*frame4, scale_, "Label13", QStringLiteral("项目名称："), "txtnam1", QStringLiteral("×高速公路×段"),
              twips(960, 360, 1695, 270), LabelTop::LevelWithBox);
-    addField(*frame4, "Label12", QStringLiteral("计算："), "txtnam2", QStringLiteral("×××"),
+    addField(*frame4, scale_, "Label12", QStringLiteral("计算："), "txtnam2", QStringLiteral("×××"),
              twips(3360, 360, 975, 270), LabelTop::LevelWithBox);
 }
 
@@ -361,7 +397,7 @@ void Form1::buildStatusStrip()
 {
     lbl1_ = new QLabel(creditText(), this);
     lbl1_->setObjectName(QStringLiteral("lbl1"));
-    lbl1_->move(toPixels(kCreditStartLeft), kStripTop);
+    lbl1_->move(toPixels(kCreditStartLeft), scale_.pixels(kStripTop));
     fitIntoStrip(*lbl1_);
 
     // The clock stands at the right end of the strip, in front of the credit
@@ -369,7 +405,7 @@ void Form1::buildStatusStrip()
     lbtime_ = new QLabel(this);
     lbtime_->setObjectName(QStringLiteral("lbtime"));
     lbtime_->setAutoFillBackground(true);
-    lbtime_->setContentsMargins(4, 0, 0, 0);
+    lbtime_->setContentsMargins(scale_.pixels(kClockLeftPadding), 0, 0, 0);
     placeClock();
     lbtime_->raise();
 
@@ -384,7 +420,7 @@ void Form1::buildStatusStrip()
 void Form1::placeClock()
 {
     lbtime_->adjustSize();
-    lbtime_->move(width() - kClockRightMargin - lbtime_->width(), kStripTop);
+    lbtime_->move(width() - scale_.pixels(kClockRightMargin) - lbtime_->width(), scale_.pixels(kStripTop));
     fitIntoStrip(*lbtime_);
 }
 
@@ -415,6 +451,22 @@ void Form1::connectCommands()
     // takes the focus from the stake interval box is held back (see
     // filterButtonPress).
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) button->installEventFilter(this);
+}
+
+// Ctrl+Return (or Ctrl+Enter on the keypad) anywhere in the window presses
+// 计算 as a click on it would: from the stake interval box the press is held
+// back for the turn prompt, as a click is, and the next one calculates. The
+// focus stays where the user types.
+void Form1::addCalculateKey()
+{
+    auto* key = new QAction(this);
+    key->setObjectName(QStringLiteral("calculateKey"));
+    key->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    key->setShortcutContext(Qt::WindowShortcut);
+    addAction(key);
+    connect(key, &QAction::triggered, this, [this] {
+        if (!holdBackPress(*cmd1_, Qt::ShortcutFocusReason)) cmd1_->click();
+    });
 }
 
 void Form1::calculate()
@@ -477,9 +529,14 @@ bool Form1::filterButtonPress(QAbstractButton& button, QEvent& event)
 {
     if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonDblClick) return false;
     if (static_cast<QMouseEvent&>(event).button() != Qt::LeftButton) return false;
+    return holdBackPress(button, Qt::MouseFocusReason);
+}
+
+bool Form1::holdBackPress(QAbstractButton& button, Qt::FocusReason reason)
+{
     const bool fromStakeInterval = QApplication::focusWidget() == txts_;
     if (!fromStakeInterval && !turnPromptPending_) return false;
-    if (fromStakeInterval) button.setFocus(Qt::MouseFocusReason);
+    if (fromStakeInterval) button.setFocus(reason);
     if (&button == opn1_ || &button == opn2_) heldBackChoice_ = &button;
     return true;
 }
@@ -496,7 +553,7 @@ void Form1::showTurnPrompt()
 
 void Form1::timer1Tick()
 {
-    lbtime_->setText(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    lbtime_->setText(regionalShortDateTime(QLocale::system(), QDateTime::currentDateTime()));
     placeClock();
     const bool turns = marquee_.timer1Tick(toTwips(lbl1_->width()), toTwips(frameGeometry().width()));
     lbl1_->move(toPixels(marquee_.left()), lbl1_->y());

@@ -11,6 +11,7 @@
 
 #include "curve_result.h"
 #include "marquee.h"
+#include "twip_scale.h"
 
 class QAbstractButton;
 class QLabel;
@@ -58,6 +59,7 @@ private:
     void buildStatusStrip();
     void arrangeTabOrder();
     void connectCommands();
+    void addCalculateKey();
 
     void calculate();
     void clear();
@@ -68,6 +70,15 @@ private:
     void placeClock();
 
     bool filterButtonPress(QAbstractButton& button, QEvent& event);
+    // A press of `button` while the stake interval box has the focus (or the
+    // turn prompt is queued) is held back: the focus moves to the button, the
+    // prompt follows, and the press does nothing more. True when held back.
+    bool holdBackPress(QAbstractButton& button, Qt::FocusReason reason);
+
+    // A rectangle of the layout in twips, in pixels at the screen's dpi.
+    [[nodiscard]] QRect twips(int left, int top, int width, int height) const;
+    [[nodiscard]] int toPixels(float twipsValue) const;
+    [[nodiscard]] float toTwips(int pixels) const;
 
     QLineEdit* txts_ = nullptr;
     QLineEdit* txti_ = nullptr;
@@ -82,6 +93,8 @@ private:
 
     std::unique_ptr<WidgetCalculatorWindow> calculatorWindow_;
     Marquee marquee_;
+    // Twips to pixels at the logical dpi of the screen the window opens on.
+    TwipScale scale_;
     std::shared_ptr<const CurveResult> lastResult_;
 
     // The turn prompt is queued or on the screen.

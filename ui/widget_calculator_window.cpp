@@ -11,6 +11,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "regional_dates.h"
+
 namespace tav {
 
 QString toQString(std::string_view text)
@@ -151,7 +153,7 @@ std::string WidgetCalculatorWindow::decimalSeparator() const
 
 std::string WidgetCalculatorWindow::shortDate() const
 {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    return regionalShortDate(QLocale::system(), QDate::currentDate()).toStdString();
 }
 
 std::optional<double> WidgetCalculatorWindow::parseRegionalNumber(std::string_view text) const

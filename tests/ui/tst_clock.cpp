@@ -8,8 +8,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "regional_dates.h"
 #include "window_under_test.h"
 
+using tav::test::twipsAtDpi;
 using tav::test::WindowUnderTest;
 
 namespace {
@@ -50,21 +52,22 @@ private:
 };
 
 // For the first second the clock is empty; the first tick of Timer1 fills it
-// with the date and time and moves the line from 240 to 340 twips (16 to 23 px).
+// with the date and time and moves the line from 240 to 340 twips (16 to 23 px
+// at 96 dpi).
 void ClockTest::firstTickShowsTheTimeAndStepsTheLine()
 {
     auto* lbtime = window_->find<QLabel>("lbtime");
     auto* lbl1 = window_->find<QLabel>("lbl1");
     const QDateTime opened = QDateTime::currentDateTime();
     QVERIFY(lbtime->text().isEmpty());
-    QCOMPARE(lbl1->x(), 16);
+    QCOMPARE(lbl1->x(), twipsAtDpi(window_->form(), 240));
 
     QTRY_VERIFY_WITH_TIMEOUT(!lbtime->text().isEmpty(), 3000);
     const QDateTime ticked = QDateTime::currentDateTime();
     QVERIFY2(opened.msecsTo(ticked) >= 900, "the first tick comes a second after the window opens");
-    QCOMPARE(lbl1->x(), 23);
+    QCOMPARE(lbl1->x(), twipsAtDpi(window_->form(), 340));
     QStringList possible;
-    for (const QDateTime& at : {opened, ticked}) possible.append(QLocale::system().toString(at, QLocale::ShortFormat));
+    for (const QDateTime& at : {opened, ticked}) possible.append(tav::regionalShortDateTime(QLocale::system(), at));
     QVERIFY2(possible.contains(lbtime->text()), qPrintable(lbtime->text()));
 }
 
@@ -78,7 +81,10 @@ void ClockTest::clockStandsInFrontOfTheLineAtTheRightOfTheStrip()
     QVERIFY(clock.top() > results->geometry().bottom());
     QVERIFY(clock.right() < form.width());
     QVERIFY(clock.left() > form.width() / 2);
+    // The whole text shows, and the whole clock is inside the window.
     QVERIFY(lbtime->fontMetrics().horizontalAdvance(lbtime->text()) <= lbtime->contentsRect().width());
+    QVERIFY(lbtime->fontMetrics().ascent() + lbtime->fontMetrics().descent() <= lbtime->height());
+    QVERIFY(form.rect().contains(clock));
     QVERIFY(lbtime->autoFillBackground());
     // The line passing under it is hidden by it, not drawn over it.
     auto* lbl1 = window_->find<QLabel>("lbl1");
@@ -138,7 +144,10 @@ void ClockTest::exactlyOneTimerRunsThroughTheTurns()
     QVERIFY(leftwardPhases >= 2);
     QVERIFY(!refreshedWhileMovingLeft);
     QVERIFY(refreshedAfterTurningBack);
-    const QList<int> expected = {23, 16, 9, 3, -4, 3, -4, 3, -4, 3};
+    QList<int> expected;
+    for (const int twips : {340, 240, 140, 40, -60, 40, -60, 40, -60, 40})
+        expected.append(twipsAtDpi(window_->form(), twips));
+    if (window_->form().logicalDpiY() == 96) QCOMPARE(expected, QList<int>({23, 16, 9, 3, -4, 3, -4, 3, -4, 3}));
     QCOMPARE(moves.lefts.mid(0, expected.size()), expected);
 }
 

@@ -21,6 +21,7 @@
 
 #include "calculate_command.h"
 #include "fake_window.h"
+#include "regional_dates.h"
 #include "widget_calculator_window.h"
 #include "window_under_test.h"
 
@@ -39,7 +40,7 @@ std::pair<QString, QString> referenceReports(int turnSign)
 {
     tav::test::FakeWindow window;
     window.setBoxText(tav::InputBox::txti, turnSign == 0 ? std::string() : std::to_string(turnSign));
-    window.setShortDate(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString());
+    window.setShortDate(tav::regionalShortDate(QLocale::system(), QDate::currentDate()).toStdString());
     tav::runCalculateCommand(window);
     return {tav::reportBoxText(window.reportText(tav::ReportBox::txtkpt)),
             tav::reportBoxText(window.reportText(tav::ReportBox::txtrlt))};

@@ -70,7 +70,7 @@ void RegionalSettingsTest::separatorAndDate()
 {
     const tav::WidgetCalculatorWindow& window = form_->calculatorWindow();
     QCOMPARE(window.decimalSeparator(), std::string(","));
-    QCOMPARE(QString::fromStdString(window.shortDate()), QDate::currentDate().toString(QStringLiteral("dd.MM.yy")));
+    QCOMPARE(QString::fromStdString(window.shortDate()), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     // Beyond the range of a double: a number, infinitely large, which the
     // calculation reports as an overflow.
     const std::optional<double> huge = window.parseRegionalNumber("1e400");

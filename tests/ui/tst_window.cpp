@@ -17,6 +17,8 @@
 
 #include "window_under_test.h"
 
+using tav::test::requestedDpi;
+using tav::test::twipsAtDpi;
 using tav::test::WindowUnderTest;
 
 namespace {
@@ -39,6 +41,7 @@ private slots:
     void opensAsTheWorkedExample_data();
     void opensAsTheWorkedExample();
     void opensWithNothingChosenAndEmptyReports();
+    void sizeFollowsTheScreensDpi();
     void colours();
     void layoutAsDesigned_data();
     void layoutAsDesigned();
@@ -120,9 +123,10 @@ void WindowTest::opensWithNothingChosenAndEmptyReports()
     tav::Form1& form = window_->form();
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Tavrelov2.0"));
-    QCOMPARE(form.size(), QSize(744, 609));
-    QCOMPARE(form.minimumSize(), QSize(744, 609));
-    QCOMPARE(form.maximumSize(), QSize(744, 609));
+    const QSize client(twipsAtDpi(form, 11160), twipsAtDpi(form, 9135));
+    QCOMPARE(form.size(), client);
+    QCOMPARE(form.minimumSize(), client);
+    QCOMPARE(form.maximumSize(), client);
 
     struct Frame {
         const char* name = nullptr;
@@ -179,7 +183,7 @@ void WindowTest::opensWithNothingChosenAndEmptyReports()
     QVERIFY(lbtime && lbl1);
     QVERIFY(lbtime->text().isEmpty());
     QCOMPARE(lbl1->text(), tav::Form1::creditText());
-    QCOMPARE(lbl1->pos(), QPoint(16, 592));
+    QCOMPARE(lbl1->pos(), QPoint(twipsAtDpi(form, 240), twipsAtDpi(form, 8880)));
 
     auto* timer1 = window_->find<QTimer>("Timer1");
     auto* timer2 = window_->find<QTimer>("Timer2");
@@ -197,6 +201,27 @@ void WindowTest::opensWithNothingChosenAndEmptyReports()
                             .arg(screen.center().x()).arg(screen.center().y())));
 }
 
+// The window is 11160 x 9135 twips at the logical dpi of the screen, which
+// the run sets with QT_FONT_DPI: larger with a larger font setting, as its
+// fonts are.
+void WindowTest::sizeFollowsTheScreensDpi()
+{
+    const tav::Form1& form = window_->form();
+    QCOMPARE(form.logicalDpiY(), requestedDpi());
+    struct AtDpi {
+        int dpi = 0;
+        QSize client;
+    };
+    const AtDpi sizes[] = {{96, {744, 609}}, {120, {930, 761}}, {144, {1116, 914}}};
+    for (const AtDpi& expected : sizes) {
+        if (expected.dpi == form.logicalDpiY()) {
+            QCOMPARE(form.size(), expected.client);
+            return;
+        }
+    }
+    QFAIL("run at 96, 120 or 144 dpi");
+}
+
 // Light green behind the frames, labels and options; the text boxes and the
 // buttons keep the system's colours.
 void WindowTest::colours()
@@ -207,16 +232,20 @@ void WindowTest::colours()
     for (QWidget* widget : form.findChildren<QWidget*>()) {
         if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QPushButton*>(widget)) {
             const QPalette system = QApplication::palette(widget);
-            for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Text,
+                                                   QPalette::WindowText, QPalette::ButtonText})
                 QVERIFY2(widget->palette().color(role) == system.color(role), qPrintable(widget->objectName()));
         }
     }
     // What the user sees: green inside a frame, behind a label, an option and
     // the clock; white in a text box.
     const QImage image = form.grab().toImage();
+    // Points given in pixels at 96 dpi, taken to the window's dpi; the text
+    // box is looked at right of its text.
     const auto seenAt = [&](const char* name, QPoint inside) {
         auto* widget = window_->find<QWidget>(name);
-        return image.pixelColor(widget->mapTo(&form, inside));
+        const QPoint at(twipsAtDpi(form, inside.x() * 15), twipsAtDpi(form, inside.y() * 15));
+        return image.pixelColor(widget->mapTo(&form, at));
     };
     QCOMPARE(seenAt("Frame2", QPoint(40, 40)), kLightGreen);
     QCOMPARE(seenAt("Label2", QPoint(0, 0)), kLightGreen);
@@ -224,7 +253,7 @@ void WindowTest::colours()
     QCOMPARE(seenAt("lbtime", QPoint(1, 1)), kLightGreen);
     QCOMPARE(seenAt("lbl1", QPoint(0, 0)), kLightGreen);
     QCOMPARE(seenAt("txtrlt", QPoint(60, 60)), QApplication::palette(window_->report("txtrlt")).color(QPalette::Base));
-    QCOMPARE(seenAt("txtK", QPoint(70, 9)), QApplication::palette(window_->box("txtK")).color(QPalette::Base));
+    QCOMPARE(seenAt("txtK", QPoint(72, 9)), QApplication::palette(window_->box("txtK")).color(QPalette::Base));
 }
 
 void WindowTest::layoutAsDesigned_data()
@@ -254,20 +283,22 @@ void WindowTest::layoutAsDesigned_data()
     for (const auto& c : controls) QTest::newRow(c.name) << QString::fromLatin1(c.name) << c.twips;
 }
 
-// Positions and sizes in twips relative to the container, at 15 twips a pixel.
+// Positions and sizes in twips relative to the container, at 15 twips a pixel
+// at 96 dpi (every edge a whole pixel), 12 at 120 dpi and 10 at 144 dpi.
 void WindowTest::layoutAsDesigned()
 {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     auto* widget = window_->form().findChild<QWidget*>(name);
     QVERIFY(widget != nullptr);
-    const QRect pixels(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
-    QCOMPARE(widget->geometry(), pixels);
+    if (window_->form().logicalDpiY() == 96)
+        QCOMPARE(widget->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    QCOMPARE(widget->geometry(), twipsAtDpi(window_->form(), twips));
 }
 
-// Each label ends left of its box, with its top 120 twips (8 px) below the box's
-// top in the first frame and level with it elsewhere, and covers no other
-// control of its frame.
+// Each label ends left of its box, with its top 120 twips (8 px at 96 dpi)
+// below the box's top in the first frame and level with it elsewhere, and
+// covers no other control of its frame.
 void WindowTest::labelsStandLeftOfTheirBoxesWithoutOverlap()
 {
     for (QLabel* label : window_->form().findChildren<QLabel*>()) {
@@ -276,7 +307,8 @@ void WindowTest::labelsStandLeftOfTheirBoxesWithoutOverlap()
         const QString name = label->objectName();
         QVERIFY2(label->geometry().right() < box->geometry().left(), qPrintable(name));
         QVERIFY2(label->geometry().left() >= 1, qPrintable(name));
-        const int offset = box->parentWidget()->objectName() == QLatin1String("Frame1") ? 8 : 0;
+        const int offset =
+            box->parentWidget()->objectName() == QLatin1String("Frame1") ? twipsAtDpi(window_->form(), 120) : 0;
         QCOMPARE(label->y(), box->y() + offset);
         for (QWidget* other : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (other == label || !other->isVisible()) continue;

@@ -1,5 +1,7 @@
 #include "window_under_test.h"
 
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
@@ -9,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
+
+#include "regional_dates.h"
 
 namespace tav::test {
 
@@ -112,6 +116,26 @@ void WindowUnderTest::finish()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
+int twipsAtDpi(const QWidget& window, double twips)
+{
+    return static_cast<int>(std::lround(twips * window.logicalDpiY() / 1440.0));
+}
+
+QRect twipsAtDpi(const QWidget& window, QRect twips)
+{
+    const int left = twipsAtDpi(window, twips.x());
+    const int top = twipsAtDpi(window, twips.y());
+    return {left, top, twipsAtDpi(window, twips.x() + twips.width()) - left,
+            twipsAtDpi(window, twips.y() + twips.height()) - top};
+}
+
+int requestedDpi()
+{
+    bool set = false;
+    const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI", &set);
+    return set ? dpi : 96;
+}
+
 QString goldenReport(const char* fileName)
 {
     QFile file(QStringLiteral(TAVRELOV_GOLDEN_DIR "/") + QString::fromLatin1(fileName));
@@ -128,7 +152,7 @@ QString withTodaysDate(QString table)
 {
     static const QRegularExpression dateLine(QStringLiteral("^( {23}—{8}日期：).*$"),
                                              QRegularExpression::MultilineOption);
-    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString today = regionalShortDate(QLocale::system(), QDate::currentDate());
     return table.replace(dateLine, QStringLiteral("\\1") + today);
 }
 

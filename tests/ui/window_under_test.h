@@ -5,6 +5,7 @@
 // fails the test on any other instead of letting it hang.
 
 #include <QList>
+#include <QRect>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -102,10 +103,19 @@ private:
     ModalBoxWatcher boxes_;
 };
 
+// A position or an edge in twips (1/1440 inch) as the nearest pixel at the
+// window's logical dpi; a rectangle by its rounded edges.
+int twipsAtDpi(const QWidget& window, double twips);
+QRect twipsAtDpi(const QWidget& window, QRect twips);
+
+// The logical dpi a test run asks for with QT_FONT_DPI (96 without it).
+int requestedDpi();
+
 // A golden report as the box shows it: CR LF as line breaks.
 QString goldenReport(const char* fileName);
 
-// A stake table with its date line set to today in the system's short form.
+// A stake table with its date line set to today in the system's short form,
+// with a four-digit year.
 QString withTodaysDate(QString table);
 
 }  // namespace tav::test
