@@ -52,7 +52,7 @@ std::string writePoints(const CurveResult& result, std::size_t bytesPerRow, Writ
 
 std::string cassCoordinateFile(const CurveResult& result)
 {
-    return writePoints(result, 3 * 40, [](std::string& out, std::string_view name, std::string_view, double x, double y) {
+    return writePoints(result, std::size_t{3} * 40, [](std::string& out, std::string_view name, std::string_view, double x, double y) {
         out.append(name).append(",,");
         appendCoordinate(out, y);
         out.push_back(',');
@@ -64,7 +64,7 @@ std::string cassCoordinateFile(const CurveResult& result)
 
 std::string pnezdPointFile(const CurveResult& result)
 {
-    return writePoints(result, 3 * 48,
+    return writePoints(result, std::size_t{3} * 48,
                        [](std::string& out, std::string_view name, std::string_view kind, double x, double y) {
                            out.append(name).push_back(',');
                            appendCoordinate(out, x);

@@ -42,19 +42,19 @@ void fillCells(Cells& cells, const PointRow& row, std::string_view sep)
     appendCoordinate(cells[8], stake.rightY, sep);
 }
 
-// Calls `emit` with the headings, then with each row's cells.
+// Calls `writeRow` with the headings, then with each row's cells.
 template <class Emit>
-std::string writeTable(const CurveResult& result, std::string_view sep, std::size_t bytesPerRow, Emit emit)
+std::string writeTable(const CurveResult& result, std::string_view sep, std::size_t bytesPerRow, Emit writeRow)
 {
     const std::vector<PointRow> rows = pointRows(result);
     std::string out;
     out.reserve(256 + rows.size() * bytesPerRow);
     Cells cells;
     for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = kPointTableHeadings[i];
-    emit(out, cells, true);
+    writeRow(out, cells, true);
     for (const PointRow& row : rows) {
         fillCells(cells, row, sep);
-        emit(out, cells, false);
+        writeRow(out, cells, false);
     }
     return out;
 }

@@ -96,7 +96,7 @@ QString withExtension(const QString& path, std::string_view extension)
 // left.
 QString failureReason(const QFileDevice& file, int systemError)
 {
-    const QString reason = file.errorString();
+    QString reason = file.errorString();
     if ((reason.isEmpty() || reason == QStringLiteral("Unknown error")) && systemError != 0) {
         return QString::fromLocal8Bit(std::strerror(systemError));
     }
