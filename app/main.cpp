@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "form1.h"
+#include "plan_window.h"
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavrelov.png")));
 
     tav::Form1 window;
+    tav::attachPlanView(window);
     window.show();
     return QApplication::exec();
 }
