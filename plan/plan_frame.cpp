@@ -124,7 +124,7 @@ PlanFrame composePlanFrame(const PlanModel& model, const FrameRequest& request)
         // Side stakes beyond the label's far end leave it next to the line.
         const double dot = sizes.sideStakeRadius * u;
         if (sideOffset - dot > nearest + gap + labelLength + gap) return nearest + gap;
-        return std::max(nearest, sideOffset + dot) + gap;
+        return std::max(nearest, sideOffset + dot + gap) + gap;
     };
 
     // Markers first: no label may cover one.

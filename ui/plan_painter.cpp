@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,9 +27,22 @@ struct Fonts {
     QFont stake;
 };
 
+// A plain Hei face that writes Chinese and Latin alike, so a label such as
+// 前HZ K2+845.918 is one face on one baseline. The face found is named
+// alone: an SVG file then names the face its labels were measured with.
+QFont planFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei"), font.family()});
+    static const QString found = QFontInfo(font).family();
+    font.setFamilies({found});
+    return font;
+}
+
 Fonts fontsFor(double unit)
 {
-    Fonts fonts;
+    Fonts fonts{planFont(), planFont(), planFont()};
     fonts.title.setPixelSize(static_cast<int>(std::lround(17 * unit)));
     fonts.title.setBold(true);
     fonts.main.setPixelSize(static_cast<int>(std::lround(13 * unit)));
