@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -79,6 +80,7 @@ private slots:
     void knownCoordinateAtKnownPixel();
     void svgHoldsTheMainPointLabels();
     void pngIsTheViewAndAFailedWriteNamesTheFile();
+    void printsTheWholePlanAtAUsualScale();
     void followsEveryPressAndAFailedPressEmptiesIt();
     void wheelZoomsAboutTheCursorDragPansKeysFit();
     void statusLineNamesTheNearestStakeAndOffset();
@@ -282,6 +284,24 @@ void PlanTest::pngIsTheViewAndAFailedWriteNamesTheFile()
     QImage again;
     QVERIFY(again.load(path, "PNG"));
     QCOMPARE(again, written);
+}
+
+// The worked example, 1142 m from south to north, on A4 landscape: 1:5000
+// would need 228 mm of paper, so 1:10000.
+void PlanTest::printsTheWholePlanAtAUsualScale()
+{
+    PlanView& view = pressAndOpen("opn2");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QCOMPARE(tav::printPlan(printer, *view.model()), 10000.0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
 }
 
 // Each press redraws the plan; a failed press leaves it empty, saying why,
