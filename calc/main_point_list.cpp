@@ -23,7 +23,7 @@ Point arcPointAt(const CurveResult& result, double chainage)
     // stake that falls on QZ has QZ's coordinates to the last digit.
     const CurveInput& input = result.input;
     const MainPoints& points = result.points;
-    const double k = static_cast<double>(input.turnSign);
+    const auto k = static_cast<double>(input.turnSign);
     const double centralAngle = (chainage - points.KHY) / input.radius;
     const double b = input.ls1 / 2 / input.radius;
     const double semiTangent = std::tan(centralAngle / 2) * input.radius;

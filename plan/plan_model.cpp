@@ -134,16 +134,19 @@ PlanModel buildPlanModel(const CurveResult& result)
     const double A2 = p.outgoingAzimuth;
     const double R = input.radius;
     std::vector<MainMark> marks;
-    for (const NamedPoint& named : mainPointList(result)) {
-        double azimuth = A0;
-        switch (named.kind) {
+    const auto directionAt = [&](MainPointKind kind) {
+        switch (kind) {
         case MainPointKind::PreviousHZ:
-        case MainPointKind::ZH: azimuth = A0; break;
-        case MainPointKind::HY: azimuth = A0 + k * input.ls1 / 2 / R; break;
-        case MainPointKind::QZ: azimuth = A0 + k * e.alpha / 2; break;
-        case MainPointKind::YH: azimuth = A2 - k * input.ls2 / 2 / R; break;
-        case MainPointKind::HZ: azimuth = A2; break;
+        case MainPointKind::ZH: return A0;
+        case MainPointKind::HY: return A0 + k * input.ls1 / 2 / R;
+        case MainPointKind::QZ: return A0 + k * e.alpha / 2;
+        case MainPointKind::YH: return A2 - k * input.ls2 / 2 / R;
+        case MainPointKind::HZ: return A2;
         }
+        return A0;
+    };
+    for (const NamedPoint& named : mainPointList(result)) {
+        const double azimuth = directionAt(named.kind);
         MainMark mark{std::string(mainPointName(named.kind)), named.chainage, named.position, azimuth, false};
         if (!marks.empty()) {
             MainMark& previous = marks.back();

@@ -66,6 +66,7 @@ QPointF qt(plan::ScreenPoint p) { return {p.x, p.y}; }
 struct LegendRow {
     QString text;
     QPen pen;
+    bool dots = false;  // drawn as a row of dots, as the side stakes are
 };
 
 std::vector<LegendRow> legendRows(const PlanColours& colours, double unit)
@@ -75,10 +76,13 @@ std::vector<LegendRow> legendRows(const PlanColours& colours, double unit)
     spiral.setDashPattern({4, 2});
     QPen arc(colours.arc, 2.2 * unit);
     QPen construction(colours.construction, 1 * unit, Qt::DashLine);
-    return {{QStringLiteral("直线"), tangent},
-            {QStringLiteral("缓和曲线"), spiral},
-            {QStringLiteral("圆曲线"), arc},
-            {QStringLiteral("切线"), construction}};
+    QPen sideStake(colours.sideStake, 3 * unit);
+    sideStake.setCapStyle(Qt::RoundCap);
+    return {{QStringLiteral("直线"), tangent, false},
+            {QStringLiteral("缓和曲线"), spiral, false},
+            {QStringLiteral("圆曲线"), arc, false},
+            {QStringLiteral("切线"), construction, false},
+            {QStringLiteral("边桩"), sideStake, true}};
 }
 
 QPen elementPen(Element element, const PlanColours& colours, double unit)
@@ -283,7 +287,11 @@ void paintPlan(QPainter& painter, const plan::PlanModel* model, const plan::View
     for (const LegendRow& row : rows) {
         const double middle = y + rowHeight / 2;
         painter.setPen(row.pen);
-        painter.drawLine(QPointF(legend.left + 6 * u, middle), QPointF(legend.left + 28 * u, middle));
+        if (row.dots) {
+            for (const double x : {9.0, 17.0, 25.0}) painter.drawPoint(QPointF(legend.left + x * u, middle));
+        } else {
+            painter.drawLine(QPointF(legend.left + 6 * u, middle), QPointF(legend.left + 28 * u, middle));
+        }
         painter.setPen(colours.mainText);
         painter.drawText(QRectF(legend.left + 34 * u, y, legendText + 4 * u, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          row.text);

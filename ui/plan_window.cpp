@@ -96,15 +96,15 @@ void PlanWindow::followResult()
 
 void PlanWindow::showScale()
 {
-    const plan::ViewTransform& view = view_->viewTransform();
     if (view_->model() == nullptr) {
         scaleLine_->clear();
         return;
     }
     // The scale of the screen at 96 pixels an inch.
-    const double scale = 96 / 0.0254 / view.pixelsPerMetre;
+    const double pixelsPerMetre = view_->viewTransform().pixelsPerMetre;
+    const double scale = 96 / 0.0254 / pixelsPerMetre;
     scaleLine_->setText(QStringLiteral("1 像素 = %1 m   约 1:%2")
-                            .arg(QString::number(1 / view.pixelsPerMetre, 'g', 3))
+                            .arg(QString::number(1 / pixelsPerMetre, 'g', 3))
                             .arg(QString::number(scale, 'f', 0)));
 }
 
