@@ -2,6 +2,7 @@
 
 #include "export_actions.h"
 #include "form1.h"
+#include "plan_window.h"
 
 namespace tav {
 
@@ -10,6 +11,7 @@ void attachWindowFeatures(Form1& form)
     // Each capability attaches its own actions to the window and to the
     // report boxes' context menu, in the order the menu lists them.
     attachExportActions(form);
+    attachPlanView(form);
 }
 
 }  // namespace tav

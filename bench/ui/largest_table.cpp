@@ -7,9 +7,11 @@
 
 namespace tav::bench {
 
-std::string largestStakeTable()
+namespace {
+
+// The press of 计算 with the largest curve typed in.
+CalculateOutcome pressLargestCurve(test::FakeWindow& window)
 {
-    test::FakeWindow window;
     window.setBoxText(InputBox::txts, "1");
     window.setBoxText(InputBox::txtR, "100000");
     window.setBoxText(InputBox::txtls1, "32760");
@@ -23,9 +25,24 @@ std::string largestStakeTable()
     window.setBoxText(InputBox::txtXf, "0");
     window.setBoxText(InputBox::txtYf, "500000");
     window.chooseRightTurn();
-    const CalculateOutcome outcome = runCalculateCommand(window);
+    CalculateOutcome outcome = runCalculateCommand(window);
     if (outcome.end != CalculateOutcome::End::Completed) throw std::runtime_error("the largest table did not compute");
+    return outcome;
+}
+
+}  // namespace
+
+std::string largestStakeTable()
+{
+    test::FakeWindow window;
+    pressLargestCurve(window);
     return window.reportText(ReportBox::txtrlt);
+}
+
+std::shared_ptr<const CurveResult> largestCurveResult()
+{
+    test::FakeWindow window;
+    return pressLargestCurve(window).result;
 }
 
 }  // namespace tav::bench

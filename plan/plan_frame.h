@@ -1,0 +1,95 @@
+#pragma once
+
+// Everything one view of a plan shows, in pixels, worked out before anything
+// is painted: the pieces of the centre line inside the view, the stake ticks
+// and side stakes at a spacing the scale can show, the main point markers,
+// the labels that find a place clear of each other and of the lines, and
+// where the title, legend, north arrow and scale bar stand. The painter only
+// draws what is here.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plan_model.h"
+#include "polyline_lod.h"
+#include "scale_bar.h"
+#include "screen_geometry.h"
+#include "view_transform.h"
+
+namespace tav::plan {
+
+// How long a text is in pixels, and the height of its line.
+struct LabelFont {
+    std::function<double(std::string_view)> width;
+    double height = 12;
+};
+
+// Sizes of the drawing, in pixels of a screen at 96 dpi; `unit` scales them
+// all for another device (a printer page, an image of higher resolution).
+struct FrameSizes {
+    double unit = 1;
+    double margin = 10;
+    double tickHalfLength = 5;
+    double markerRadius = 4.5;
+    double labelGap = 3;
+    double minTickSpacing = 5;   // between the ticks drawn
+    double sideStakeRadius = 1.5;
+    double lodTolerance = 0.5;   // points closer than this to the last are dropped
+    double scaleBarLongest = 160;
+    double northArrowWidth = 28;
+    double northArrowHeight = 48;
+};
+
+struct FrameRequest {
+    ViewTransform view;
+    LabelFont mainFont;   // main points and JD
+    LabelFont stakeFont;  // stake chainages
+    FrameSizes sizes;
+    ScreenSize titleSize;   // the project name and the drawing's name
+    ScreenSize legendSize;  // the key to the line styles
+};
+
+enum class LabelRole { MainPoint, Stake };
+
+struct PlacedLabel {
+    std::string text;
+    OrientedBox box;
+    LabelRole role = LabelRole::Stake;
+};
+
+struct Marker {
+    ScreenPoint at;
+    bool intersection = false;  // JD: a square; the main points: a disc
+};
+
+struct PlanFrame {
+    std::array<std::vector<ScreenPolyline>, kElementCount> centreLine;
+    std::vector<ScreenSegment> tangentLines;
+    std::vector<ScreenSegment> straights;
+    std::vector<ScreenSegment> ticks;
+    std::vector<ScreenPoint> sideStakes;
+    std::vector<Marker> markers;
+    std::vector<PlacedLabel> labels;
+
+    ScaleBarLength scaleBar;
+    std::string scaleBarText;
+    ScreenPoint scaleBarOrigin;  // left end of the bar
+    ScreenRect titleBox;
+    ScreenRect legendBox;
+    ScreenRect northArrowBox;
+
+    // Every how many stake intervals a tick and a label are shown.
+    long long tickEvery = 1;
+    long long labelEvery = 1;
+};
+
+[[nodiscard]] PlanFrame composePlanFrame(const PlanModel& model, const FrameRequest& request);
+
+// The smallest of 1, 2, 5, 10, 20, 50, ... stake intervals that is at least
+// `minPixels` long at this scale.
+[[nodiscard]] long long intervalsApart(double intervalPixels, double minPixels);
+
+}  // namespace tav::plan

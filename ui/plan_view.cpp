@@ -1,0 +1,207 @@
+#include "plan_view.h"
+
+#include <cmath>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+#include "chainage_label.h"
+#include "nearest_stake.h"
+#include "plan_painter.h"
+
+namespace tav {
+
+namespace {
+
+// Pixels between the fitted drawing and the edges of the view.
+constexpr double kFitMargin = 48;
+// One notch of the wheel, one press of + or -.
+constexpr double kZoomStep = 1.25;
+
+QString metres(double value, int decimals) { return QString::number(value, 'f', decimals); }
+
+}  // namespace
+
+PlanView::PlanView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("planView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(320, 240);
+    setCursor(Qt::CrossCursor);
+}
+
+void PlanView::showResult(const std::shared_ptr<const CurveResult>& result)
+{
+    if (result) {
+        model_ = std::make_shared<const plan::PlanModel>(plan::buildPlanModel(*result));
+    } else {
+        model_.reset();
+    }
+    fitToView();
+}
+
+plan::ScreenSize PlanView::viewportSize() const
+{
+    return {static_cast<double>(width()), static_cast<double>(height())};
+}
+
+void PlanView::changeView(const plan::ViewTransform& view)
+{
+    view_ = view;
+    update();
+    emit viewChanged();
+}
+
+void PlanView::setViewTransform(const plan::ViewTransform& view)
+{
+    fitted_ = false;
+    changeView(view);
+}
+
+void PlanView::fitToView()
+{
+    fitted_ = true;
+    if (!model_) {
+        changeView(plan::ViewTransform{{}, 1, viewportSize()});
+        return;
+    }
+    const plan::ViewTransform fitted = plan::fitView(model_->extent, viewportSize(), kFitMargin);
+    limits_ = plan::zoomLimitsFor(fitted);
+    changeView(fitted);
+}
+
+void PlanView::zoomBy(double factor)
+{
+    if (!model_) return;
+    fitted_ = false;
+    changeView(plan::zoomAbout(view_, {view_.viewport.width / 2, view_.viewport.height / 2}, factor, limits_));
+}
+
+void PlanView::panByFraction(double dx, double dy)
+{
+    if (!model_) return;
+    fitted_ = false;
+    changeView(plan::panBy(view_, dx * view_.viewport.width, dy * view_.viewport.height));
+}
+
+QImage PlanView::renderImage(double scale) const
+{
+    QImage image(QSize(static_cast<int>(std::lround(width() * scale)), static_cast<int>(std::lround(height() * scale))),
+                 QImage::Format_RGB32);
+    plan::ViewTransform view = view_;
+    view.pixelsPerMetre *= scale;
+    view.viewport = {static_cast<double>(image.width()), static_cast<double>(image.height())};
+    QPainter painter(&image);
+    paintPlan(painter, model_.get(), view, {scale, {}});
+    return image;
+}
+
+QString PlanView::describePoint(QPointF at) const
+{
+    if (!model_) return {};
+    const Point ground = plan::toGround(view_, {at.x(), at.y()});
+    QString text = QStringLiteral("X %1  Y %2").arg(metres(ground.x, 3), metres(ground.y, 3));
+    const auto nearest = plan::nearestStake(*model_, ground);
+    if (!nearest) return text;
+    text += QStringLiteral("    最近 ");
+    if (!nearest->name.empty()) text += QString::fromStdString(nearest->name) + QLatin1Char(' ');
+    text += QString::fromStdString(plan::chainageLabel(nearest->chainage, nearest->name.empty() ? 0 : 3));
+    // Sides and directions as the millimetres show them: a point on the
+    // line is 右 0.000, not 左 0.000.
+    const auto millimetres = [](double value) { return std::round(value * 1000) / 1000; };
+    const double offset = millimetres(nearest->offset);
+    const double along = millimetres(nearest->along);
+    text += offset < 0 ? QStringLiteral("  左 ") : QStringLiteral("  右 ");
+    text += metres(std::abs(offset), 3) + QStringLiteral(" m");
+    text += along < 0 ? QStringLiteral("  后 ") : QStringLiteral("  前 ");
+    text += metres(std::abs(along), 3) + QStringLiteral(" m");
+    return text;
+}
+
+void PlanView::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    paintPlan(painter, model_.get(), view_);
+}
+
+void PlanView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (fitted_) {
+        fitToView();
+    } else {
+        changeView(plan::resized(view_, viewportSize()));
+    }
+}
+
+void PlanView::wheelEvent(QWheelEvent* event)
+{
+    if (!model_) return;
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0) return;
+    fitted_ = false;
+    const QPointF at = event->position();
+    changeView(plan::zoomAbout(view_, {at.x(), at.y()}, std::pow(kZoomStep, notches), limits_));
+    emit cursorDescribed(describePoint(at));
+    event->accept();
+}
+
+void PlanView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !model_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    dragging_ = true;
+    dragFrom_ = event->position();
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void PlanView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    if (dragging_) {
+        fitted_ = false;
+        changeView(plan::panBy(view_, at.x() - dragFrom_.x(), at.y() - dragFrom_.y()));
+        dragFrom_ = at;
+    }
+    emit cursorDescribed(describePoint(at));
+}
+
+void PlanView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && dragging_) {
+        dragging_ = false;
+        setCursor(Qt::CrossCursor);
+    }
+}
+
+void PlanView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) fitToView();
+}
+
+void PlanView::keyPressEvent(QKeyEvent* event)
+{
+    constexpr double kPanStep = 0.125;
+    switch (event->key()) {
+    case Qt::Key_F: fitToView(); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: zoomBy(kZoomStep); break;
+    case Qt::Key_Minus: zoomBy(1 / kZoomStep); break;
+    // The arrows look further that way: the drawing moves the other way.
+    case Qt::Key_Left: panByFraction(kPanStep, 0); break;
+    case Qt::Key_Right: panByFraction(-kPanStep, 0); break;
+    case Qt::Key_Up: panByFraction(0, kPanStep); break;
+    case Qt::Key_Down: panByFraction(0, -kPanStep); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+}  // namespace tav

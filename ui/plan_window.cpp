@@ -1,0 +1,169 @@
+#include "plan_window.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "form1.h"
+#include "plan_export.h"
+#include "plan_view.h"
+#include "report_text_edit.h"
+#include "scale_bar.h"
+
+namespace tav {
+
+namespace {
+
+const QString kWindowTitle = QStringLiteral("平面图");
+
+QAction* addToolAction(QToolBar& bar, const QString& text, const QKeySequence& key, const QString& name)
+{
+    QAction* action = bar.addAction(text);
+    action->setObjectName(name);
+    if (!key.isEmpty()) action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    return action;
+}
+
+}  // namespace
+
+PlanWindow::PlanWindow(Form1& form) : QMainWindow(&form, Qt::Window), form_(form)
+{
+    setObjectName(QStringLiteral("planWindow"));
+    setWindowTitle(kWindowTitle);
+    resize(1000, 720);
+
+    view_ = new PlanView(this);
+    setCentralWidget(view_);
+
+    auto* tools = addToolBar(QStringLiteral("平面图"));
+    tools->setObjectName(QStringLiteral("planTools"));
+    tools->setMovable(false);
+    connect(addToolAction(*tools, QStringLiteral("全图"), {}, QStringLiteral("planFit")), &QAction::triggered, view_,
+            &PlanView::fitToView);
+    connect(addToolAction(*tools, QStringLiteral("放大"), QKeySequence::ZoomIn, QStringLiteral("planZoomIn")),
+            &QAction::triggered, this, [this] { view_->zoomBy(1.25); });
+    connect(addToolAction(*tools, QStringLiteral("缩小"), QKeySequence::ZoomOut, QStringLiteral("planZoomOut")),
+            &QAction::triggered, this, [this] { view_->zoomBy(0.8); });
+    tools->addSeparator();
+    connect(addToolAction(*tools, QStringLiteral("保存 PNG…"), QKeySequence::Save, QStringLiteral("planSavePng")),
+            &QAction::triggered, this, &PlanWindow::savePng);
+    connect(addToolAction(*tools, QStringLiteral("保存 SVG…"), {}, QStringLiteral("planSaveSvg")),
+            &QAction::triggered, this, &PlanWindow::saveSvg);
+    connect(addToolAction(*tools, QStringLiteral("打印…"), QKeySequence::Print, QStringLiteral("planPrint")),
+            &QAction::triggered, this, &PlanWindow::print);
+    auto* hint = new QLabel(QStringLiteral("  滚轮缩放 · 拖动平移 · 双击或 F 全图 · 方向键平移"), tools);
+    hint->setEnabled(false);
+    tools->addWidget(hint);
+
+    cursorLine_ = new QLabel(this);
+    cursorLine_->setObjectName(QStringLiteral("planCursor"));
+    scaleLine_ = new QLabel(this);
+    statusBar()->addWidget(cursorLine_, 1);
+    statusBar()->addPermanentWidget(scaleLine_);
+    connect(view_, &PlanView::cursorDescribed, cursorLine_, &QLabel::setText);
+    connect(view_, &PlanView::viewChanged, this, &PlanWindow::showScale);
+    connect(&form_, &Form1::lastResultChanged, this, &PlanWindow::followResult);
+}
+
+void PlanWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (stale_) followResult();
+}
+
+void PlanWindow::followResult()
+{
+    // A hidden plan is brought up to date when it is shown again.
+    if (!isVisible()) {
+        stale_ = true;
+        return;
+    }
+    stale_ = false;
+    view_->showResult(form_.lastResult());
+    const plan::PlanModel* model = view_->model();
+    const QString name = model ? QString::fromStdString(model->projectName).simplified() : QString();
+    setWindowTitle(name.isEmpty() ? kWindowTitle : kWindowTitle + QStringLiteral(" - ") + name);
+    cursorLine_->clear();
+}
+
+void PlanWindow::showScale()
+{
+    if (view_->model() == nullptr) {
+        scaleLine_->clear();
+        return;
+    }
+    // The scale of the screen at 96 pixels an inch.
+    const double pixelsPerMetre = view_->viewTransform().pixelsPerMetre;
+    const double scale = 96 / 0.0254 / pixelsPerMetre;
+    scaleLine_->setText(QStringLiteral("1 像素 = %1 m   约 1:%2")
+                            .arg(QString::number(1 / pixelsPerMetre, 'g', 3))
+                            .arg(QString::number(scale, 'f', 0)));
+}
+
+void PlanWindow::reportFailure(const QString& reason) { QMessageBox::warning(this, kWindowTitle, reason); }
+
+void PlanWindow::savePng()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存平面图为 PNG"),
+                                                      QDir::home().filePath(QStringLiteral("平面图.png")),
+                                                      QStringLiteral("PNG 图像 (*.png)"));
+    if (path.isEmpty()) return;
+    const QString failure = writePlanPng(*view_, path);
+    if (!failure.isEmpty()) reportFailure(failure);
+}
+
+void PlanWindow::saveSvg()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存平面图为 SVG"),
+                                                      QDir::home().filePath(QStringLiteral("平面图.svg")),
+                                                      QStringLiteral("SVG 矢量图 (*.svg)"));
+    if (path.isEmpty()) return;
+    const QString failure = writePlanSvg(*view_, path);
+    if (!failure.isEmpty()) reportFailure(failure);
+}
+
+void PlanWindow::print()
+{
+    const plan::PlanModel* model = view_->model();
+    if (model == nullptr) {
+        reportFailure(QStringLiteral("没有可打印的平面图：请先完成一次计算。"));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印平面图"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    printPlan(printer, *model);
+}
+
+void attachPlanView(Form1& form)
+{
+    auto* action = new QAction(QStringLiteral("平面图…"), &form);
+    action->setObjectName(QStringLiteral("planViewAction"));
+    action->setShortcut(QKeySequence(Qt::Key_F3));
+    action->setShortcutContext(Qt::WindowShortcut);
+    form.addAction(action);
+    for (ReportTextEdit* box : form.findChildren<ReportTextEdit*>()) box->addAction(action);
+    QObject::connect(action, &QAction::triggered, &form, [&form] { openPlanWindow(form); });
+}
+
+PlanWindow& openPlanWindow(Form1& form)
+{
+    auto* window = form.findChild<PlanWindow*>(QStringLiteral("planWindow"), Qt::FindDirectChildrenOnly);
+    if (window == nullptr) window = new PlanWindow(form);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return *window;
+}
+
+}  // namespace tav
