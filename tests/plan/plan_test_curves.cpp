@@ -5,6 +5,7 @@
 
 #include "calculate_command.h"
 #include "fake_window.h"
+#include "longest_curve.h"
 
 namespace tav::test {
 
@@ -31,19 +32,7 @@ std::shared_ptr<const CurveResult> exampleResult(std::int16_t turnSign)
 std::shared_ptr<const CurveResult> longestCurveResult(int stakeInterval)
 {
     FakeWindow window;
-    window.setBoxText(InputBox::txts, std::to_string(stakeInterval));
-    window.setBoxText(InputBox::txtR, "100000");
-    window.setBoxText(InputBox::txtls1, "32760");
-    window.setBoxText(InputBox::txtls2, "32760");
-    window.setBoxText(InputBox::txta, "37.2817");
-    window.setBoxText(InputBox::txtK, "200000");
-    window.setBoxText(InputBox::txtX, "100000");
-    window.setBoxText(InputBox::txtY, "500000");
-    // The previous HZ point 32,760 m before ZH, on the incoming straight.
-    window.setBoxText(InputBox::txtKf, "116836");
-    window.setBoxText(InputBox::txtXf, "0");
-    window.setBoxText(InputBox::txtYf, "500000");
-    window.chooseRightTurn();
+    enterLongestCurve(window, stakeInterval);
     return press(window);
 }
 
