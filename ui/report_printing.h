@@ -1,10 +1,12 @@
 #pragma once
 
-// Both reports on A4 pages, for the printer and for PDF: a fixed-width face
-// that holds Chinese, so the columns of the stake table line up; on every
-// page a head line with the project, the calculator and the date, and the
-// page number at the foot. A line too long for the page goes on in the next
-// line rather than being cut off.
+// Both reports on A4 pages, for the printer and for PDF, in a fixed-width
+// face that holds Chinese. The stake table's lines of figures are set on one
+// grid, the chainage from the left and every other figure with its decimal
+// mark under the column's others; the face is made smaller where the grid
+// would not fit the page. On every page a head line with the project, the
+// calculator and the date, and the page number at the foot. Any other line
+// too long for the page goes on in the next line rather than being cut off.
 
 #include <QString>
 
