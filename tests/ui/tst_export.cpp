@@ -3,6 +3,7 @@
 // save dialog, print and PDF, and the messages when there is nothing to
 // export or a file cannot be written. The dialogs are answered by the test.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -19,6 +21,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <unistd.h>
@@ -392,6 +395,51 @@ void ExportTest::printAndPdf()
     const QString head = collapsed(qs("×高速公路×段    计算：×××    日期：") +
                                    QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
     QCOMPARE(extracted.filter(head).size(), pages);
+
+    // On paper the stake table's columns line up: in every stake line, on
+    // every page, the decimal mark of each coordinate and azimuth stands at
+    // the same place (read from the words' boxes; the face is fixed-width).
+    QProcess boxes;
+    boxes.start(pdftotext, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    QVERIFY(boxes.waitForFinished(20000));
+    const QString words = QString::fromUtf8(boxes.readAllStandardOutput());
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    const QRegularExpression chainage(QStringLiteral("^\\d+\\+\\d{3}$"));
+    // The words of each printed line, by page and top edge, left to right.
+    struct Word {
+        double left = 0;
+        double right = 0;
+        QString text;
+    };
+    QMap<QPair<int, QString>, QList<Word>> printedLines;
+    int page = 0;
+    for (const QString& htmlLine : words.split(u'\n')) {
+        if (htmlLine.contains(QStringLiteral("<page "))) ++page;
+        const QRegularExpressionMatch w = word.match(htmlLine);
+        if (!w.hasMatch()) continue;
+        printedLines[{page, w.captured(2)}].append({w.captured(1).toDouble(), w.captured(3).toDouble(), w.captured(4)});
+    }
+    QList<QList<double>> marks(7);
+    int stakeLines = 0;
+    for (QList<Word>& line : printedLines) {
+        std::sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.left < b.left; });
+        if (line.size() != 8 || !chainage.match(line.front().text).hasMatch()) continue;
+        ++stakeLines;
+        for (qsizetype c = 1; c < line.size(); ++c) {
+            const Word& figure = line[c];
+            const qsizetype dot = figure.text.indexOf(u'.');
+            marks[c - 1].append(dot < 0 ? figure.right
+                                        : figure.left + (figure.right - figure.left) * static_cast<double>(dot) /
+                                                            static_cast<double>(figure.text.size()));
+        }
+    }
+    QVERIFY(stakeLines > 100);
+    for (qsizetype c = 0; c < marks.size(); ++c) {
+        QCOMPARE(marks[c].size(), stakeLines);
+        const auto [low, high] = std::minmax_element(marks[c].begin(), marks[c].end());
+        QVERIFY2(*high - *low < 0.5, qPrintable(QStringLiteral("column %1 wanders by %2 pt").arg(c + 2).arg(*high - *low)));
+    }
 }
 
 QTEST_MAIN(ExportTest)
