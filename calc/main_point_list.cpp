@@ -37,13 +37,23 @@ std::vector<NamedPoint> mainPointList(const CurveResult& result)
 {
     const CurveInput& input = result.input;
     const MainPoints& p = result.points;
+    const double k = static_cast<double>(input.turnSign);
+    const double A0 = p.incomingAzimuth;
+    const double A2 = p.outgoingAzimuth;
+    // The arc's expressions as the arc run writes them: the first spiral's
+    // angle b at HY, and the turn over the arc to QZ.
+    const double b = input.ls1 / 2 / input.radius;
+    const double atHY = k * b + A0;
+    const double atQZ = (b + (p.KQZ - p.KHY) / input.radius) * k + A0;
+    // The second spiral at its full length, from the outgoing direction.
+    const double atYH = A2 - k * input.ls2 / 2 / input.radius;
     return {
-        {MainPointKind::PreviousHZ, input.prevChainage, {input.prevX, input.prevY}},
-        {MainPointKind::ZH, p.KZH, p.ZH},
-        {MainPointKind::HY, p.KHY, p.HY},
-        {MainPointKind::QZ, p.KQZ, arcPointAt(result, p.KQZ)},
-        {MainPointKind::YH, p.KYH, p.YH},
-        {MainPointKind::HZ, p.KHZ, p.HZ},
+        {MainPointKind::PreviousHZ, input.prevChainage, {input.prevX, input.prevY}, A0},
+        {MainPointKind::ZH, p.KZH, p.ZH, A0},
+        {MainPointKind::HY, p.KHY, p.HY, atHY},
+        {MainPointKind::QZ, p.KQZ, arcPointAt(result, p.KQZ), atQZ},
+        {MainPointKind::YH, p.KYH, p.YH, atYH},
+        {MainPointKind::HZ, p.KHZ, p.HZ, A2},
     };
 }
 

@@ -19,8 +19,9 @@ void appendCoordinate(std::string& out, double value)
     out.append(text, writeThreeDecimalText(text, value, "."));
 }
 
-// Writes one point with `write(out, name, suffix, kind, x, y)` for each point
-// of each row: the centre stake and its side stakes, or the named point.
+// Writes one point with `write(out, name, kind, x, y)` for each point of each
+// row: the centre stake or the named point, then its side stakes (K3+020L,
+// K3+020R; ZHL, ZHR).
 template <class Write>
 std::string writePoints(const CurveResult& result, std::size_t bytesPerRow, Write write)
 {
@@ -29,16 +30,18 @@ std::string writePoints(const CurveResult& result, std::size_t bytesPerRow, Writ
     out.reserve(64 + rows.size() * bytesPerRow);
     std::string name;
     for (const PointRow& row : rows) {
+        name.clear();
         if (row.mainPoint) {
             const std::string_view pointName = filePointName(*row.mainPoint);
-            write(out, pointName, pointName, row.centre.x, row.centre.y);
-            continue;
+            name.append(pointName);
+            write(out, name, pointName, row.centre.x, row.centre.y);
+            if (!row.stake) continue;
+        } else {
+            appendStakeName(name, row.chainage);
+            write(out, name, std::string_view("centre"), row.stake->x, row.stake->y);
         }
-        name.clear();
-        appendStakeName(name, row.chainage);
         const std::size_t stem = name.size();
         const StakeRow& stake = *row.stake;
-        write(out, name, std::string_view("centre"), stake.x, stake.y);
         name.push_back('L');
         write(out, name, std::string_view("left"), stake.leftX, stake.leftY);
         name.back() = 'R';

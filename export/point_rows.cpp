@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "angles.h"
+#include "failure.h"
 #include "number_text.h"
+#include "stake_rules.h"
 
 namespace tav {
 
@@ -16,9 +19,25 @@ void appendRunRows(std::vector<PointRow>& rows, const StakeSegment& run)
     for (const StakeRow& stake : run.rows) rows.push_back({stake.chainage, {stake.x, stake.y}, std::nullopt, stake});
 }
 
-void appendNamedPoint(std::vector<PointRow>& rows, const NamedPoint& point)
+// A named point is set out as a stake would be: its tangent's azimuth and
+// side stakes at the boxes' distances, square to it.
+void appendNamedPoint(std::vector<PointRow>& rows, const NamedPoint& point, const CurveInput& input)
 {
-    rows.push_back({point.chainage, point.position, point.kind, std::nullopt});
+    std::optional<StakeRow> setOut;
+    try {
+        StakeRow row;
+        row.chainage = point.chainage;
+        row.x = point.position.x;
+        row.y = point.position.y;
+        row.azimuth = point.azimuth;
+        sideStakes(row, input.leftOffset, input.rightOffset);
+        row.azimuth = radiansToPackedDms(row.azimuth);
+        setOut = row;
+    } catch (const RunTimeFailure&) {
+        // A side-stake distance beyond a double, which the runs never used
+        // because they have no stake: the point is given without them.
+    }
+    rows.push_back({point.chainage, point.position, point.kind, setOut});
 }
 
 void appendInteger(std::string& out, long long value, int minDigits)
@@ -46,16 +65,16 @@ std::vector<PointRow> pointRows(const CurveResult& result)
     rows.reserve(stakes + named.size());
 
     // The stake table's order, with QZ closing the arc's first half...
-    appendNamedPoint(rows, at(MainPointKind::PreviousHZ));
+    appendNamedPoint(rows, at(MainPointKind::PreviousHZ), result.input);
     appendRunRows(rows, result.runs[0]);
-    appendNamedPoint(rows, at(MainPointKind::ZH));
+    appendNamedPoint(rows, at(MainPointKind::ZH), result.input);
     appendRunRows(rows, result.runs[1]);
-    appendNamedPoint(rows, at(MainPointKind::HY));
+    appendNamedPoint(rows, at(MainPointKind::HY), result.input);
     appendRunRows(rows, result.runs[2]);
-    appendNamedPoint(rows, at(MainPointKind::QZ));
-    appendNamedPoint(rows, at(MainPointKind::YH));
+    appendNamedPoint(rows, at(MainPointKind::QZ), result.input);
+    appendNamedPoint(rows, at(MainPointKind::YH), result.input);
     appendRunRows(rows, result.runs[3]);
-    appendNamedPoint(rows, at(MainPointKind::HZ));
+    appendNamedPoint(rows, at(MainPointKind::HZ), result.input);
 
     // ...then by chainage, equal chainages in that order. QZ goes to its
     // place among the arc's stakes, after a stake that falls on it.

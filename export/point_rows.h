@@ -18,9 +18,10 @@ struct PointRow {
     Point centre;
     // Set for the previous HZ point, ZH, HY, QZ, YH and HZ.
     std::optional<MainPointKind> mainPoint;
-    // A stake's own row: its azimuth (packed DMS) and side stakes. A named
-    // point carries none: the main point report gives it no azimuth, and a
-    // stake at the same chainage, where there is one, is its own row.
+    // The row as set out: its azimuth (packed DMS) and side stakes. A named
+    // point takes its tangent's direction there; a stake at the same
+    // chainage, where there is one, is still its own row. Empty only for a
+    // named point whose side stakes cannot be computed.
     std::optional<StakeRow> stake;
 };
 

@@ -45,7 +45,7 @@ std::string fileNameOf(MainPointKind kind)
 }
 
 // What every format must hold: each stake's centre and side stakes, named by
-// the chainage text of the stake table, and the six named points.
+// the chainage text of the stake table, and the six named points with theirs.
 std::vector<FilePoint> expectedPoints(const CurveResult& result)
 {
     std::vector<FilePoint> points;
@@ -57,8 +57,18 @@ std::vector<FilePoint> expectedPoints(const CurveResult& result)
             points.push_back({name + "R", row.rightX, row.rightY});
         }
     }
+    // A named point and its side stakes, square to its tangent at the boxes'
+    // distances.
+    const double quarter = std::acos(-1.0) / 2;
     for (const NamedPoint& point : mainPointList(result)) {
-        points.push_back({fileNameOf(point.kind), point.position.x, point.position.y});
+        const std::string name = fileNameOf(point.kind);
+        const double left = result.input.leftOffset;
+        const double right = result.input.rightOffset;
+        points.push_back({name, point.position.x, point.position.y});
+        points.push_back({name + "L", point.position.x + left * std::cos(point.azimuth - quarter),
+                          point.position.y + left * std::sin(point.azimuth - quarter)});
+        points.push_back({name + "R", point.position.x + right * std::cos(point.azimuth + quarter),
+                          point.position.y + right * std::sin(point.azimuth + quarter)});
     }
     return points;
 }
@@ -85,9 +95,8 @@ std::vector<FilePoint> readPointLines(const std::vector<std::vector<std::string>
     return points;
 }
 
-// Points of the point table: a stake row is its centre and side stakes, a
-// named point's row ("ZH K3+217.403") that point, with empty azimuth and side
-// cells.
+// Points of the point table: a stake row is its centre and side stakes, and
+// so is a named point's row ("ZH K3+217.403"), its azimuth the tangent's.
 std::vector<FilePoint> readTableRows(const std::vector<std::vector<std::string>>& rows, std::string_view separator,
                                      const CurveResult& result)
 {
@@ -110,7 +119,9 @@ std::vector<FilePoint> readTableRows(const std::vector<std::vector<std::string>>
             std::string point = name.substr(0, space);
             if (point == "前HZ") point = "QHZ";
             points.push_back({point, number(cells[1], separator), number(cells[2], separator)});
-            for (std::size_t c = 3; c < cells.size(); ++c) EXPECT_EQ(cells[c], "") << name;
+            points.push_back({point + "L", number(cells[5], separator), number(cells[6], separator)});
+            points.push_back({point + "R", number(cells[7], separator), number(cells[8], separator)});
+            EXPECT_FALSE(cells[3].empty() || cells[4].empty()) << name;
             continue;
         }
         points.push_back({name, number(cells[1], separator), number(cells[2], separator)});
@@ -202,11 +213,16 @@ TEST(CassCoordinateFileTest, WritesEastBeforeNorthWithCodeAndHeightEmpty)
     const std::vector<std::string> lines = test::crLfLines(cassCoordinateFile(*result));
     ASSERT_GE(lines.size(), 4U);
     // The previous HZ point as its boxes give it: X 4040357.574, Y 495491.689.
+    // Its side stakes 12.25 m either side of the incoming straight (azimuth
+    // 7°37′27″): to the west and east, a little north and south.
     EXPECT_EQ(lines[0], "QHZ,,495491.689,4040357.574,");
+    EXPECT_EQ(lines[1], "QHZL,,495479.547,4040359.199,");
+    EXPECT_EQ(lines[2], "QHZR,,495503.831,4040355.949,");
+    ASSERT_GE(lines.size(), 6U);
     const StakeRow& first = result->runs[0].rows.front();
-    EXPECT_EQ(lines[1], "K2+850,," + threeDecimalText(first.y, ".") + "," + threeDecimalText(first.x, ".") + ",");
-    EXPECT_EQ(lines[2], "K2+850L,," + threeDecimalText(first.leftY, ".") + "," + threeDecimalText(first.leftX, ".") + ",");
-    EXPECT_EQ(lines[3], "K2+850R,," + threeDecimalText(first.rightY, ".") + "," + threeDecimalText(first.rightX, ".") + ",");
+    EXPECT_EQ(lines[3], "K2+850,," + threeDecimalText(first.y, ".") + "," + threeDecimalText(first.x, ".") + ",");
+    EXPECT_EQ(lines[4], "K2+850L,," + threeDecimalText(first.leftY, ".") + "," + threeDecimalText(first.leftX, ".") + ",");
+    EXPECT_EQ(lines[5], "K2+850R,," + threeDecimalText(first.rightY, ".") + "," + threeDecimalText(first.rightX, ".") + ",");
     // The example's ZH, as the main point report gives it.
     EXPECT_NE(std::find(lines.begin(), lines.end(), "ZH,,495540.975,4040725.774,"), lines.end());
 }
@@ -217,9 +233,9 @@ TEST(PointTableCsvTest, StartsWithOneByteOrderMarkAndTheHeadings)
     ASSERT_TRUE(result);
     for (const auto& [sep, headings, first] :
          {std::tuple{".", "点名,X坐标,Y坐标,切线方位角(度.分秒),切线方位角,左边桩X,左边桩Y,右边桩X,右边桩Y",
-                     "前HZ K2+845.918,4040357.574,495491.689,,,,,,"},
+                     "前HZ K2+845.918,4040357.574,495491.689,7.3727,7°37′27″,4040359.199,495479.547,4040355.949,495503.831"},
           std::tuple{",", "点名;X坐标;Y坐标;切线方位角(度.分秒);切线方位角;左边桩X;左边桩Y;右边桩X;右边桩Y",
-                     "前HZ K2+845.918;4040357,574;495491,689;;;;;;"}}) {
+                     "前HZ K2+845.918;4040357,574;495491,689;7,3727;7°37′27″;4040359,199;495479,547;4040355,949;495503,831"}}) {
         const std::string csv = pointTableCsv(*result, sep);
         ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
         EXPECT_NE(csv[3], '\xEF');

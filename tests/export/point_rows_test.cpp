@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
+#include "angles.h"
 #include "export_test_util.h"
 #include "main_point_list.h"
 #include "point_rows.h"
@@ -88,7 +91,7 @@ TEST_P(PointRowsTest, HoldEveryStakeAndTheSixPointsAtTheirChainages)
     // Every stake row of the four runs, unchanged, in road order.
     std::vector<StakeRow> fromRows;
     for (const PointRow& row : rows) {
-        if (row.stake) fromRows.push_back(*row.stake);
+        if (!row.mainPoint) fromRows.push_back(*row.stake);
     }
     std::size_t i = 0;
     for (const StakeSegment& run : result->runs) {
@@ -111,14 +114,46 @@ TEST_P(PointRowsTest, HoldEveryStakeAndTheSixPointsAtTheirChainages)
         EXPECT_EQ(found->chainage, point.chainage);
         EXPECT_EQ(found->centre.x, point.position.x);
         EXPECT_EQ(found->centre.y, point.position.y);
-        EXPECT_FALSE(found->stake);
         if (found != rows.begin()) {
             EXPECT_LE(std::prev(found)->chainage, point.chainage);
         }
         if (std::next(found) != rows.end()) {
             EXPECT_GE(std::next(found)->chainage, point.chainage);
         }
+
+        // Set out as a stake: its tangent's azimuth lies between those of
+        // the stakes on either side (the example turns less than a quarter
+        // turn from 7°37′27″, so the packed values are in order), and its
+        // side stakes stand at the boxes' distances.
+        ASSERT_TRUE(found->stake) << mainPointName(point.kind);
+        const StakeRow& setOut = *found->stake;
+        EXPECT_EQ(setOut.x, point.position.x);
+        const auto stakeBefore = std::find_if(std::make_reverse_iterator(found), rows.rend(),
+                                              [](const PointRow& row) { return !row.mainPoint; });
+        const auto stakeAfter = std::find_if(std::next(found), rows.end(), [](const PointRow& row) { return !row.mainPoint; });
+        if (stakeBefore != rows.rend() && stakeAfter != rows.end()) {
+            const double a = stakeBefore->stake->azimuth;
+            const double b = stakeAfter->stake->azimuth;
+            EXPECT_GE(setOut.azimuth, std::min(a, b)) << mainPointName(point.kind);
+            EXPECT_LE(setOut.azimuth, std::max(a, b)) << mainPointName(point.kind);
+        }
+        EXPECT_NEAR(std::hypot(setOut.leftX - setOut.x, setOut.leftY - setOut.y), 12.25, 1e-9);
+        EXPECT_NEAR(std::hypot(setOut.rightX - setOut.x, setOut.rightY - setOut.y), 12.25, 1e-9);
+        // Left is to the left of the direction of travel: the cross product
+        // of the direction and the way to the left stake is negative with X
+        // north and Y east.
+        const double along = packedDmsToRadians(setOut.azimuth);
+        const double cross = std::cos(along) * (setOut.leftY - setOut.y) - std::sin(along) * (setOut.leftX - setOut.x);
+        EXPECT_LT(cross, 0) << mainPointName(point.kind);
     }
+
+    // On the straights the named points take the straight's own azimuth, to
+    // the second.
+    const auto rowOf = [&rows](MainPointKind kind) {
+        return *std::find_if(rows.begin(), rows.end(), [kind](const PointRow& row) { return row.mainPoint == kind; });
+    };
+    EXPECT_EQ(rowOf(MainPointKind::PreviousHZ).stake->azimuth, result->runs[0].rows.front().azimuth);
+    EXPECT_EQ(rowOf(MainPointKind::ZH).stake->azimuth, result->runs[0].rows.back().azimuth);
 
     // The names say the same chainages, to the millimetre, in the same order.
     double previous = -1e300;
