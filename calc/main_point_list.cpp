@@ -37,7 +37,7 @@ std::vector<NamedPoint> mainPointList(const CurveResult& result)
 {
     const CurveInput& input = result.input;
     const MainPoints& p = result.points;
-    const double k = static_cast<double>(input.turnSign);
+    const auto k = static_cast<double>(input.turnSign);
     const double A0 = p.incomingAzimuth;
     const double A2 = p.outgoingAzimuth;
     // The arc's expressions as the arc run writes them: the first spiral's
