@@ -136,15 +136,8 @@ std::string kilometreText(double chainage)
 
 std::string_view filePointName(MainPointKind kind) noexcept
 {
-    switch (kind) {
-    case MainPointKind::PreviousHZ: return "QHZ";
-    case MainPointKind::ZH: return "ZH";
-    case MainPointKind::HY: return "HY";
-    case MainPointKind::QZ: return "QZ";
-    case MainPointKind::YH: return "YH";
-    case MainPointKind::HZ: return "HZ";
-    }
-    return "";
+    // The other names are ASCII already.
+    return kind == MainPointKind::PreviousHZ ? std::string_view("QHZ") : mainPointName(kind);
 }
 
 void appendTableName(std::string& out, const PointRow& row)

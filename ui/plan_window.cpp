@@ -112,21 +112,24 @@ void PlanWindow::reportFailure(const QString& reason) { QMessageBox::warning(thi
 
 void PlanWindow::savePng()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存平面图为 PNG"),
-                                                      QDir::home().filePath(QStringLiteral("平面图.png")),
-                                                      QStringLiteral("PNG 图像 (*.png)"));
-    if (path.isEmpty()) return;
-    const QString failure = writePlanPng(*view_, path);
-    if (!failure.isEmpty()) reportFailure(failure);
+    saveView(QStringLiteral("保存平面图为 PNG"), QStringLiteral("平面图.png"), QStringLiteral("PNG 图像 (*.png)"),
+             writePlanPng);
 }
 
 void PlanWindow::saveSvg()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存平面图为 SVG"),
-                                                      QDir::home().filePath(QStringLiteral("平面图.svg")),
-                                                      QStringLiteral("SVG 矢量图 (*.svg)"));
+    saveView(QStringLiteral("保存平面图为 SVG"), QStringLiteral("平面图.svg"), QStringLiteral("SVG 矢量图 (*.svg)"),
+             writePlanSvg);
+}
+
+// Asks for a file name and writes the view there; a failed write says which
+// file and why.
+void PlanWindow::saveView(const QString& caption, const QString& fileName, const QString& filter,
+                          QString (*write)(const PlanView&, const QString&))
+{
+    const QString path = QFileDialog::getSaveFileName(this, caption, QDir::home().filePath(fileName), filter);
     if (path.isEmpty()) return;
-    const QString failure = writePlanSvg(*view_, path);
+    const QString failure = write(*view_, path);
     if (!failure.isEmpty()) reportFailure(failure);
 }
 

@@ -34,6 +34,8 @@ private:
     void followResult();
     void showScale();
     void reportFailure(const QString& reason);
+    void saveView(const QString& caption, const QString& fileName, const QString& filter,
+                  QString (*write)(const PlanView&, const QString&));
 
     Form1& form_;
     PlanView* view_ = nullptr;
