@@ -40,16 +40,6 @@ void appendNamedPoint(std::vector<PointRow>& rows, const NamedPoint& point, cons
     rows.push_back({point.chainage, point.position, point.kind, setOut});
 }
 
-void appendInteger(std::string& out, long long value, int minDigits)
-{
-    char digits[24];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    (void)error;  // 24 characters hold any long long
-    const auto length = static_cast<int>(end - digits);
-    if (length < minDigits) out.append(static_cast<std::size_t>(minDigits - length), '0');
-    out.append(digits, end);
-}
-
 }  // namespace
 
 std::vector<PointRow> pointRows(const CurveResult& result)
@@ -94,44 +84,6 @@ std::string stakeName(double chainage)
     std::string name;
     appendStakeName(name, chainage);
     return name;
-}
-
-void appendKilometreText(std::string& out, double chainage)
-{
-    char rounded[kMaxNumberTextLength + 2];
-    char* const end = writeThreeDecimalText(rounded, chainage, ".");
-    out.push_back('K');
-    // Beyond a million kilometres the millimetres no longer fit a whole
-    // number safely; such a chainage is shown as its plain three decimals.
-    if (!(std::fabs(chainage) < 1e12)) {
-        out.append(rounded, end);
-        return;
-    }
-
-    // The rounded text's digits as whole millimetres: exact, so the
-    // kilometre and metre parts cannot disagree with the rounding.
-    long long millimetres = 0;
-    for (const char* c = rounded; c != end; ++c) {
-        if (*c >= '0' && *c <= '9') millimetres = millimetres * 10 + (*c - '0');
-    }
-    if (rounded[0] == '-') millimetres = -millimetres;
-
-    constexpr long long kPerKilometre = 1000000;
-    long long kilometres = millimetres / kPerKilometre;
-    if (millimetres % kPerKilometre < 0) --kilometres;  // toward minus infinity
-    const long long within = millimetres - kilometres * kPerKilometre;
-    appendInteger(out, kilometres, 1);
-    out.push_back('+');
-    appendInteger(out, within / 1000, 3);
-    out.push_back('.');
-    appendInteger(out, within % 1000, 3);
-}
-
-std::string kilometreText(double chainage)
-{
-    std::string text;
-    appendKilometreText(text, chainage);
-    return text;
 }
 
 std::string_view filePointName(MainPointKind kind) noexcept

@@ -10,6 +10,7 @@
 
 #include "curve_result.h"
 #include "main_point_list.h"
+#include "number_text.h"
 
 namespace tav {
 
@@ -35,10 +36,6 @@ struct PointRow {
 [[nodiscard]] std::string stakeName(double chainage);
 void appendStakeName(std::string& out, double chainage);
 
-// A chainage in K form to the millimetre: 3217.403 -> K3+217.403, -20.5 ->
-// K-1+979.500. Rounded once, to the millimetre, so 3999.9996 is K4+000.000.
-[[nodiscard]] std::string kilometreText(double chainage);
-void appendKilometreText(std::string& out, double chainage);
 
 // The name of a row as the table shows it: K3+020 for a stake, the point's
 // name and its chainage for a named point: ZH K3+217.403.

@@ -1,0 +1,75 @@
+#pragma once
+
+// What is wrong with a route's data, one record per problem: its kind, its
+// severity, where it is (row and JD name, column or element) and the figures
+// that show it. Errors stop the computation and give no result; warnings
+// leave the result as computed. Every problem of a table is reported at
+// once. The Chinese text comes from one switch over the kinds.
+
+#include <string>
+#include <vector>
+
+#include "jd_table.h"
+
+namespace tav::route {
+
+enum class Severity { Error, Warning };
+
+enum class ProblemKind {
+    // Reading a table or file.
+    NotANumber,          // a cell that must be a number is not one (text)
+    MissingValue,        // a required cell is empty (X, Y, BP's chainage)
+    MissingColumn,       // a required column is absent (X, Y)
+    UnreadableFile,      // the file cannot be read (text: the reason)
+    UnknownEncoding,     // neither UTF-8 nor GB18030
+    TooFewRows,          // fewer than three points
+    // The JD geometry.
+    SamePlace,           // two consecutive points at the same place
+    Collinear,           // three points in a line with a curve on the middle one
+    SpiralsWithoutRadius,// Ls or A given with R <= 0
+    NegativeLength,      // a negative Ls, A or R
+    SpiralsTooLong,      // Ls1/2R + Ls2/2R > alpha
+    CurvesOverlap,       // the straight between two curves below 0 (amount: the overlap)
+    CurveBeforeStart,    // the first curve starts before BP (amount)
+    CurveAfterEnd,       // the last curve ends after EP (amount)
+    AnglePoint,          // warning: a JD without a curve
+    // Check columns.
+    CheckDiffers,        // warning: a check cell differs from the computed value
+    ChainageDiffers,     // warning: a 交点桩号 check differs: a typo or an unlisted 断链
+    // Station equations.
+    EquationOutOfOrder,
+    EquationNotOnRoute,
+    EquationInsideCurve, // warning
+    // Elements read from LandXML.
+    ElementsDoNotMeet,   // End of one element more than 1 mm from the next's Start (amount)
+    SpiralEndMismatch,   // a spiral's End more than 5 mm from where its length and radii put it
+    UnknownSpiralType,
+    CurveWithoutRadius,
+    UnitsConverted,      // warning: feet converted to metres (text: which foot)
+};
+
+struct RouteProblem {
+    Severity severity = Severity::Error;
+    ProblemKind kind = ProblemKind::NotANumber;
+    int row = 0;            // 1-based source row, 0 when none
+    std::string jd;         // JD name of the row, empty when none
+    bool hasColumn = false;
+    JdColumn column = JdColumn::Name;
+    int element = -1;       // 1-based element position (LandXML), -1 when none
+    double station = 0;     // where an element problem lies
+    double given = 0;       // the figure as given (check cells, ...)
+    double computed = 0;    // the figure as computed
+    double amount = 0;      // a difference, overlap or distance
+    std::string text;       // the cell's text, a file's reason, a name
+};
+
+// The column's Chinese heading, as the 直曲表 prints it.
+[[nodiscard]] std::string columnHeading(JdColumn column);
+
+// One line for the user, in Chinese, naming the row, JD and column first:
+// "第 5 行 JD3，R：“1l00” 不是数字".
+[[nodiscard]] std::string problemText(const RouteProblem& problem);
+
+[[nodiscard]] bool hasErrors(const std::vector<RouteProblem>& problems) noexcept;
+
+}  // namespace tav::route

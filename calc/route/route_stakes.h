@@ -1,0 +1,57 @@
+#pragma once
+
+// The stake table of a route (逐桩坐标表) over the whole road or a stretch:
+// stakes at whole multiples of the interval in the displayed chainage
+// (整桩号), or every interval from the stretch's start (整桩距); every key
+// point and 断链 point inserted in order; extra chainages; side stakes at one
+// or more pairs of offsets.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "alignment.h"
+#include "stationing.h"
+
+namespace tav::route {
+
+struct SideOffsets {
+    double left = 0;   // distance to the left, positive
+    double right = 0;  // distance to the right, positive
+};
+
+struct StakeRequest {
+    std::optional<double> fromStation;  // continuous; the route's start when empty
+    std::optional<double> toStation;    // continuous; the route's end when empty
+    double interval = 20;               // on straights (and everywhere when curveInterval is empty)
+    std::optional<double> curveInterval;// on spirals and arcs
+    bool fromStretchStart = false;      // 整桩距 instead of 整桩号
+    std::vector<double> extraStations;  // continuous
+    std::vector<SideOffsets> offsets;
+};
+
+enum class StakeKind { Regular, Key, Equation, Extra };
+
+struct SideStake {
+    PlanPoint left;
+    PlanPoint right;
+};
+
+struct RouteStake {
+    StakeKind kind = StakeKind::Regular;
+    KeyPointKind key = KeyPointKind::BP;  // for Key
+    double station = 0;                   // continuous
+    Chainage chainage;                    // displayed (the ahead one at an equation)
+    std::optional<Chainage> backChainage; // the back chainage at an equation point
+    PlanPoint point;
+    double azimuth = 0;
+    std::vector<SideStake> sides;         // one per requested offset pair
+    int element = -1;
+    int jd = -1;
+};
+
+[[nodiscard]] std::vector<RouteStake> routeStakes(const Alignment& alignment, const StationMap& map,
+                                                  const StakeRequest& request);
+
+}  // namespace tav::route
