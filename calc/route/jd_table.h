@@ -38,6 +38,9 @@ enum class JdColumn {
     Distance,   // 交点间距 to the next point
     Azimuth,    // 方位角 to the next point
     Straight,   // 直线长 from this row's curve to the next one's
+    // The [断链] section of a JD table file: 断前桩号 and 断后桩号.
+    EquationBack,
+    EquationAhead,
 };
 
 // A check value read from a check column: the number as read and, for 转角,
