@@ -16,7 +16,10 @@ namespace tav::route {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kCoordinateTolerance = 1e-5;              // 0.01 mm
+// The promise is 0.01 mm. The quadrature gives figures at the level of
+// rounding, so the bound is a thousand times tighter: a rule with a weight
+// wrong in its eighth digit is microns out and must fail here.
+constexpr double kCoordinateTolerance = 1e-8;
 constexpr double kAzimuthTolerance = 0.01 / 206264.806247;  // 0.01″ in radians
 
 // The end of a clothoid from a straight by its power series,

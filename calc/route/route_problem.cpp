@@ -1,0 +1,277 @@
+#include "route_problem.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace tav::route {
+
+namespace {
+
+// A number with a fixed count of decimals, "-0.000" written as "0.000".
+std::string fixedText(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    double rounded = std::round(value * scale) / scale;
+    if (rounded == 0) rounded = 0;  // no negative zero
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) return "?";
+    return std::string(buffer, result.ptr);
+}
+
+std::string metresText(double value)
+{
+    return fixedText(value, 3) + " m";
+}
+
+std::string wholeText(long long value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// K3+217.403: rounded once to the millimetre, whole kilometres by floor.
+std::string chainageText(double chainage)
+{
+    if (!std::isfinite(chainage)) return "?";
+    const double millimetres = std::round(chainage * 1000.0);
+    const double kilometres = std::floor(millimetres / 1e6);
+    const double metres = (millimetres - kilometres * 1e6) / 1000.0;
+    std::string out = "K" + wholeText(static_cast<long long>(kilometres)) + "+";
+    const std::string m = fixedText(metres, 3);
+    // Three digits before the point: 7.5 -> 007.500.
+    const std::size_t point = m.find('.');
+    if (point != std::string::npos && point < 3) out.append(3 - point, '0');
+    return out + m;
+}
+
+// 15°03′08.1″ to a tenth of a second, sign first.
+std::string angleText(double degrees)
+{
+    if (!std::isfinite(degrees)) return "?";
+    const bool negative = degrees < 0;
+    const auto tenths = static_cast<long long>(std::llround(std::abs(degrees) * 36000.0));
+    const long long whole = tenths / 36000;
+    const long long minutes = (tenths / 600) % 60;
+    const long long secondTenths = tenths % 600;
+    std::string out = negative ? "-" : "";
+    out += wholeText(whole) + "°";
+    if (minutes < 10) out += '0';
+    out += wholeText(minutes) + "′";
+    if (secondTenths < 100) out += '0';
+    out += fixedText(static_cast<double>(secondTenths) / 10.0, 1) + "″";
+    return out;
+}
+
+// A turn with its direction: 右 15°03′08.1″, 左 ... for a negative value.
+std::string turnText(double signedDegrees)
+{
+    if (signedDegrees < 0) return "左 " + angleText(-signedDegrees);
+    return "右 " + angleText(signedDegrees);
+}
+
+bool isChainageColumn(JdColumn column)
+{
+    switch (column) {
+    case JdColumn::Chainage:
+    case JdColumn::ZH:
+    case JdColumn::HY:
+    case JdColumn::QZ:
+    case JdColumn::YH:
+    case JdColumn::HZ:
+    case JdColumn::EquationBack:
+    case JdColumn::EquationAhead: return true;
+    case JdColumn::Name:
+    case JdColumn::X:
+    case JdColumn::Y:
+    case JdColumn::Turn:
+    case JdColumn::Radius:
+    case JdColumn::Ls1:
+    case JdColumn::Ls2:
+    case JdColumn::A1:
+    case JdColumn::A2:
+    case JdColumn::Ly:
+    case JdColumn::T1:
+    case JdColumn::T2:
+    case JdColumn::L:
+    case JdColumn::E:
+    case JdColumn::J:
+    case JdColumn::Distance:
+    case JdColumn::Azimuth:
+    case JdColumn::Straight: return false;
+    }
+    return false;
+}
+
+// A check cell's figure as the column prints it.
+std::string figureText(JdColumn column, double value, bool withDirection)
+{
+    if (column == JdColumn::Turn) return withDirection ? turnText(value) : angleText(value);
+    if (column == JdColumn::Azimuth) return angleText(value);
+    if (isChainageColumn(column)) return chainageText(value);
+    return metresText(value);
+}
+
+std::string differenceText(JdColumn column, double amount)
+{
+    if (column == JdColumn::Turn || column == JdColumn::Azimuth) {
+        const double seconds = std::abs(amount) * 3600.0;
+        return fixedText(seconds, 1) + "″";
+    }
+    return metresText(std::abs(amount));
+}
+
+// "第 5 行 JD3，R：", "第 5 行 JD3：", "第 4 个线元（K1+200.000）：" or nothing.
+std::string placeText(const RouteProblem& p)
+{
+    std::string out;
+    if (p.row > 0) {
+        out = "第 " + wholeText(p.row) + " 行";
+        if (!p.jd.empty()) out += " " + p.jd;
+    } else if (p.element > 0) {
+        out = "第 " + wholeText(p.element) + " 个线元（" + chainageText(p.station) + "）";
+    }
+    if (p.hasColumn) {
+        if (!out.empty()) out += "，";
+        out += columnHeading(p.column);
+    }
+    if (!out.empty()) out += "：";
+    return out;
+}
+
+}  // namespace
+
+std::string columnHeading(JdColumn column)
+{
+    switch (column) {
+    case JdColumn::Name: return "交点号";
+    case JdColumn::X: return "X";
+    case JdColumn::Y: return "Y";
+    case JdColumn::Chainage: return "交点桩号";
+    case JdColumn::Turn: return "转角";
+    case JdColumn::Radius: return "R";
+    case JdColumn::Ls1: return "Ls1";
+    case JdColumn::Ls2: return "Ls2";
+    case JdColumn::A1: return "A1";
+    case JdColumn::A2: return "A2";
+    case JdColumn::Ly: return "Ly";
+    case JdColumn::T1: return "T1";
+    case JdColumn::T2: return "T2";
+    case JdColumn::L: return "L";
+    case JdColumn::E: return "E";
+    case JdColumn::J: return "J";
+    case JdColumn::ZH: return "ZH";
+    case JdColumn::HY: return "HY";
+    case JdColumn::QZ: return "QZ";
+    case JdColumn::YH: return "YH";
+    case JdColumn::HZ: return "HZ";
+    case JdColumn::Distance: return "交点间距";
+    case JdColumn::Azimuth: return "方位角";
+    case JdColumn::Straight: return "直线长";
+    case JdColumn::EquationBack: return "断前桩号";
+    case JdColumn::EquationAhead: return "断后桩号";
+    }
+    return "";
+}
+
+std::string problemText(const RouteProblem& p)
+{
+    std::string body;
+    switch (p.kind) {
+    case ProblemKind::NotANumber:
+        body = "“" + p.text + "” 不是数字";
+        break;
+    case ProblemKind::MissingValue:
+        body = "缺少数值，此格必须填写";
+        break;
+    case ProblemKind::MissingColumn:
+        body = "表中没有这一列，无法计算";
+        break;
+    case ProblemKind::UnreadableFile:
+        body = "文件无法读取：" + p.text;
+        break;
+    case ProblemKind::UnknownEncoding:
+        body = "文件编码无法识别（既不是 UTF-8，也不是 GB18030）";
+        break;
+    case ProblemKind::TooFewRows:
+        body = "交点表只有 " + wholeText(std::llround(p.given)) + " 行，至少要有起点 BP、一个交点和终点 EP 三行";
+        break;
+    case ProblemKind::SamePlace:
+        body = "与上一点" + (p.text.empty() ? std::string() : " " + p.text) + " 位置相同（相距 " +
+               metresText(p.amount) + "），两点必须分开";
+        break;
+    case ProblemKind::Collinear:
+        body = "与前后两点在一条直线上（转角 " + angleText(p.computed) + "），不能设曲线";
+        break;
+    case ProblemKind::SpiralsWithoutRadius:
+        body = "给了缓和曲线，但半径 R 为空或为 0";
+        break;
+    case ProblemKind::NegativeLength:
+        body = "不能为负数（" + fixedText(p.given, 3) + "）";
+        break;
+    case ProblemKind::SpiralsTooLong:
+        body = "缓和曲线过长：两段缓和曲线角 Ls1/2R + Ls2/2R = " + angleText(p.given) + "，大于转角 " +
+               angleText(p.computed);
+        break;
+    case ProblemKind::CurvesOverlap:
+        body = "曲线与前一交点" + (p.text.empty() ? std::string() : " " + p.text) + " 的曲线重叠 " +
+               metresText(p.amount) + "（两曲线间的直线长为负）";
+        break;
+    case ProblemKind::CurveBeforeStart:
+        body = "曲线起点在路线起点 BP 之前 " + metresText(p.amount);
+        break;
+    case ProblemKind::CurveAfterEnd:
+        body = "曲线终点在路线终点 EP 之后 " + metresText(p.amount);
+        break;
+    case ProblemKind::AnglePoint:
+        body = "未给半径，按无曲线的转角点计算（转角 " + turnText(p.computed) + "）";
+        break;
+    case ProblemKind::CheckDiffers:
+        body = "表中为 " + figureText(p.column, p.given, p.column == JdColumn::Turn) + "，计算为 " +
+               figureText(p.column, p.computed, p.column == JdColumn::Turn) + "，相差 " +
+               differenceText(p.column, p.amount);
+        break;
+    case ProblemKind::ChainageDiffers:
+        body = "表中为 " + chainageText(p.given) + "，计算为 " + chainageText(p.computed) + "，相差 " +
+               metresText(std::abs(p.amount)) + "；这通常是输入错误，或有未列出的断链";
+        break;
+    case ProblemKind::EquationOutOfOrder:
+        body = "断链 " + chainageText(p.given) + " 不在桩号顺序上" +
+               (p.text.empty() ? std::string() : "（" + p.text + "）");
+        break;
+    case ProblemKind::EquationNotOnRoute:
+        body = "断链的断前桩号 " + chainageText(p.given) + " 不在路线上";
+        break;
+    case ProblemKind::EquationInsideCurve:
+        body = "断链 " + chainageText(p.given) + " 位于曲线内" +
+               (p.text.empty() ? std::string() : "（" + p.text + "）");
+        break;
+    case ProblemKind::ElementsDoNotMeet:
+        body = "终点与下一线元的起点相距 " + metresText(p.amount) + "，两线元不相接";
+        break;
+    case ProblemKind::SpiralEndMismatch:
+        body = "缓和曲线的终点与按其长度和半径推算的位置相差 " + metresText(p.amount);
+        break;
+    case ProblemKind::UnknownSpiralType:
+        body = "不认识的缓和曲线类型“" + p.text + "”";
+        break;
+    case ProblemKind::CurveWithoutRadius:
+        body = "圆曲线没有半径";
+        break;
+    case ProblemKind::UnitsConverted:
+        body = "长度单位为" + p.text + "，已换算为米";
+        break;
+    }
+    return placeText(p) + body;
+}
+
+bool hasErrors(const std::vector<RouteProblem>& problems) noexcept
+{
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const RouteProblem& p) { return p.severity == Severity::Error; });
+}
+
+}  // namespace tav::route
