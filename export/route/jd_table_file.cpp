@@ -1,0 +1,763 @@
+#include "jd_table_file.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <fcntl.h>
+#include <algorithm>
+#include <optional>
+#include <tuple>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "delimited_text.h"
+#include "design_text.h"
+#include "jd_table_columns.h"
+#include "number_rules.h"
+#include "number_text.h"
+#include "point_table_text.h"
+
+namespace tav::route {
+
+namespace {
+
+// A problem that ends the reading of the whole file, thrown where it arises
+// and caught once in readJdTableText.
+struct FileRefused {
+    RouteProblem problem;
+};
+
+RouteProblem fileProblem(ProblemKind kind, std::string text)
+{
+    RouteProblem problem;
+    problem.kind = kind;
+    problem.text = std::move(text);
+    return problem;
+}
+
+// How many rows at the top of a file may come before its header row: a
+// title, the project's name, a group heading row.
+constexpr std::size_t kHeaderSearchRows = 20;
+constexpr std::string_view kEquationSection = "[断链]";
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// A cell a design table leaves without a value: empty, or a dash or slash
+// in any of its widths ("—", "－", "/").
+bool isEmptyCell(std::string_view cell)
+{
+    const std::string ascii = asciiNumberForms(cell);
+    std::string_view rest = trimmed(ascii);
+    while (!rest.empty()) {
+        if (rest.front() == '-' || rest.front() == '/' || rest.front() == ' ') {
+            rest.remove_prefix(1);
+        } else if (rest.starts_with("—") || rest.starts_with("–")) {
+            rest.remove_prefix(3);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isEmptyRow(const std::vector<std::string>& cells)
+{
+    for (const std::string& cell : cells) {
+        if (!trimmed(cell).empty()) return false;
+    }
+    return true;
+}
+
+// One plain number: sign, digits with at most one point, exponent; the
+// whole cell apart from blanks, full-width forms read as ASCII. No grouping,
+// no words such as inf or nan.
+std::optional<double> readNumber(std::string_view cell)
+{
+    const std::string ascii = asciiNumberForms(cell);
+    std::string_view text = trimmed(ascii);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    const std::size_t first = !text.empty() && text.front() == '-' ? 1 : 0;
+    if (text.size() <= first) return std::nullopt;
+    if (!(text[first] == '.' || (text[first] >= '0' && text[first] <= '9'))) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<double> readChainage(std::string_view cell)
+{
+    if (auto chainage = readKilometreChainage(cell)) return chainage;
+    return readNumber(cell);
+}
+
+// An angle in degrees: 15°03′08″ or packed 15.0308, signed.
+std::optional<double> readAngle(std::string_view cell)
+{
+    const std::optional<DmsAngle> angle = hasDmsSign(cell) ? readSignedDmsText(cell) : readPackedDmsText(cell);
+    if (!angle) return std::nullopt;
+    return decimalDegrees(*angle);
+}
+
+struct Turn {
+    double degrees = 0;
+    int direction = 0;
+};
+
+// 右 15°03′08″, 15°03'08" 左偏, -15.0308: the direction written before or
+// after the angle, as 左/右 with or without 偏 or 转.
+std::optional<Turn> readTurn(std::string_view cell)
+{
+    std::string text(trimmed(cell));
+    int direction = 0;
+    constexpr std::array<std::pair<std::string_view, int>, 6> kWords{{
+        {"左偏", -1}, {"左转", -1}, {"右偏", 1}, {"右转", 1}, {"左", -1}, {"右", 1},
+    }};
+    for (const auto& [word, sign] : kWords) {
+        if (std::string_view(text).starts_with(word)) {
+            text.erase(0, word.size());
+            direction = sign;
+            break;
+        }
+        if (std::string_view(text).ends_with(word)) {
+            text.erase(text.size() - word.size());
+            direction = sign;
+            break;
+        }
+    }
+    const auto degrees = readAngle(trimmed(text));
+    if (!degrees) return std::nullopt;
+    return Turn{*degrees, direction};
+}
+
+JdColumn columnOf(HeadingKind kind)
+{
+    switch (kind) {
+    case HeadingKind::Name: return JdColumn::Name;
+    case HeadingKind::X: return JdColumn::X;
+    case HeadingKind::Y: return JdColumn::Y;
+    case HeadingKind::Chainage: return JdColumn::Chainage;
+    case HeadingKind::Radius: return JdColumn::Radius;
+    case HeadingKind::LsBoth:
+    case HeadingKind::Ls1: return JdColumn::Ls1;
+    case HeadingKind::Ls2: return JdColumn::Ls2;
+    case HeadingKind::ABoth:
+    case HeadingKind::A1: return JdColumn::A1;
+    case HeadingKind::A2: return JdColumn::A2;
+    case HeadingKind::Turn:
+    case HeadingKind::TurnLeft:
+    case HeadingKind::TurnRight: return JdColumn::Turn;
+    case HeadingKind::TBoth:
+    case HeadingKind::T1: return JdColumn::T1;
+    case HeadingKind::T2: return JdColumn::T2;
+    case HeadingKind::Ly: return JdColumn::Ly;
+    case HeadingKind::L: return JdColumn::L;
+    case HeadingKind::E: return JdColumn::E;
+    case HeadingKind::J: return JdColumn::J;
+    case HeadingKind::ZH: return JdColumn::ZH;
+    case HeadingKind::HY: return JdColumn::HY;
+    case HeadingKind::QZ: return JdColumn::QZ;
+    case HeadingKind::YH: return JdColumn::YH;
+    case HeadingKind::HZ: return JdColumn::HZ;
+    case HeadingKind::Distance: return JdColumn::Distance;
+    case HeadingKind::Azimuth: return JdColumn::Azimuth;
+    case HeadingKind::Straight: return JdColumn::Straight;
+    case HeadingKind::EquationBack: return JdColumn::EquationBack;
+    case HeadingKind::EquationAhead:
+    case HeadingKind::EquationNote: return JdColumn::EquationAhead;
+    }
+    return JdColumn::Name;
+}
+
+constexpr std::size_t kHeadingKindCount = static_cast<std::size_t>(HeadingKind::EquationNote) + 1;
+
+// The cell index of each kind of column, or -1.
+struct ColumnPlaces {
+    std::array<int, kHeadingKindCount> at{};
+
+    ColumnPlaces() { at.fill(-1); }
+    explicit ColumnPlaces(const std::vector<std::optional<HeadingKind>>& kinds) : ColumnPlaces()
+    {
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            if (kinds[i]) at[static_cast<std::size_t>(*kinds[i])] = static_cast<int>(i);
+        }
+    }
+    [[nodiscard]] bool has(HeadingKind kind) const { return at[static_cast<std::size_t>(kind)] >= 0; }
+};
+
+// Turns rows of cells into the table, one row at a time.
+class TableReader {
+public:
+    explicit TableReader(JdTableReading& reading) : reading_(reading) {}
+
+    void row(int number, const std::vector<std::string>& cells)
+    {
+        if (isEmptyRow(cells)) return;
+        if (trimmed(cells.front()) == kEquationSection) {
+            finishHeaderSearch();
+            inEquations_ = true;
+            equationHeaderPending_ = true;
+            return;
+        }
+        if (inEquations_) {
+            equationRow(number, cells);
+            return;
+        }
+        if (!headerFound_) {
+            searchHeader(number, cells);
+            return;
+        }
+        jdRow(number, cells);
+    }
+
+    void finish()
+    {
+        finishHeaderSearch();
+        JdTable& table = reading_.table;
+        const std::size_t count = table.rows.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            JdRow& row = table.rows[i];
+            if (!row.name.empty()) continue;
+            row.name = i == 0 ? "BP" : i + 1 == count ? "EP" : "JD" + std::to_string(i);
+        }
+        // Problems found before the names were given take them now.
+        for (RouteProblem& problem : reading_.problems) {
+            if (problem.jd.empty() && problem.row > 0) {
+                for (const JdRow& row : table.rows) {
+                    if (row.sourceRow == problem.row) problem.jd = row.name;
+                }
+            }
+        }
+        if (headerFound_) {
+            if (count >= 1 && !columns_.has(HeadingKind::Chainage)) {
+                RouteProblem problem = fileProblem(ProblemKind::MissingColumn, "");
+                problem.row = headerRow_;
+                problem.hasColumn = true;
+                problem.column = JdColumn::Chainage;
+                reading_.problems.push_back(problem);
+            } else if (count >= 1 && !table.rows.front().chainage && !bpChainageUnreadable_) {
+                cellProblem(ProblemKind::MissingValue, table.rows.front().sourceRow, table.rows.front().name,
+                            JdColumn::Chainage, "");
+            }
+            if (count < 3) {
+                RouteProblem problem = fileProblem(ProblemKind::TooFewRows, std::to_string(count));
+                reading_.problems.push_back(problem);
+            }
+        }
+        std::stable_sort(reading_.problems.begin(), reading_.problems.end(),
+                         [](const RouteProblem& a, const RouteProblem& b) { return a.row < b.row; });
+    }
+
+private:
+    void cellProblem(ProblemKind kind, int row, const std::string& jd, JdColumn column, std::string_view text)
+    {
+        RouteProblem problem;
+        problem.kind = kind;
+        problem.row = row;
+        problem.jd = jd;
+        problem.hasColumn = true;
+        problem.column = column;
+        problem.text = std::string(text);
+        reading_.problems.push_back(std::move(problem));
+    }
+
+    void searchHeader(int number, const std::vector<std::string>& cells)
+    {
+        const auto kinds = headingKinds(cells, nullptr);
+        const ColumnPlaces places(kinds);
+        if (places.has(HeadingKind::X) && places.has(HeadingKind::Y)) {
+            headerFound_ = true;
+            headerRow_ = number;
+            const std::vector<std::string>* group = above_.empty() ? nullptr : &above_.back().second;
+            columns_ = ColumnPlaces(headingKinds(cells, group));
+            above_.clear();
+            return;
+        }
+        above_.emplace_back(number, cells);
+        if (above_.size() >= kHeaderSearchRows) finishHeaderSearch();
+    }
+
+    // No header row among the first rows: the columns X and Y are missing.
+    void finishHeaderSearch()
+    {
+        if (headerFound_ || headerMissingReported_) return;
+        headerMissingReported_ = true;
+        const int row = above_.empty() ? 0 : above_.front().first;
+        for (const JdColumn column : {JdColumn::X, JdColumn::Y}) {
+            RouteProblem problem = fileProblem(ProblemKind::MissingColumn, "");
+            problem.row = row;
+            problem.hasColumn = true;
+            problem.column = column;
+            reading_.problems.push_back(problem);
+        }
+        above_.clear();
+        headerFound_ = false;
+        ignoreJdRows_ = true;
+    }
+
+    std::string_view cellOf(const std::vector<std::string>& cells, HeadingKind kind) const
+    {
+        const int at = columns_.at[static_cast<std::size_t>(kind)];
+        if (at < 0 || static_cast<std::size_t>(at) >= cells.size()) return {};
+        return trimmed(cells[static_cast<std::size_t>(at)]);
+    }
+
+    // The number in a column: nothing when the column is absent or the cell
+    // empty; a problem when the cell is not a number.
+    template <class Read>
+    auto value(const std::vector<std::string>& cells, HeadingKind kind, int number,
+                                const std::string& jd, Read read, bool* unreadable = nullptr)
+        -> decltype(read(std::string_view()))
+    {
+        const std::string_view cell = cellOf(cells, kind);
+        if (isEmptyCell(cell)) return std::nullopt;
+        auto result = read(cell);
+        if (!result) {
+            cellProblem(ProblemKind::NotANumber, number, jd, columnOf(kind), cell);
+            if (unreadable) *unreadable = true;
+        }
+        return result;
+    }
+
+    void jdRow(int number, const std::vector<std::string>& cells)
+    {
+        if (ignoreJdRows_) return;
+        JdRow row;
+        row.sourceRow = number;
+        row.name = std::string(cellOf(cells, HeadingKind::Name));
+        if (isEmptyCell(row.name)) row.name.clear();
+        const std::string& jd = row.name;
+        const bool first = reading_.table.rows.empty();
+
+        for (const HeadingKind kind : {HeadingKind::X, HeadingKind::Y}) {
+            const auto coordinate = value(cells, kind, number, jd, readNumber);
+            if (!coordinate && isEmptyCell(cellOf(cells, kind))) {
+                cellProblem(ProblemKind::MissingValue, number, jd, columnOf(kind), "");
+            }
+            (kind == HeadingKind::X ? row.point.x : row.point.y) = coordinate.value_or(0);
+        }
+        bool chainageUnreadable = false;
+        row.chainage = value(cells, HeadingKind::Chainage, number, jd, readChainage, &chainageUnreadable);
+        if (first) bpChainageUnreadable_ = chainageUnreadable;
+        row.radius = value(cells, HeadingKind::Radius, number, jd, readNumber).value_or(0);
+
+        const auto both = value(cells, HeadingKind::LsBoth, number, jd, readNumber);
+        row.ls1 = value(cells, HeadingKind::Ls1, number, jd, readNumber);
+        row.ls2 = value(cells, HeadingKind::Ls2, number, jd, readNumber);
+        if (!row.ls1) row.ls1 = both;
+        if (!row.ls2) row.ls2 = both;
+        const auto bothA = value(cells, HeadingKind::ABoth, number, jd, readNumber);
+        row.a1 = value(cells, HeadingKind::A1, number, jd, readNumber);
+        row.a2 = value(cells, HeadingKind::A2, number, jd, readNumber);
+        if (!row.a1) row.a1 = bothA;
+        if (!row.a2) row.a2 = bothA;
+
+        readChecks(row, cells, number);
+        reading_.table.rows.push_back(std::move(row));
+    }
+
+    void readChecks(JdRow& row, const std::vector<std::string>& cells, int number)
+    {
+        const std::string& jd = row.name;
+        const auto add = [&row](JdColumn column, double checked, int turn = 0) {
+            row.checks.push_back(JdCheck{column, checked, turn});
+        };
+        if (const auto turn = value(cells, HeadingKind::Turn, number, jd, readTurn)) {
+            add(JdColumn::Turn, turn->degrees, turn->direction);
+        }
+        for (const auto& [kind, direction] : {std::pair{HeadingKind::TurnLeft, -1}, std::pair{HeadingKind::TurnRight, 1}}) {
+            if (const auto turn = value(cells, kind, number, jd, readAngle)) add(JdColumn::Turn, *turn, direction);
+        }
+        if (const auto t = value(cells, HeadingKind::TBoth, number, jd, readNumber)) {
+            if (!columns_.has(HeadingKind::T1)) add(JdColumn::T1, *t);
+            if (!columns_.has(HeadingKind::T2)) add(JdColumn::T2, *t);
+        }
+        constexpr std::array<HeadingKind, 7> kLengths{HeadingKind::T1, HeadingKind::T2, HeadingKind::Ly,
+                                                      HeadingKind::L,  HeadingKind::E,  HeadingKind::J,
+                                                      HeadingKind::Distance};
+        for (const HeadingKind kind : kLengths) {
+            if (const auto length = value(cells, kind, number, jd, readNumber)) add(columnOf(kind), *length);
+        }
+        constexpr std::array<HeadingKind, 5> kMainPoints{HeadingKind::ZH, HeadingKind::HY, HeadingKind::QZ,
+                                                         HeadingKind::YH, HeadingKind::HZ};
+        for (const HeadingKind kind : kMainPoints) {
+            if (const auto chainage = value(cells, kind, number, jd, readChainage)) add(columnOf(kind), *chainage);
+        }
+        if (const auto azimuth = value(cells, HeadingKind::Azimuth, number, jd, readAngle)) {
+            add(JdColumn::Azimuth, *azimuth);
+        }
+        if (const auto straight = value(cells, HeadingKind::Straight, number, jd, readNumber)) {
+            add(JdColumn::Straight, *straight);
+        }
+    }
+
+    void equationRow(int number, const std::vector<std::string>& cells)
+    {
+        if (equationHeaderPending_) {
+            equationHeaderPending_ = false;
+            const auto kinds = headingKinds(cells, nullptr);
+            const ColumnPlaces places(kinds);
+            if (places.has(HeadingKind::EquationBack) || places.has(HeadingKind::EquationAhead)) {
+                equationColumns_ = places;
+                return;
+            }
+            // No heading row: the columns in their usual order.
+            equationColumns_.at[static_cast<std::size_t>(HeadingKind::EquationBack)] = 0;
+            equationColumns_.at[static_cast<std::size_t>(HeadingKind::EquationAhead)] = 1;
+            equationColumns_.at[static_cast<std::size_t>(HeadingKind::EquationNote)] = 2;
+        }
+        const auto cell = [&](HeadingKind kind) -> std::string_view {
+            const int at = equationColumns_.at[static_cast<std::size_t>(kind)];
+            if (at < 0 || static_cast<std::size_t>(at) >= cells.size()) return {};
+            return trimmed(cells[static_cast<std::size_t>(at)]);
+        };
+        std::string_view back = cell(HeadingKind::EquationBack);
+        std::string_view ahead = cell(HeadingKind::EquationAhead);
+        // Written as one text: K50+622.760 = K50+621.166.
+        const std::size_t equals = back.find('=');
+        if (equals != std::string_view::npos && ahead.empty()) {
+            ahead = trimmed(back.substr(equals + 1));
+            back = trimmed(back.substr(0, equals));
+        }
+        StationEquation equation;
+        equation.sourceRow = number;
+        equation.note = std::string(cell(HeadingKind::EquationNote));
+        bool readable = true;
+        for (const auto& [text, column, target] :
+             {std::tuple{back, JdColumn::EquationBack, &equation.back},
+              std::tuple{ahead, JdColumn::EquationAhead, &equation.ahead}}) {
+            if (isEmptyCell(text)) {
+                cellProblem(ProblemKind::MissingValue, number, "", column, "");
+                readable = false;
+            } else if (const auto chainage = readChainage(text)) {
+                *target = *chainage;
+            } else {
+                cellProblem(ProblemKind::NotANumber, number, "", column, text);
+                readable = false;
+            }
+        }
+        if (readable) reading_.table.equations.push_back(std::move(equation));
+    }
+
+    JdTableReading& reading_;
+    ColumnPlaces columns_;
+    ColumnPlaces equationColumns_;
+    std::vector<std::pair<int, std::vector<std::string>>> above_;  // rows before the header
+    int headerRow_ = 0;
+    bool headerFound_ = false;
+    bool headerMissingReported_ = false;
+    bool ignoreJdRows_ = false;
+    bool inEquations_ = false;
+    bool equationHeaderPending_ = false;
+    bool bpChainageUnreadable_ = false;
+};
+
+std::string tooManyRowsText()
+{
+    return "超过 " + std::to_string(kMaxJdTableRows) + " 行";
+}
+
+// Plain metres in the shortest fixed form that reads back to the same
+// double: 3217.403, 1100, 0.5.
+void appendExactNumber(std::string& out, double value)
+{
+    std::array<char, 400> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    out.append(text.data(), result.ptr);
+}
+
+// K-form text that reads back to the same double, or plain metres where the
+// K form cannot carry it exactly.
+void appendExactChainage(std::string& out, double chainage)
+{
+    const double kilometres = std::floor(chainage / 1000.0);
+    const double metres = chainage - kilometres * 1000.0;
+    if (metres >= 0 && metres < 1000.0 && std::abs(kilometres) < 1e12) {
+        std::string text = "K";
+        appendExactNumber(text, kilometres);
+        text.push_back('+');
+        if (metres < 100) text.push_back('0');
+        if (metres < 10) text.push_back('0');
+        appendExactNumber(text, metres);
+        if (readKilometreChainage(text) == chainage) {
+            out.append(text);
+            return;
+        }
+    }
+    appendExactNumber(out, chainage);
+}
+
+// Degrees as 15°03′08.1″, the seconds as exact as the double allows.
+void appendExactAngle(std::string& out, double degrees)
+{
+    double rest = std::abs(degrees);
+    if (degrees < 0) out.push_back('-');
+    double whole = std::floor(rest);
+    rest = (rest - whole) * 60.0;
+    double minutes = std::floor(rest);
+    double seconds = (rest - minutes) * 60.0;
+    appendExactNumber(out, whole);
+    out.append("°");
+    appendExactNumber(out, minutes);
+    out.append("′");
+    appendExactNumber(out, seconds);
+    out.append("″");
+}
+
+// The headings the writer gives its columns, read back by the aliases.
+std::string_view writtenHeading(JdColumn column)
+{
+    switch (column) {
+    case JdColumn::Name: return "交点号";
+    case JdColumn::X: return "X";
+    case JdColumn::Y: return "Y";
+    case JdColumn::Chainage: return "交点桩号";
+    case JdColumn::Turn: return "转角";
+    case JdColumn::Radius: return "R";
+    case JdColumn::Ls1: return "Ls1";
+    case JdColumn::Ls2: return "Ls2";
+    case JdColumn::A1: return "A1";
+    case JdColumn::A2: return "A2";
+    case JdColumn::Ly: return "Ly";
+    case JdColumn::T1: return "T1";
+    case JdColumn::T2: return "T2";
+    case JdColumn::L: return "L";
+    case JdColumn::E: return "E";
+    case JdColumn::J: return "J";
+    case JdColumn::ZH: return "ZH";
+    case JdColumn::HY: return "HY";
+    case JdColumn::QZ: return "QZ";
+    case JdColumn::YH: return "YH";
+    case JdColumn::HZ: return "HZ";
+    case JdColumn::Distance: return "交点间距";
+    case JdColumn::Azimuth: return "方位角";
+    case JdColumn::Straight: return "直线长";
+    case JdColumn::EquationBack: return "断前桩号";
+    case JdColumn::EquationAhead: return "断后桩号";
+    }
+    return {};
+}
+
+bool isChainageCheck(JdColumn column)
+{
+    return column == JdColumn::ZH || column == JdColumn::HY || column == JdColumn::QZ || column == JdColumn::YH ||
+           column == JdColumn::HZ;
+}
+
+}  // namespace
+
+JdTableReading readJdTableCells(const std::vector<std::vector<std::string>>& rows, std::string_view routeName,
+                                int firstRowNumber)
+{
+    JdTableReading reading;
+    reading.table.name = std::string(routeName);
+    TableReader reader(reading);
+    int number = firstRowNumber;
+    for (const std::vector<std::string>& cells : rows) {
+        reader.row(number++, cells);
+    }
+    reader.finish();
+    return reading;
+}
+
+JdTableReading readJdTableText(std::string_view bytes, std::string_view routeName)
+{
+    JdTableReading reading;
+    reading.table.name = std::string(routeName);
+    try {
+        if (bytes.size() > kMaxJdTableFileBytes) {
+            throw FileRefused{fileProblem(ProblemKind::UnreadableFile, "文件超过 64 MB")};
+        }
+        auto decoded = decodeText(bytes);
+        if (!decoded || decoded->utf8.find('\0') != std::string::npos) {
+            throw FileRefused{fileProblem(ProblemKind::UnknownEncoding, "")};
+        }
+        reading.encoding = decoded->encoding;
+        reading.delimiter = detectDelimiter(decoded->utf8);
+        DelimitedRecords records(decoded->utf8, reading.delimiter);
+        TableReader reader(reading);
+        std::vector<std::string> cells;
+        while (records.next(cells)) {
+            if (records.recordNumber() > kMaxJdTableRows) {
+                throw FileRefused{fileProblem(ProblemKind::UnreadableFile, tooManyRowsText())};
+            }
+            reader.row(records.recordNumber(), cells);
+        }
+        reader.finish();
+    } catch (const FileRefused& refused) {
+        reading.table.rows.clear();
+        reading.table.equations.clear();
+        reading.problems.assign(1, refused.problem);
+    }
+    return reading;
+}
+
+JdTableReading readJdTableFile(const std::string& path)
+{
+    std::string_view name = path;
+    if (const std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+
+    const auto refused = [&name](std::string reason) {
+        JdTableReading reading;
+        reading.table.name = std::string(name);
+        reading.problems.push_back(fileProblem(ProblemKind::UnreadableFile, std::move(reason)));
+        return reading;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        switch (errno) {
+        case ENOENT: return refused("文件不存在");
+        case EACCES: return refused("没有读取权限");
+        default: return refused("无法打开（错误号 " + std::to_string(errno) + "）");
+        }
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return refused("不是普通文件");
+    }
+    if (static_cast<std::size_t>(status.st_size) > kMaxJdTableFileBytes) {
+        ::close(fd);
+        return refused("文件超过 64 MB");
+    }
+    // Read at most one byte past the limit: a file that grows while it is
+    // read is refused too.
+    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return refused("读取失败（错误号 " + std::to_string(error) + "）");
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+        if (got > kMaxJdTableFileBytes) {
+            ::close(fd);
+            return refused("文件超过 64 MB");
+        }
+        if (got == bytes.size()) bytes.resize(std::min(bytes.size() * 2, kMaxJdTableFileBytes + 1));
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return readJdTableText(bytes, name);
+}
+
+std::string jdTableCsv(const JdTable& table)
+{
+    bool anyA = false;
+    std::array<bool, static_cast<std::size_t>(JdColumn::EquationAhead) + 1> checked{};
+    for (const JdRow& row : table.rows) {
+        anyA = anyA || row.a1 || row.a2;
+        for (const JdCheck& check : row.checks) checked[static_cast<std::size_t>(check.column)] = true;
+    }
+    std::vector<JdColumn> columns{JdColumn::Name, JdColumn::X,   JdColumn::Y,  JdColumn::Chainage,
+                                  JdColumn::Radius, JdColumn::Ls1, JdColumn::Ls2};
+    if (anyA) {
+        columns.push_back(JdColumn::A1);
+        columns.push_back(JdColumn::A2);
+    }
+    for (std::size_t i = 0; i < checked.size(); ++i) {
+        if (checked[i]) columns.push_back(static_cast<JdColumn>(i));
+    }
+
+    constexpr char kComma = ',';
+    constexpr std::string_view kLineEnd = "\r\n";
+    std::string out(kUtf8ByteOrderMark);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0) out.push_back(kComma);
+        out.append(writtenHeading(columns[i]));
+    }
+    out.append(kLineEnd);
+
+    std::string cell;
+    for (const JdRow& row : table.rows) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0) out.push_back(kComma);
+            cell.clear();
+            const JdColumn column = columns[i];
+            const auto optional = [&cell](const std::optional<double>& v) {
+                if (v) appendExactNumber(cell, *v);
+            };
+            switch (column) {
+            case JdColumn::Name: cell = row.name; break;
+            case JdColumn::X: appendExactNumber(cell, row.point.x); break;
+            case JdColumn::Y: appendExactNumber(cell, row.point.y); break;
+            case JdColumn::Chainage:
+                if (row.chainage) appendExactChainage(cell, *row.chainage);
+                break;
+            case JdColumn::Radius:
+                if (row.radius != 0) appendExactNumber(cell, row.radius);
+                break;
+            case JdColumn::Ls1: optional(row.ls1); break;
+            case JdColumn::Ls2: optional(row.ls2); break;
+            case JdColumn::A1: optional(row.a1); break;
+            case JdColumn::A2: optional(row.a2); break;
+            case JdColumn::Turn:
+            case JdColumn::Ly:
+            case JdColumn::T1:
+            case JdColumn::T2:
+            case JdColumn::L:
+            case JdColumn::E:
+            case JdColumn::J:
+            case JdColumn::ZH:
+            case JdColumn::HY:
+            case JdColumn::QZ:
+            case JdColumn::YH:
+            case JdColumn::HZ:
+            case JdColumn::Distance:
+            case JdColumn::Azimuth:
+            case JdColumn::Straight:
+            case JdColumn::EquationBack:
+            case JdColumn::EquationAhead:
+                for (const JdCheck& check : row.checks) {
+                    if (check.column != column) continue;
+                    if (column == JdColumn::Turn) {
+                        if (check.turn != 0) cell.append(check.turn < 0 ? "左 " : "右 ");
+                        appendExactAngle(cell, check.value);
+                    } else if (column == JdColumn::Azimuth) {
+                        appendExactAngle(cell, check.value);
+                    } else if (isChainageCheck(column)) {
+                        appendExactChainage(cell, check.value);
+                    } else {
+                        appendExactNumber(cell, check.value);
+                    }
+                    break;
+                }
+                break;
+            }
+            appendDelimitedField(out, cell, kComma);
+        }
+        out.append(kLineEnd);
+    }
+
+    if (!table.equations.empty()) {
+        out.append(kLineEnd);
+        out.append(kEquationSection).append(kLineEnd);
+        out.append("断前桩号,断后桩号,备注").append(kLineEnd);
+        for (const StationEquation& equation : table.equations) {
+            cell.clear();
+            appendExactChainage(cell, equation.back);
+            out.append(cell).push_back(kComma);
+            cell.clear();
+            appendExactChainage(cell, equation.ahead);
+            out.append(cell).push_back(kComma);
+            appendDelimitedField(out, equation.note, kComma);
+            out.append(kLineEnd);
+        }
+    }
+    return out;
+}
+
+}  // namespace tav::route

@@ -1,0 +1,56 @@
+#pragma once
+
+// The JD table (交点表) as a file: read from CSV, TSV or semicolon-separated
+// text in UTF-8 (with or without a byte-order mark), GB18030 or UTF-16, with
+// a header row of Chinese or English column names (see jd_table_columns.h),
+// rows in road order from BP to EP, and an optional section [断链] with its
+// columns 断前桩号, 断后桩号, 备注; and written back as CSV (UTF-8 with a
+// byte-order mark, comma, K-form chainages, CR LF) that reads to the same
+// route.
+//
+// A file from outside is hostile until read: one over kMaxJdTableFileBytes
+// or kMaxJdTableRows rows is refused. Every problem of its cells is reported
+// at once, each naming the row as a spreadsheet counts it (the header row of
+// a plain file is row 1), the JD and the column.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jd_table.h"
+#include "route_problem.h"
+#include "text_encoding.h"
+
+namespace tav::route {
+
+inline constexpr std::size_t kMaxJdTableFileBytes = std::size_t{64} * 1024 * 1024;
+inline constexpr int kMaxJdTableRows = 1'000'000;
+
+struct JdTableReading {
+    JdTable table;                      // what could be read; not to compute with when problems hold an error
+    std::vector<RouteProblem> problems; // in row order
+    TextEncoding encoding = TextEncoding::Utf8;
+    char delimiter = ',';
+};
+
+// The table from a file's bytes. `routeName` names the route (the file's
+// name without its folder and extension).
+[[nodiscard]] JdTableReading readJdTableText(std::string_view bytes, std::string_view routeName);
+
+// The table from rows of cells, as a grid or a paste gives them: the first
+// row counts as row `firstRowNumber`.
+[[nodiscard]] JdTableReading readJdTableCells(const std::vector<std::vector<std::string>>& rows,
+                                              std::string_view routeName, int firstRowNumber = 1);
+
+// The table from a file: UnreadableFile when it cannot be opened, is not a
+// plain file or is too large; the route is named after the file.
+[[nodiscard]] JdTableReading readJdTableFile(const std::string& path);
+
+// The table as CSV: the input columns (交点号, X, Y, 交点桩号, R, Ls1, Ls2,
+// and A1, A2 where a row gives them), the check columns the table holds, and
+// the [断链] section when it has equations. Numbers in the shortest form that
+// reads back to the same double, so the route read back is the same.
+[[nodiscard]] std::string jdTableCsv(const JdTable& table);
+
+}  // namespace tav::route
