@@ -3,6 +3,7 @@
 #include "export_actions.h"
 #include "form1.h"
 #include "plan_window.h"
+#include "route_window.h"
 
 namespace tav {
 
@@ -12,6 +13,7 @@ void attachWindowFeatures(Form1& form)
     // report boxes' context menu, in the order the menu lists them.
     attachExportActions(form);
     attachPlanView(form);
+    route_window::attachRouteWindow(form);
 }
 
 }  // namespace tav

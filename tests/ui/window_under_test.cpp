@@ -22,7 +22,10 @@ ModalBoxWatcher::ModalBoxWatcher()
     timer_.start(10);
 }
 
-void ModalBoxWatcher::expect(const QString& title, const QString& text) { expected_.append({title, text}); }
+void ModalBoxWatcher::expect(const QString& title, const QString& text, QMessageBox::StandardButton answer)
+{
+    expected_.append({title, text, answer});
+}
 
 QStringList ModalBoxWatcher::failures() const
 {
@@ -51,13 +54,14 @@ void ModalBoxWatcher::poll()
     }
     SeenBox shown{box->windowTitle(), box->text(), box->icon(), box->standardButtons(), false};
     if (!expected_.isEmpty() && expected_.front().title == shown.title && expected_.front().text == shown.text) {
+        const QMessageBox::StandardButton answer = expected_.front().answer;
         expected_.removeFirst();
         shown.expected = true;
         seen_.append(shown);
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-            ok->click();
+        if (QAbstractButton* button = box->button(answer)) {
+            button->click();
         } else {
-            unexpected_.append(QStringLiteral("box without an OK button: %1").arg(shown.text));
+            unexpected_.append(QStringLiteral("box without the answer's button: %1").arg(shown.text));
             box->done(0);
         }
         return;

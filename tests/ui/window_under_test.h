@@ -37,8 +37,9 @@ public:
 
     ModalBoxWatcher();
 
-    // The next box to come has this title and text.
-    void expect(const QString& title, const QString& text);
+    // The next box to come has this title and text; it is answered with
+    // `answer` (OK unless a question says otherwise).
+    void expect(const QString& title, const QString& text, QMessageBox::StandardButton answer = QMessageBox::Ok);
 
     [[nodiscard]] const QList<SeenBox>& seen() const { return seen_; }
     [[nodiscard]] qsizetype seenCount() const { return seen_.size(); }
@@ -53,6 +54,7 @@ private:
     struct Expected {
         QString title;
         QString text;
+        QMessageBox::StandardButton answer = QMessageBox::Ok;
     };
 
     QTimer timer_;

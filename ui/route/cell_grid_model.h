@@ -1,0 +1,77 @@
+#pragma once
+
+// A grid of cell texts under a fixed row of column headings, as the route
+// window edits its JD table and its 断链 table: every change (typing a cell,
+// pasting a block, clearing cells, inserting and deleting rows) is one step
+// on the window's undo stack, so Ctrl+Z takes back exactly what the user did.
+// Cells may be marked as the place of an error or a warning; the mark is a
+// background colour chosen against the palette's base, so it reads in light
+// and dark themes alike.
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPalette>
+#include <QStringList>
+
+class QUndoStack;
+
+namespace tav::route_window {
+
+enum class CellMark { None, Warning, Error };
+
+class CellGridModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    CellGridModel(QStringList headings, QUndoStack& undoStack, QObject* parent = nullptr);
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An edit from the view: one undo step.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    [[nodiscard]] QString cell(int row, int column) const;
+    [[nodiscard]] const QList<QStringList>& rows() const { return rows_; }
+
+    // A block of texts written from (row, column) on: one undo step. The grid
+    // grows by rows where the block reaches below the last row; columns
+    // beyond the last are dropped. Returns the number of columns dropped.
+    int writeBlock(int row, int column, const QList<QStringList>& block, const QString& stepName);
+    // Empties the cells of the given indexes: one undo step.
+    void clearCells(const QModelIndexList& cells);
+    // Empty rows at `row` (0 ..= rowCount): one undo step.
+    void insertEmptyRows(int row, int count);
+    // Deletes rows [row, row + count): one undo step.
+    void deleteRows(int row, int count);
+
+    // Replaces everything without an undo step (a file opened).
+    void resetRows(QList<QStringList> rows);
+
+    void setMarks(QList<QList<CellMark>> marks);
+    [[nodiscard]] CellMark mark(int row, int column) const;
+    // Marks are painted on this palette's base colour.
+    void setPalette(const QPalette& palette);
+
+    // The undo steps' own access: no undo step of their own.
+    void replaceCells(int row, int column, const QList<QStringList>& block);
+    void insertRowsDirectly(int row, const QList<QStringList>& rows);
+    void removeRowsDirectly(int row, int count);
+
+private:
+    [[nodiscard]] QStringList emptyRow() const;
+
+    QStringList headings_;
+    QList<QStringList> rows_;
+    QList<QList<CellMark>> marks_;
+    QUndoStack& undoStack_;
+    QPalette palette_;
+};
+
+// The background of a marked cell on a given base colour: a red or amber
+// tint mixed into the base, dark on a dark base and light on a light one.
+[[nodiscard]] QColor markColour(CellMark mark, const QColor& base);
+
+}  // namespace tav::route_window

@@ -1,0 +1,99 @@
+#include "route_computation.h"
+
+#include <mutex>
+#include <utility>
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace tav::route_window {
+
+// What the workers post through: the receiver while it lives. The window's
+// destructor clears it under the lock, so no worker posts to an object that
+// is going away; events already posted are dropped with the object.
+struct RouteComputation::Channel {
+    std::mutex mutex;
+    RouteComputation* receiver = nullptr;
+    const std::atomic<unsigned long long>* generation = nullptr;
+};
+
+std::shared_ptr<ComputedRoute> computeFromGrids(const std::vector<JdGridRow>& jdRows,
+                                                const std::vector<EquationGridRow>& equationRows)
+{
+    auto result = std::make_shared<ComputedRoute>();
+    result->reading = readJdGrid(jdRows, equationRows);
+    const bool readable = result->reading.problems.empty() && result->reading.equationProblems.empty();
+    if (readable) {
+        result->route = route::computeJdRoute(result->reading.table);
+        result->computed = !route::hasErrors(result->route.problems) && !result->route.curves.empty();
+        if (result->computed) result->stations = route::stationMap(result->route.alignment);
+    }
+    return result;
+}
+
+RouteComputation::RouteComputation(QObject* parent) : QObject(parent), channel_(std::make_shared<Channel>())
+{
+    channel_->receiver = this;
+    channel_->generation = &generation_;
+    settle_.setSingleShot(true);
+    settle_.setInterval(150);
+    connect(&settle_, &QTimer::timeout, this, &RouteComputation::start);
+}
+
+RouteComputation::~RouteComputation()
+{
+    const std::lock_guard lock(channel_->mutex);
+    channel_->receiver = nullptr;
+    channel_->generation = nullptr;
+}
+
+void RouteComputation::setSettleMilliseconds(int milliseconds) { settle_.setInterval(milliseconds); }
+
+void RouteComputation::request(std::vector<JdGridRow> jdRows, std::vector<EquationGridRow> equationRows)
+{
+    jdRows_ = std::move(jdRows);
+    equationRows_ = std::move(equationRows);
+    ++generation_;
+    settle_.start();
+}
+
+void RouteComputation::requestNow(std::vector<JdGridRow> jdRows, std::vector<EquationGridRow> equationRows)
+{
+    jdRows_ = std::move(jdRows);
+    equationRows_ = std::move(equationRows);
+    ++generation_;
+    settle_.stop();
+    start();
+}
+
+void RouteComputation::start()
+{
+    const unsigned long long generation = generation_.load();
+    std::shared_ptr<Channel> channel = channel_;
+    QThreadPool::globalInstance()->start(
+        [channel, generation, jdRows = jdRows_, equationRows = equationRows_] {
+            // A newer request makes this one pointless before it starts.
+            {
+                const std::lock_guard lock(channel->mutex);
+                if (channel->receiver == nullptr || channel->generation->load() != generation) return;
+            }
+            std::shared_ptr<ComputedRoute> result = computeFromGrids(jdRows, equationRows);
+            result->generation = generation;
+            const std::lock_guard lock(channel->mutex);
+            if (channel->receiver == nullptr) return;
+            RouteComputation* receiver = channel->receiver;
+            QMetaObject::invokeMethod(
+                receiver, [receiver, result] { receiver->receive(result); }, Qt::QueuedConnection);
+        });
+}
+
+void RouteComputation::receive(const std::shared_ptr<const ComputedRoute>& result)
+{
+    // Only the newest request's result is shown.
+    if (result->generation != generation_.load()) return;
+    posted_ = result->generation;
+    emit computed(result);
+}
+
+}  // namespace tav::route_window

@@ -1,0 +1,152 @@
+#pragma once
+
+// 路线: the whole road in a window of its own, opened with Ctrl+R or from the
+// report boxes' context menu of the single-curve window. The JD table is an
+// editable grid (typing, pasting cells from a spreadsheet, copying, inserting
+// and deleting rows, undo and redo), with a small grid of 断链 under it; the
+// problems are listed beside it (a click goes to the cell, which is marked);
+// the computed 直曲表 is below, with copy, CSV, print and PDF. The route is
+// recomputed off the window's thread shortly after the typing stops. Files
+// open and save as the JD table CSV, by the tool bar, the recent files and by
+// dropping a file on the window; closing with unsaved changes asks.
+//
+// The dialogs are reached through replaceable functions, so the tests answer
+// them without opening one.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QMainWindow>
+
+#include "cell_grid_model.h"
+#include "route_computation.h"
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QTableView;
+class QUndoStack;
+class QStandardItemModel;
+
+namespace tav {
+class Form1;
+}
+
+namespace tav::route_window {
+
+enum class UnsavedAnswer { Save, Discard, Cancel };
+
+struct RouteWindowDialogs {
+    std::function<QString(QWidget& parent)> askOpenFileName;
+    std::function<QString(QWidget& parent, const QString& suggested)> askSaveFileName;
+    std::function<QString(QWidget& parent, const QString& suggested)> askCsvFileName;
+    std::function<QString(QWidget& parent, const QString& suggested)> askPdfFileName;
+};
+
+// The question's title and text when the window closes with changes.
+inline constexpr const char* kUnsavedTitle = "路线";
+inline constexpr const char* kUnsavedText = "路线已修改，是否保存？";
+
+class RouteWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit RouteWindow(Form1& form, QWidget* parent = nullptr);
+    ~RouteWindow() override;
+
+    void setDialogs(RouteWindowDialogs dialogs);
+
+    // Opens a JD table file; false (with a message) when it cannot be read.
+    bool openFile(const QString& path);
+    // Saves to the current file, or asks for one; false when not saved.
+    bool save();
+    bool saveAs();
+
+    [[nodiscard]] bool isModified() const;
+    [[nodiscard]] const QString& filePath() const { return filePath_; }
+    [[nodiscard]] CellGridModel& jdGrid() const { return *jdModel_; }
+    [[nodiscard]] CellGridModel& equationGrid() const { return *equationModel_; }
+    [[nodiscard]] QTableView& jdView() const { return *jdView_; }
+    [[nodiscard]] QTableView& equationView() const { return *equationView_; }
+    [[nodiscard]] QListWidget& problemList() const { return *problems_; }
+    [[nodiscard]] QTableView& curveTableView() const { return *curveView_; }
+    [[nodiscard]] QUndoStack& undoStack() const { return *undo_; }
+    [[nodiscard]] RouteComputation& computation() const { return *computation_; }
+    // The last computation shown; null before the first.
+    [[nodiscard]] const std::shared_ptr<const ComputedRoute>& shown() const { return shown_; }
+
+    // Grid editing as the tool bar and keys do it, on the grid with the focus
+    // (the JD grid when neither has it).
+    void copyCells();
+    void pasteCells();
+    void clearSelectedCells();
+    void insertRowAbove();
+    void deleteSelectedRows();
+
+    // The 直曲表 out.
+    void copyCurveTable();
+    void exportCurveTableCsv();
+    void exportCurveTablePdf();
+    void printCurveTable();
+
+    // The JD of the current row of the JD grid (or of the 直曲表) to the
+    // single-curve window; a row without a curve says why.
+    void sendToMainWindow();
+
+    // Goes to the cell of the problem shown in the list's row.
+    void goToProblem(int listRow);
+
+signals:
+    // After every computation shown.
+    void routeShown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildGrids();
+    void buildActions();
+    void gridChanged();
+    void showComputed(const std::shared_ptr<const ComputedRoute>& computed);
+    void showProblems(const ComputedRoute& computed);
+    void updateTitle();
+    void rememberRecentFile(const QString& path);
+    void fillRecentMenu();
+    [[nodiscard]] bool writeFile(const QString& path);
+    [[nodiscard]] bool settleChanges();
+    [[nodiscard]] QTableView& focusedGrid() const;
+    [[nodiscard]] CellGridModel& modelOf(const QTableView& view) const;
+    [[nodiscard]] std::vector<JdGridRow> jdRows() const;
+    [[nodiscard]] std::vector<EquationGridRow> equationRows() const;
+    void reportFailure(const QString& text);
+
+    Form1& form_;
+    RouteWindowDialogs dialogs_;
+    QUndoStack* undo_ = nullptr;
+    CellGridModel* jdModel_ = nullptr;
+    CellGridModel* equationModel_ = nullptr;
+    QTableView* jdView_ = nullptr;
+    QTableView* equationView_ = nullptr;
+    QListWidget* problems_ = nullptr;
+    QTableView* curveView_ = nullptr;
+    QStandardItemModel* curveModel_ = nullptr;
+    QLabel* statusLine_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    RouteComputation* computation_ = nullptr;
+    std::shared_ptr<const ComputedRoute> shown_;
+    QString filePath_;
+    QString routeName_;
+};
+
+// Adds 路线… (Ctrl+R) to the window and to both report boxes' context menus.
+void attachRouteWindow(Form1& form);
+
+// The form's route window, made on first use, shown and raised.
+RouteWindow& openRouteWindow(Form1& form);
+
+}  // namespace tav::route_window

@@ -1,0 +1,34 @@
+#pragma once
+
+// 送到主窗口: one JD of the computed route written into the single-curve
+// window's boxes, so that pressing 计算 there gives that curve's report: the
+// JD's chainage and coordinates, its turning angle α in packed
+// degree.minute-second digits to 0.1″ with the turn option, R, ls1 and ls2,
+// and as 前HZ点 the previous curve's HZ (or BP, or the previous angle point),
+// its chainage and coordinates to the millimetre.
+
+#include <QString>
+
+#include "route_computation.h"
+
+namespace tav {
+class Form1;
+}
+
+namespace tav::route_window {
+
+// The texts the boxes receive, by the boxes' object names.
+struct MainWindowBoxes {
+    QString txtK, txtX, txtY, txta, txtR, txtls1, txtls2, txtKf, txtXf, txtYf;
+    bool leftTurn = false;
+};
+
+// The boxes of the computed route's row `curveIndex`; false (and `why` in
+// Chinese) for a row that is not a curve.
+[[nodiscard]] bool mainWindowBoxes(const ComputedRoute& computed, int curveIndex, MainWindowBoxes& boxes,
+                                   QString& why);
+
+// Writes the boxes into the window and clicks its turn option.
+void fillMainWindow(Form1& form, const MainWindowBoxes& boxes);
+
+}  // namespace tav::route_window
