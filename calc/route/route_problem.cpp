@@ -229,11 +229,15 @@ std::string problemText(const RouteProblem& p)
     case ProblemKind::AnglePoint:
         body = "未给半径，按无曲线的转角点计算（转角 " + turnText(p.computed) + "）";
         break;
-    case ProblemKind::CheckDiffers:
-        body = "表中为 " + figureText(p.column, p.given, p.column == JdColumn::Turn) + "，计算为 " +
-               figureText(p.column, p.computed, p.column == JdColumn::Turn) + "，相差 " +
-               differenceText(p.column, p.amount);
+    case ProblemKind::CheckDiffers: {
+        const bool turn = p.column == JdColumn::Turn;
+        body = "表中为 " + figureText(p.column, p.given, turn) + "，计算为 " + figureText(p.column, p.computed, turn);
+        if (turn && (p.given < 0) != (p.computed < 0))
+            body += "，左右方向相反";
+        else
+            body += "，相差 " + differenceText(p.column, turn ? std::abs(p.given) - std::abs(p.computed) : p.amount);
         break;
+    }
     case ProblemKind::ChainageDiffers:
         body = "表中为 " + chainageText(p.given) + "，计算为 " + chainageText(p.computed) + "，相差 " +
                metresText(std::abs(p.amount)) + "；这通常是输入错误，或有未列出的断链";
@@ -263,6 +267,20 @@ std::string problemText(const RouteProblem& p)
         break;
     case ProblemKind::UnitsConverted:
         body = "长度单位为" + p.text + "，已换算为米";
+        break;
+    case ProblemKind::ElementValueDiffers:
+        body = p.text + " 为 " + fixedText(p.given, 3) + "，按坐标推算为 " + fixedText(p.computed, 3) + "，相差 " +
+               metresText(std::abs(p.amount));
+        break;
+    case ProblemKind::DirectionDiffers:
+        body = p.text + " 的方位角为 " + angleText(p.given) + "，按坐标推算为 " + angleText(p.computed) + "，相差 " +
+               differenceText(JdColumn::Azimuth, p.amount);
+        break;
+    case ProblemKind::UnsupportedContent:
+        body = "路线无法使用的内容：" + p.text;
+        break;
+    case ProblemKind::NoElements:
+        body = "路线没有任何线元（Line、Curve、Spiral）";
         break;
     }
     return placeText(p) + body;
