@@ -1,0 +1,198 @@
+// 反算, 正算 and the stake table on a 500-JD road of about 300 km with three
+// 断链, computed from its JD table:
+//
+//   bench_route_queries --benchmark_counters_tabular=true
+//
+// BM_ReverseLocate answers 100,000 points within 50 m of the road each
+// iteration (the time shown is for all of them); BM_RouteStakesEveryMetre
+// sets out the whole road at 1 m with one pair of side stakes. Each figure
+// is checked before it is reported: the road must be as long as said, every
+// point must come back to its own chainage, and the table must have a stake
+// for every metre, or the program aborts.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "jd_route.h"
+#include "route_queries.h"
+#include "route_stakes.h"
+#include "stationing.h"
+
+namespace tav::route::bench {
+
+namespace {
+
+[[noreturn]] void refuse(const char* what)
+{
+    std::fputs(what, stderr);
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+// 500 JDs on legs of 560 to 680 m, turning 12° to 24° left or right, R 700
+// to 1000 m, unequal spirals of 60 to 120 m: every curve fits its legs and
+// its turn.
+JdTable fiveHundredJds()
+{
+    JdTable table;
+    table.name = "bench";
+    std::mt19937_64 random(500);
+    std::uniform_real_distribution<double> leg(560, 680), turn(12, 24), radius(700, 1000), spiral(60, 120);
+    PlanPoint at{3000000.0, 500000.0};
+    double azimuth = 0.3;
+    for (int i = 0; i <= 501; ++i) {
+        JdRow row;
+        row.sourceRow = i + 2;
+        row.name = i == 0 ? "BP" : i == 501 ? "EP" : "JD" + std::to_string(i);
+        row.point = at;
+        if (i == 0) row.chainage = 0.0;
+        if (i > 0 && i < 501) {
+            row.radius = radius(random);
+            row.ls1 = spiral(random);
+            row.ls2 = spiral(random);
+            azimuth += (i % 2 == 0 ? 1 : -1) * turn(random) * std::numbers::pi / 180;
+        }
+        table.rows.push_back(row);
+        const double length = leg(random);
+        at = {at.x + length * std::cos(azimuth), at.y + length * std::sin(azimuth)};
+    }
+    return table;
+}
+
+struct BenchRoad {
+    Alignment alignment;
+    StationMap map;
+};
+
+// The road with a 长链, a 短链 and another 长链 in the middle of three of its
+// straights.
+const BenchRoad& benchRoad()
+{
+    static const BenchRoad road = [] {
+        const JdRoute route = computeJdRoute(fiveHundredJds());
+        if (hasErrors(route.problems) || route.alignment.elements.empty()) {
+            for (const RouteProblem& problem : route.problems) {
+                const std::string line = problemText(problem) + "\n";
+                std::fputs(line.c_str(), stderr);
+            }
+            refuse("the bench road did not compute");
+        }
+        BenchRoad r{route.alignment, {}};
+        const double shifts[] = {-25.3, 17.7, -8.25};
+        const int after[] = {100, 250, 400};
+        double shift = 0;
+        for (int i = 0; i < 3; ++i) {
+            const JdCurve& here = route.curves[static_cast<std::size_t>(after[i])];
+            const JdCurve& next = route.curves[static_cast<std::size_t>(after[i]) + 1];
+            const double middle = 0.5 * (here.KHZ + next.KZH);
+            const double back = middle + shift;
+            r.alignment.equations.push_back({back, back + shifts[i], "", 0});
+            shift += shifts[i];
+        }
+        if (!checkEquations(r.alignment).empty()) refuse("the bench road's equations are not clean");
+        r.map = stationMap(r.alignment);
+        const double length = endStation(r.alignment) - startStation(r.alignment);
+        if (length < 290000 || length > 400000) refuse("the bench road is not about 300 km");
+        return r;
+    }();
+    return road;
+}
+
+struct Probe {
+    PlanPoint point;
+    double station;
+    double offset;
+};
+
+std::vector<Probe> probesWithinFiftyMetres(const Alignment& alignment, int count)
+{
+    std::mt19937_64 random(18);
+    std::uniform_real_distribution<double> station(startStation(alignment), endStation(alignment));
+    std::uniform_real_distribution<double> offset(-50, 50);
+    std::vector<Probe> probes;
+    probes.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double s = station(random);
+        const double o = offset(random);
+        probes.push_back({pointAtStation(alignment, s, o)->point, s, o});
+    }
+    return probes;
+}
+
+void BM_ReverseIndexBuild(benchmark::State& state)
+{
+    const BenchRoad& road = benchRoad();
+    for (auto _ : state) {
+        ReverseIndex index(road.alignment);
+        benchmark::DoNotOptimize(index);
+    }
+    state.counters["elements"] = static_cast<double>(road.alignment.elements.size());
+}
+BENCHMARK(BM_ReverseIndexBuild)->Unit(benchmark::kMillisecond);
+
+void BM_ReverseLocate(benchmark::State& state)
+{
+    const BenchRoad& road = benchRoad();
+    const ReverseIndex index(road.alignment);
+    const std::vector<Probe> probes = probesWithinFiftyMetres(road.alignment, 100000);
+    for (const Probe& probe : probes) {
+        const ReverseResult found = index.locate(probe.point);
+        if (found.where != ReverseResult::Where::OnRoute || std::abs(found.station - probe.station) > 1e-4 ||
+            std::abs(found.offset - probe.offset) > 1e-4)
+            refuse("a bench point did not come back to its chainage and offset");
+    }
+    for (auto _ : state) {
+        for (const Probe& probe : probes) benchmark::DoNotOptimize(index.locate(probe.point));
+    }
+    state.counters["points"] = static_cast<double>(probes.size());
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(probes.size()));
+}
+BENCHMARK(BM_ReverseLocate)->Unit(benchmark::kMillisecond);
+
+void BM_PointAtStation(benchmark::State& state)
+{
+    const BenchRoad& road = benchRoad();
+    const std::vector<Probe> probes = probesWithinFiftyMetres(road.alignment, 100000);
+    for (auto _ : state) {
+        for (const Probe& probe : probes)
+            benchmark::DoNotOptimize(pointAtStation(road.alignment, probe.station, probe.offset));
+    }
+    state.counters["points"] = static_cast<double>(probes.size());
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(probes.size()));
+}
+BENCHMARK(BM_PointAtStation)->Unit(benchmark::kMillisecond);
+
+void BM_RouteStakesEveryMetre(benchmark::State& state)
+{
+    const BenchRoad& road = benchRoad();
+    StakeRequest request;
+    request.interval = 1;
+    request.offsets = {{12.5, 12.5}};
+    const double length = endStation(road.alignment) - startStation(road.alignment);
+    std::size_t stakes = 0;
+    for (auto _ : state) {
+        const std::vector<RouteStake> table = routeStakes(road.alignment, road.map, request);
+        stakes = table.size();
+        benchmark::DoNotOptimize(table.data());
+    }
+    // One stake a metre of displayed chainage, less the 短链's gap, plus the
+    // key points and equation points that fall between.
+    if (static_cast<double>(stakes) < length - 60 || static_cast<double>(stakes) > length + 3000)
+        refuse("the stake table does not have a stake for every metre");
+    state.counters["stakes"] = static_cast<double>(stakes);
+    state.counters["km"] = length / 1000;
+}
+BENCHMARK(BM_RouteStakesEveryMetre)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+}  // namespace tav::route::bench
+
+BENCHMARK_MAIN();
