@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "route_command.h"
+#include "route_usage.h"
+
 #ifndef TAVRELOV_VERSION
 #error "TAVRELOV_VERSION is set by the build"
 #endif
@@ -55,12 +58,18 @@ constexpr std::array kToolkitOptions{
 
 std::string quoted(std::string_view argument) { return "'" + std::string(argument) + "'"; }
 
-CommandLine refuse(std::string problem) { return {StartAction::RefuseUsage, std::move(problem)}; }
+CommandLine refuse(std::string problem) { return {StartAction::RefuseUsage, std::move(problem), {}}; }
 
 }  // namespace
 
 CommandLine readCommandLine(std::span<const std::string_view> arguments)
 {
+    // A route command takes the whole rest of the line as its own.
+    if (!arguments.empty() && arguments.front() == "route") {
+        CommandLine line{StartAction::RunRoute, {}, {}};
+        line.routeArguments.assign(arguments.begin() + 1, arguments.end());
+        return line;
+    }
     std::optional<StartAction> own;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -73,7 +82,7 @@ CommandLine readCommandLine(std::span<const std::string_view> arguments)
             continue;
         }
         if (argument.size() < 2 || argument.front() != '-')
-            return refuse("unexpected argument " + quoted(argument) + " (the program reads no files)");
+            return refuse("unexpected argument " + quoted(argument) + " (a route file is read by `tavrelov route COMMAND FILE`)");
         // The toolkit reads --style as -style.
         std::string_view name = argument.starts_with("--") ? argument.substr(1) : argument;
         std::string_view joined;
@@ -103,7 +112,7 @@ CommandLine readCommandLine(std::span<const std::string_view> arguments)
             break;
         }
     }
-    return {own.value_or(StartAction::OpenWindow), {}};
+    return {own.value_or(StartAction::OpenWindow), {}, {}};
 }
 
 std::string usageText()
@@ -111,7 +120,8 @@ std::string usageText()
     return "Usage: tavrelov [OPTION]...\n"
            "Tavrelov 2.0, 缓和曲线逐桩坐标计算: the elements, main points and stake-by-stake\n"
            "coordinates of a horizontal road curve with two transition spirals.\n"
-           "Without options it opens the calculator's window.\n"
+           "Without options it opens the calculator's window; with `route` it computes a\n"
+           "whole road from its JD table or LandXML file without any window.\n"
            "\n"
            "  -h, --help       print this help and exit\n"
            "  -v, --version    print the version and exit\n"
@@ -124,7 +134,9 @@ std::string usageText()
            "and the others of the QGuiApplication and QApplication documentation.\n"
            "\n"
            "Exit status: 0 when the window was closed or the help or version was\n"
-           "printed, 2 for an unknown option.\n";
+           "printed, 2 for an unknown option.\n"
+           "\n" +
+           route::routeHelpText();
 }
 
 std::string versionText()
@@ -151,6 +163,12 @@ std::optional<int> answerWithoutWindow(const CommandLine& line, std::FILE* out, 
     case StartAction::RefuseUsage:
         write(err, "tavrelov: " + line.problem + "\n\n" + usageText());
         return 2;
+    case StartAction::RunRoute: {
+        const route::RouteCommandOutput output = route::runRouteCommand(line.routeArguments);
+        write(out, output.out);
+        write(err, output.err);
+        return output.exitCode;
+    }
     }
     return 2;
 }

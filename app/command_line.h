@@ -1,16 +1,19 @@
 #pragma once
 
 // The program's command line, read before the toolkit starts, so that
-// --help and --version answer without a display. The program's own options
-// are --help and --version; the toolkit's own (-platform, -style, -display,
-// ...) are let through to it with their values; anything else is refused
-// with the usage. Toolkit-free.
+// --help, --version and the route commands answer without a display. The
+// program's own options are --help and --version; a line that starts with
+// the word `route` is a route command (tavrelov route table FILE, ...),
+// answered by command/route without the window; the toolkit's own options
+// (-platform, -style, -display, ...) are let through to it with their
+// values; anything else is refused with the usage. Toolkit-free.
 
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -19,11 +22,13 @@ enum class StartAction {
     PrintHelp,     // --help, -h
     PrintVersion,  // --version, -v
     RefuseUsage,   // an unknown option, a stray argument, a missing value
+    RunRoute,      // `route` and its command: computed without the window
 };
 
 struct CommandLine {
     StartAction action = StartAction::OpenWindow;
     std::string problem;  // what was wrong, for RefuseUsage
+    std::vector<std::string_view> routeArguments;  // for RunRoute: the arguments after `route`
 };
 
 // Reads the arguments after the program's name. The first of --help and
@@ -35,7 +40,8 @@ struct CommandLine {
 
 // What main does with the line before the toolkit starts: prints the help or
 // the version to `out` and returns 0, or the problem and the usage to `err`
-// and returns 2; nothing when the window is to open.
+// and returns 2, or runs the route command (its table to `out`, its problems
+// to `err`) and returns its exit status; nothing when the window is to open.
 [[nodiscard]] std::optional<int> answerWithoutWindow(const CommandLine& line, std::FILE* out, std::FILE* err);
 
 }  // namespace tav

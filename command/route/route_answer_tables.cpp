@@ -1,0 +1,158 @@
+#include "route_answer_tables.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "delimited_text.h"
+
+namespace tav::route {
+
+namespace {
+
+std::string fixedText(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    double rounded = std::round(value * scale) / scale;
+    if (rounded == 0) rounded = 0;  // no "-0"
+    std::array<char, 64> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded, std::chars_format::fixed, decimals);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string twoDigits(long value)
+{
+    std::string text = std::to_string(value);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+// Degrees, minutes and tenths of seconds of an azimuth in [0°, 360°).
+struct RoundedDms {
+    long degrees = 0;
+    long minutes = 0;
+    long tenths = 0;  // tenths of a second
+};
+
+RoundedDms roundedDms(double azimuth)
+{
+    double degrees = azimuth * 180.0 / std::numbers::pi;
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees < 0) degrees += 360.0;
+    long total = std::lround(degrees * 36000.0);  // tenths of a second
+    total %= 360L * 36000L;
+    return {total / 36000L, (total / 600L) % 60L, total % 600L};
+}
+
+void appendRow(std::string& out, const std::vector<std::string>& cells, char delimiter)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out.push_back(delimiter);
+        appendDelimitedField(out, cells[i], delimiter);
+    }
+    out.push_back('\n');
+}
+
+template <std::size_t N>
+void appendHeadings(std::string& out, const char* const (&headings)[N], char delimiter)
+{
+    appendRow(out, std::vector<std::string>(std::begin(headings), std::end(headings)), delimiter);
+}
+
+}  // namespace
+
+std::string fourDecimalText(double value) { return fixedText(value, 4); }
+
+std::string chainageText4(const Chainage& chainage, bool showOccurrence)
+{
+    // Rounded once, to 0.1 mm, so K3+999.99996 is K4+000.0000.
+    const long long tenths = std::llround(chainage.value * 10000.0);
+    long long kilometres = tenths / 10'000'000;
+    long long rest = tenths % 10'000'000;
+    if (rest < 0) {
+        rest += 10'000'000;
+        --kilometres;
+    }
+    std::string metres = std::to_string(rest / 10000);
+    while (metres.size() < 3) metres.insert(0, "0");
+    std::string fraction = std::to_string(rest % 10000);
+    while (fraction.size() < 4) fraction.insert(0, "0");
+    std::string text = "K" + std::to_string(kilometres) + "+" + metres + "." + fraction;
+    if (showOccurrence) text += "(" + std::to_string(chainage.occurrence) + ")";
+    return text;
+}
+
+std::string packedAzimuthText(double azimuth)
+{
+    const RoundedDms dms = roundedDms(azimuth);
+    return std::to_string(dms.degrees) + "." + twoDigits(dms.minutes) + twoDigits(dms.tenths / 10) +
+           std::to_string(dms.tenths % 10);
+}
+
+std::string dmsAzimuthText(double azimuth)
+{
+    const RoundedDms dms = roundedDms(azimuth);
+    return std::to_string(dms.degrees) + "°" + twoDigits(dms.minutes) + "′" + twoDigits(dms.tenths / 10) + "." +
+           std::to_string(dms.tenths % 10) + "″";
+}
+
+std::string elementKindName(ElementKind kind)
+{
+    switch (kind) {
+    case ElementKind::Line:
+        return "直线";
+    case ElementKind::Arc:
+        return "圆曲线";
+    case ElementKind::Clothoid:
+        return "缓和曲线";
+    }
+    return "";
+}
+
+std::string forwardTable(const std::vector<ForwardRow>& rows, char delimiter)
+{
+    std::string out;
+    appendHeadings(out, kForwardHeadings, delimiter);
+    for (const ForwardRow& row : rows) {
+        appendRow(out,
+                  {chainageText4(row.chainage, row.showOccurrence), fourDecimalText(row.offset),
+                   fourDecimalText(row.point.x), fourDecimalText(row.point.y), packedAzimuthText(row.azimuth),
+                   dmsAzimuthText(row.azimuth)},
+                  delimiter);
+    }
+    return out;
+}
+
+std::string reverseTable(const std::vector<ReverseRow>& rows, char delimiter)
+{
+    std::string out;
+    appendHeadings(out, kReverseHeadings, delimiter);
+    for (const ReverseRow& row : rows) {
+        std::vector<std::string> cells{row.name, fourDecimalText(row.point.x), fourDecimalText(row.point.y)};
+        switch (row.where) {
+        case ReverseWhere::OnRoute:
+            cells.push_back(chainageText4(row.chainage, row.showOccurrence));
+            cells.push_back(fourDecimalText(row.offset));
+            cells.push_back(row.element ? elementKindName(*row.element) : std::string());
+            cells.push_back(row.jd);
+            break;
+        case ReverseWhere::BeforeStart:
+            cells.push_back("在路线外：起点之前 " + fourDecimalText(row.beyond) + " m");
+            cells.insert(cells.end(), {"", "", ""});
+            break;
+        case ReverseWhere::AfterEnd:
+            cells.push_back("在路线外：终点之后 " + fourDecimalText(row.beyond) + " m");
+            cells.insert(cells.end(), {"", "", ""});
+            break;
+        case ReverseWhere::NoFoot:
+            cells.push_back("在路线外：没有垂足");
+            cells.insert(cells.end(), {"", "", ""});
+            break;
+        }
+        appendRow(out, cells, delimiter);
+    }
+    return out;
+}
+
+}  // namespace tav::route

@@ -1,0 +1,62 @@
+#pragma once
+
+// The tables of 正算 (the point at a chainage and offset) and 反算 (the
+// chainage and offset of a point) as the command line writes them: CSV
+// (comma) or TSV, UTF-8, a heading row, one row per point asked for, LF line
+// ends. Coordinates, chainages and offsets to 0.1 mm; offsets signed, right
+// positive; chainages in K form with the (n) of a 长链's repeat; azimuths
+// in packed degree.minute-second digits and as °′″, to 0.1″.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "alignment.h"
+#include "stationing.h"
+
+namespace tav::route {
+
+inline constexpr const char* kForwardHeadings[] = {"桩号", "偏距", "X坐标", "Y坐标", "切线方位角(度.分秒)",
+                                                   "切线方位角"};
+inline constexpr const char* kReverseHeadings[] = {"点名", "X坐标", "Y坐标", "桩号", "偏距", "线元", "交点"};
+
+struct ForwardRow {
+    Chainage chainage;
+    bool showOccurrence = false;  // the chainage occurs more than once: write its (n)
+    double offset = 0;
+    PlanPoint point;
+    double azimuth = 0;  // radians
+};
+
+enum class ReverseWhere { OnRoute, BeforeStart, AfterEnd, NoFoot };
+
+struct ReverseRow {
+    std::string name;
+    PlanPoint point;
+    ReverseWhere where = ReverseWhere::OnRoute;
+    Chainage chainage;            // OnRoute
+    bool showOccurrence = false;
+    double offset = 0;            // OnRoute, right positive
+    double beyond = 0;            // BeforeStart, AfterEnd: the distance beyond that end
+    std::optional<ElementKind> element;
+    std::string jd;
+};
+
+[[nodiscard]] std::string forwardTable(const std::vector<ForwardRow>& rows, char delimiter);
+[[nodiscard]] std::string reverseTable(const std::vector<ReverseRow>& rows, char delimiter);
+
+// A chainage in K form to 0.1 mm with its (n) when asked: K50+622.0000(2).
+[[nodiscard]] std::string chainageText4(const Chainage& chainage, bool showOccurrence);
+
+// A signed number to four decimals, never "-0.0000".
+[[nodiscard]] std::string fourDecimalText(double value);
+
+// An azimuth (radians) in packed DMS to 0.1″ (7.372710 is 7°37′27.1″) and as
+// 7°37′27.1″; the two from one rounding, so they show the same angle.
+[[nodiscard]] std::string packedAzimuthText(double azimuth);
+[[nodiscard]] std::string dmsAzimuthText(double azimuth);
+
+// 直线, 缓和曲线, 圆曲线.
+[[nodiscard]] std::string elementKindName(ElementKind kind);
+
+}  // namespace tav::route

@@ -1,0 +1,346 @@
+#include "route_arguments.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "design_text.h"
+#include "route_usage.h"
+
+namespace tav::route {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+[[noreturn]] void refuse(UsageProblem problem, std::string_view option = {}, std::string_view argument = {})
+{
+    throw UsageFailure(problem, std::string(option), std::string(argument));
+}
+
+// The parts of "a,b" split at the first comma (full-width too).
+std::optional<std::pair<std::string_view, std::string_view>> splitPair(std::string_view text)
+{
+    constexpr std::string_view kFullWidthComma = "\xEF\xBC\x8C";  // ，
+    if (const std::size_t comma = text.find(','); comma != std::string_view::npos)
+        return std::pair{text.substr(0, comma), text.substr(comma + 1)};
+    if (const std::size_t comma = text.find(kFullWidthComma); comma != std::string_view::npos)
+        return std::pair{text.substr(0, comma), text.substr(comma + kFullWidthComma.size())};
+    return std::nullopt;
+}
+
+std::vector<std::string_view> splitAll(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) break;
+        text.remove_prefix(at + 1);
+    }
+    return parts;
+}
+
+struct OptionReader {
+    std::span<const std::string_view> arguments;
+    std::size_t at = 0;
+
+    // The value of the option at `at`: joined after '=' or the next argument.
+    std::string_view value(std::string_view option, std::optional<std::string_view> joined)
+    {
+        if (joined) return *joined;
+        if (at + 1 >= arguments.size()) refuse(UsageProblem::MissingValue, option);
+        return arguments[++at];
+    }
+};
+
+double positiveNumber(std::string_view option, std::string_view text)
+{
+    const auto value = readPlainNumber(text);
+    if (!value) refuse(UsageProblem::NotANumber, option, text);
+    if (*value <= 0) refuse(UsageProblem::NotPositive, option, text);
+    return *value;
+}
+
+ChainageArgument chainageOption(std::string_view option, std::string_view text)
+{
+    auto chainage = readChainageArgument(text);
+    if (!chainage) refuse(UsageProblem::NotAChainage, option, text);
+    return *chainage;
+}
+
+std::vector<SideOffsets> offsetPairs(std::string_view text)
+{
+    std::vector<SideOffsets> pairs;
+    for (const std::string_view part : splitAll(text, ';')) {
+        const auto pair = splitPair(part);
+        if (!pair) refuse(UsageProblem::NotAnOffsetPair, "--offsets", text);
+        const auto left = readPlainNumber(pair->first);
+        const auto right = readPlainNumber(pair->second);
+        if (!left || !right) refuse(UsageProblem::NotAnOffsetPair, "--offsets", text);
+        if (*left < 0 || *right < 0) refuse(UsageProblem::NegativeOffset, "--offsets", text);
+        pairs.push_back({*left, *right});
+    }
+    return pairs;
+}
+
+RouteOutputFormat outputFormat(RouteCommandKind kind, std::string_view text)
+{
+    if (text == "csv") return RouteOutputFormat::Csv;
+    if (text == "tsv") return RouteOutputFormat::Tsv;
+    if (kind == RouteCommandKind::Stakes) {
+        if (text == "cass") return RouteOutputFormat::Cass;
+        if (text == "pnezd") return RouteOutputFormat::Pnezd;
+    }
+    refuse(UsageProblem::FormatNotForCommand, "--format", text);
+}
+
+PointFileFormat pointsFormat(std::string_view text)
+{
+    if (text == "cass") return PointFileFormat::Cass;
+    if (text == "csv") return PointFileFormat::Csv;
+    if (text == "pnezd") return PointFileFormat::Pnezd;
+    refuse(UsageProblem::FormatNotForCommand, "--points-format", text);
+}
+
+RouteCommandKind commandKind(std::string_view word)
+{
+    if (word == "table") return RouteCommandKind::Table;
+    if (word == "stakes") return RouteCommandKind::Stakes;
+    if (word == "point") return RouteCommandKind::Point;
+    if (word == "station") return RouteCommandKind::Station;
+    if (word == "landxml") return RouteCommandKind::LandXml;
+    if (word == "--help" || word == "-h" || word == "help") return RouteCommandKind::Help;
+    refuse(UsageProblem::UnknownCommand, {}, word);
+}
+
+// Which options each command takes.
+bool takes(RouteCommandKind kind, std::string_view option)
+{
+    if (option == "--alignment" || option == "-o" || option == "--output") return true;
+    switch (kind) {
+    case RouteCommandKind::Help:
+        return false;
+    case RouteCommandKind::Table:
+        return option == "--format";
+    case RouteCommandKind::Stakes:
+        return option == "--format" || option == "--interval" || option == "--curve-interval" ||
+               option == "--from" || option == "--to" || option == "--offsets" || option == "--relative" ||
+               option == "--at";
+    case RouteCommandKind::Point:
+        return option == "--format" || option == "--input";
+    case RouteCommandKind::Station:
+        return option == "--format" || option == "--points" || option == "--points-format" ||
+               option == "--offset-limit";
+    case RouteCommandKind::LandXml:
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<double> readPlainNumber(std::string_view text)
+{
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<ChainageArgument> readChainageArgument(std::string_view text)
+{
+    ChainageArgument argument;
+    argument.text = std::string(trimmed(text));
+    std::string_view rest = trimmed(text);
+    // The occurrence suffix: (n) or （n）.
+    constexpr std::string_view kOpen = "\xEF\xBC\x88", kClose = "\xEF\xBC\x89";
+    std::size_t open = std::string_view::npos;
+    std::size_t closeLength = 0;
+    if (rest.ends_with(')')) {
+        open = rest.rfind('(');
+        closeLength = 1;
+    } else if (rest.ends_with(kClose)) {
+        open = rest.rfind(kOpen);
+        closeLength = kClose.size();
+    }
+    if (closeLength > 0) {
+        if (open == std::string_view::npos) return std::nullopt;
+        const std::size_t openLength = rest[open] == '(' ? 1 : kOpen.size();
+        const std::string_view digits =
+            trimmed(rest.substr(open + openLength, rest.size() - closeLength - open - openLength));
+        int occurrence = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), occurrence);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || occurrence < 1)
+            return std::nullopt;
+        argument.chainage.occurrence = occurrence;
+        argument.occurrenceGiven = true;
+        rest = trimmed(rest.substr(0, open));
+    }
+    if (const auto kilometre = readKilometreChainage(rest)) {
+        argument.chainage.value = *kilometre;
+    } else if (const auto metres = readPlainNumber(rest)) {
+        argument.chainage.value = *metres;
+    } else {
+        return std::nullopt;
+    }
+    return argument;
+}
+
+std::optional<StationOffsetArgument> readStationOffset(std::string_view text)
+{
+    StationOffsetArgument argument;
+    argument.text = std::string(trimmed(text));
+    std::string_view chainageText = text;
+    if (const auto pair = splitPair(text)) {
+        const auto offset = readPlainNumber(pair->second);
+        if (!offset) return std::nullopt;
+        argument.offset = *offset;
+        chainageText = pair->first;
+    }
+    auto chainage = readChainageArgument(chainageText);
+    if (!chainage) return std::nullopt;
+    argument.chainage = std::move(*chainage);
+    return argument;
+}
+
+std::optional<TypedPoint> readTypedPoint(std::string_view text)
+{
+    const auto pair = splitPair(text);
+    if (!pair) return std::nullopt;
+    const auto x = readPlainNumber(pair->first);
+    const auto y = readPlainNumber(pair->second);
+    if (!x || !y) return std::nullopt;
+    return TypedPoint{{*x, *y}, std::string(trimmed(text))};
+}
+
+RouteArguments readRouteArguments(std::span<const std::string_view> arguments)
+{
+    if (arguments.empty()) refuse(UsageProblem::NoCommand);
+    RouteArguments line;
+    line.kind = commandKind(arguments.front());
+    if (line.kind == RouteCommandKind::Help) return line;
+
+    std::optional<PointFileFormat> givenPointsFormat;
+    std::vector<std::string_view> seen;
+    OptionReader reader{arguments, 1};
+    for (; reader.at < arguments.size(); ++reader.at) {
+        const std::string_view argument = arguments[reader.at];
+        if (argument == "--help" || argument == "-h") {
+            line.kind = RouteCommandKind::Help;
+            return line;
+        }
+        const bool isOption = argument.size() > 1 && argument.front() == '-' && !readPlainNumber(argument) &&
+                              !readStationOffset(argument);
+        if (!isOption) {
+            // The route file first, then what the command computes.
+            if (line.file.empty()) {
+                line.file = std::string(argument);
+                continue;
+            }
+            switch (line.kind) {
+            case RouteCommandKind::Point:
+                if (auto station = readStationOffset(argument)) {
+                    line.stations.push_back(std::move(*station));
+                    continue;
+                }
+                refuse(UsageProblem::NotAStationOffset, {}, argument);
+            case RouteCommandKind::Station:
+                if (auto point = readTypedPoint(argument)) {
+                    line.points.push_back(std::move(*point));
+                    continue;
+                }
+                refuse(UsageProblem::NotAPoint, {}, argument);
+            case RouteCommandKind::Help:
+            case RouteCommandKind::Table:
+            case RouteCommandKind::Stakes:
+            case RouteCommandKind::LandXml:
+                refuse(UsageProblem::ExtraArgument, {}, argument);
+            }
+        }
+        std::string_view option = argument;
+        std::optional<std::string_view> joined;
+        if (const std::size_t equals = option.find('='); equals != std::string_view::npos && option.starts_with("--")) {
+            joined = option.substr(equals + 1);
+            option = option.substr(0, equals);
+        }
+        if (!takes(line.kind, option)) refuse(UsageProblem::UnknownOption, {}, argument);
+        if (option != "--at" && std::find(seen.begin(), seen.end(), option) != seen.end())
+            refuse(UsageProblem::RepeatedOption, option);
+        seen.push_back(option);
+
+        if (option == "--relative") {
+            if (joined) refuse(UsageProblem::UnknownOption, {}, argument);
+            line.relative = true;
+            continue;
+        }
+        const std::string_view value = reader.value(option, joined);
+        if (option == "--alignment") {
+            line.alignment = std::string(value);
+        } else if (option == "-o" || option == "--output") {
+            line.output = std::string(value);
+        } else if (option == "--format") {
+            line.format = outputFormat(line.kind, value);
+        } else if (option == "--interval") {
+            line.interval = positiveNumber(option, value);
+        } else if (option == "--curve-interval") {
+            line.curveInterval = positiveNumber(option, value);
+        } else if (option == "--from") {
+            line.from = chainageOption(option, value);
+        } else if (option == "--to") {
+            line.to = chainageOption(option, value);
+        } else if (option == "--offsets") {
+            line.offsets = offsetPairs(value);
+        } else if (option == "--at") {
+            for (const std::string_view part : splitAll(value, ','))
+                line.at.push_back(chainageOption(option, part));
+        } else if (option == "--input") {
+            line.inputFile = std::string(value);
+        } else if (option == "--points") {
+            line.pointsFile = std::string(value);
+        } else if (option == "--points-format") {
+            givenPointsFormat = pointsFormat(value);
+        } else if (option == "--offset-limit") {
+            line.offsetLimit = positiveNumber(option, value);
+        }
+    }
+
+    if (line.file.empty()) refuse(UsageProblem::NoFile);
+    switch (line.kind) {
+    case RouteCommandKind::Help:
+    case RouteCommandKind::Table:
+        break;
+    case RouteCommandKind::Stakes:
+        if (line.interval <= 0) refuse(UsageProblem::NoInterval);
+        break;
+    case RouteCommandKind::Point:
+        if (line.inputFile && !line.stations.empty()) refuse(UsageProblem::ListAndFile, "--input");
+        if (!line.inputFile && line.stations.empty()) refuse(UsageProblem::NothingToCompute, "--input");
+        break;
+    case RouteCommandKind::Station:
+        if (line.pointsFile && !line.points.empty()) refuse(UsageProblem::ListAndFile, "--points");
+        if (!line.pointsFile && line.points.empty()) refuse(UsageProblem::NothingToCompute, "--points");
+        if (line.pointsFile) {
+            const auto format = givenPointsFormat ? givenPointsFormat : pointFileFormatOfName(*line.pointsFile);
+            if (!format) refuse(UsageProblem::UnknownPointFormat, {}, *line.pointsFile);
+            line.pointsFormat = *format;
+        }
+        break;
+    case RouteCommandKind::LandXml:
+        if (!line.output) refuse(UsageProblem::NoOutputFile);
+        break;
+    }
+    return line;
+}
+
+}  // namespace tav::route

@@ -1,0 +1,86 @@
+#pragma once
+
+// The line of a route command as typed after `tavrelov route`: which
+// command, its route file and its options, each value read and checked for
+// its form. What the values mean on the route (a chainage in a 短链's gap,
+// beyond the end) is for the command to find. Throws UsageFailure.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "alignment.h"
+#include "point_file_read.h"
+#include "route_stakes.h"
+#include "stationing.h"
+
+namespace tav::route {
+
+enum class RouteCommandKind { Help, Table, Stakes, Point, Station, LandXml };
+
+enum class RouteOutputFormat { Csv, Tsv, Cass, Pnezd };
+
+// A chainage as typed: its value, and the occurrence when a (n) was written.
+struct ChainageArgument {
+    Chainage chainage;
+    bool occurrenceGiven = false;
+    std::string text;  // as typed, for messages
+};
+
+// 桩号[,偏距] as typed for 正算.
+struct StationOffsetArgument {
+    ChainageArgument chainage;
+    double offset = 0;
+    std::string text;
+};
+
+struct TypedPoint {
+    PlanPoint point;
+    std::string text;
+};
+
+struct RouteArguments {
+    RouteCommandKind kind = RouteCommandKind::Help;
+    std::string file;
+    std::optional<std::string> alignment;
+    std::optional<std::string> output;
+    RouteOutputFormat format = RouteOutputFormat::Csv;
+
+    // route stakes
+    double interval = 0;
+    std::optional<double> curveInterval;
+    std::optional<ChainageArgument> from, to;
+    std::vector<SideOffsets> offsets;
+    bool relative = false;
+    std::vector<ChainageArgument> at;
+
+    // route point
+    std::vector<StationOffsetArgument> stations;
+    std::optional<std::string> inputFile;
+
+    // route station
+    std::vector<TypedPoint> points;
+    std::optional<std::string> pointsFile;
+    PointFileFormat pointsFormat = PointFileFormat::Csv;
+    double offsetLimit = 50.0;
+};
+
+// Reads the arguments after `route`.
+[[nodiscard]] RouteArguments readRouteArguments(std::span<const std::string_view> arguments);
+
+// A chainage as typed: K3+628.633, k3+628.633, 3628.633, each optionally
+// followed by (n) (or full-width （n）) for the n-th occurrence.
+[[nodiscard]] std::optional<ChainageArgument> readChainageArgument(std::string_view text);
+
+// 桩号[,偏距], the offset signed (left negative).
+[[nodiscard]] std::optional<StationOffsetArgument> readStationOffset(std::string_view text);
+
+// X,Y.
+[[nodiscard]] std::optional<TypedPoint> readTypedPoint(std::string_view text);
+
+// A finite number, optionally signed, with nothing around it but blanks.
+[[nodiscard]] std::optional<double> readPlainNumber(std::string_view text);
+
+}  // namespace tav::route

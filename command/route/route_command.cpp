@@ -1,0 +1,327 @@
+#include "route_command.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "atomic_file.h"
+#include "point_file_read.h"
+#include "route_answer_tables.h"
+#include "route_arguments.h"
+#include "route_queries.h"
+#include "route_source.h"
+#include "route_usage.h"
+#include "text_encoding.h"
+
+namespace tav::route {
+
+namespace {
+
+constexpr int kComputed = 0;
+constexpr int kStoppedByErrors = 1;
+constexpr int kUsage = 2;
+
+// Files of typed chainages (--input) are small; anything larger is not one.
+constexpr std::size_t kMaxInputFileBytes = std::size_t{64} << 20;
+constexpr std::size_t kMaxInputLines = 5'000'000;
+
+// The one failure of a command once its line is read: the data stop it.
+// Its lines are already on standard error.
+struct Stopped {
+    int exitCode = kStoppedByErrors;
+};
+
+char delimiterOf(RouteOutputFormat format) { return format == RouteOutputFormat::Tsv ? '\t' : ','; }
+
+void addLine(std::string& err, const std::string& line)
+{
+    err += line;
+    err += '\n';
+}
+
+// Each problem on its own line; one about the whole file names the file.
+void reportProblems(std::string& err, const std::vector<RouteProblem>& problems, const std::string& path)
+{
+    for (const RouteProblem& problem : problems) {
+        const bool wholeFile = problem.row == 0 && problem.element < 0;
+        addLine(err, (wholeFile ? "“" + path + "”：" : std::string()) + problemText(problem));
+    }
+}
+
+// The route of the command's file, or Stopped with its problems told.
+RouteSource loadedRoute(const RouteArguments& line, std::string& err)
+{
+    RouteSource source = loadRoute(line.file, line.alignment);
+    reportProblems(err, source.problems, line.file);
+    switch (source.outcome) {
+    case RouteSourceOutcome::Loaded:
+        return source;
+    case RouteSourceOutcome::Unreadable:
+        throw Stopped{kUsage};
+    case RouteSourceOutcome::StoppedByErrors:
+        throw Stopped{kStoppedByErrors};
+    case RouteSourceOutcome::AlignmentNotChosen:
+    case RouteSourceOutcome::NoSuchAlignment: {
+        addLine(err, source.outcome == RouteSourceOutcome::AlignmentNotChosen
+                         ? "“" + line.file + "”中有多条路线，请用 --alignment 选一条："
+                         : "“" + line.file + "”中没有路线“" + line.alignment.value_or("") + "”，其中的路线：");
+        for (const std::string& name : source.alignmentNames) addLine(err, "  " + name);
+        throw Stopped{kUsage};
+    }
+    }
+    throw Stopped{kUsage};
+}
+
+// Whether a displayed chainage occurs more than once on the route, so its
+// text needs the (n) that tells the occurrences apart.
+bool occursMoreThanOnce(const StationMap& map, const Chainage& chainage)
+{
+    const StationLookup lookup = continuousStation(map, {chainage.value, 1}, false);
+    return lookup.problem == ChainageProblem::Ambiguous;
+}
+
+// Why a typed chainage names no point of the route, in Chinese, with the
+// places it names where it names several.
+std::string chainageProblemText(const StationMap& map, const ChainageArgument& argument, const StationLookup& lookup)
+{
+    const std::string typed = "桩号“" + argument.text + "”";
+    switch (*lookup.problem) {
+    case ChainageProblem::Ambiguous: {
+        std::string text = typed + "因长链在路线上出现 " + std::to_string(lookup.candidates.size()) + " 次（";
+        for (std::size_t i = 0; i < lookup.candidates.size(); ++i) {
+            if (i > 0) text += "、";
+            text += chainageText4({argument.chainage.value, static_cast<int>(i) + 1}, true);
+        }
+        return text + "），请加 (1) 或 (2) 等指明是哪一处";
+    }
+    case ChainageProblem::InGap:
+        return typed + "在短链的断开处，不在路线上";
+    case ChainageProblem::OffRoute:
+        return typed + "不在路线上（在起点之前或终点之后）";
+    case ChainageProblem::NoSuchOccurrence:
+        return typed + "没有第 " + std::to_string(argument.chainage.occurrence) + " 次出现";
+    }
+    (void)map;
+    return typed + "不在路线上";
+}
+
+std::optional<double> stationOf(const StationMap& map, const ChainageArgument& argument, std::string& err,
+                                const std::string& where)
+{
+    const StationLookup lookup = continuousStation(map, argument.chainage, argument.occurrenceGiven);
+    if (lookup.station) return lookup.station;
+    addLine(err, where + chainageProblemText(map, argument, lookup));
+    return std::nullopt;
+}
+
+// The bytes of a small text file given on the line, as UTF-8.
+std::string inputFileText(const std::string& path, std::string& err)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        addLine(err, "无法读取文件“" + path + "”");
+        throw Stopped{kUsage};
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        bytes.append(buffer, got);
+        if (bytes.size() > kMaxInputFileBytes) {
+            addLine(err, "文件“" + path + "”太大，不是桩号表");
+            throw Stopped{kUsage};
+        }
+        if (got < sizeof buffer) break;
+    }
+    if (std::ferror(file) != 0) {
+        addLine(err, "无法读取文件“" + path + "”");
+        throw Stopped{kUsage};
+    }
+    auto decoded = decodeText(bytes);
+    if (!decoded) {
+        addLine(err, "文件“" + path + "”既不是 UTF-8 也不是 GB18030 编码");
+        throw Stopped{kUsage};
+    }
+    return std::move(decoded->utf8);
+}
+
+// The K,OFFSET lines of an --input file; blank lines skipped.
+std::vector<StationOffsetArgument> stationsOfFile(const std::string& path, std::string& err)
+{
+    const std::string text = inputFileText(path, err);
+    std::vector<StationOffsetArgument> stations;
+    bool bad = false;
+    std::string_view rest = text;
+    std::size_t lineNumber = 0;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        ++lineNumber;
+        if (lineNumber > kMaxInputLines) {
+            addLine(err, "文件“" + path + "”超过 " + std::to_string(kMaxInputLines) + " 行");
+            throw Stopped{kUsage};
+        }
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        if (auto station = readStationOffset(line)) {
+            stations.push_back(std::move(*station));
+        } else {
+            addLine(err, "第 " + std::to_string(lineNumber) + " 行：“" + std::string(line) +
+                             "”应写作 桩号[,偏距]，如 K3+100,-5.5（左负右正）");
+            bad = true;
+        }
+    }
+    if (bad) throw Stopped{kStoppedByErrors};
+    if (stations.empty()) {
+        addLine(err, "文件“" + path + "”中没有桩号");
+        throw Stopped{kStoppedByErrors};
+    }
+    return stations;
+}
+
+std::string forwardAnswer(const RouteArguments& line, const RouteSource& source, std::string& err)
+{
+    const std::vector<StationOffsetArgument> stations =
+        line.inputFile ? stationsOfFile(*line.inputFile, err) : line.stations;
+    std::vector<ForwardRow> rows;
+    rows.reserve(stations.size());
+    bool bad = false;
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        const StationOffsetArgument& asked = stations[i];
+        const std::string where = line.inputFile ? "第 " + std::to_string(i + 1) + " 个桩号：" : std::string();
+        const auto station = stationOf(source.stationMap, asked.chainage, err, where);
+        if (!station) {
+            bad = true;
+            continue;
+        }
+        const auto point = pointAtStation(source.alignment, *station, asked.offset);
+        if (!point) {
+            addLine(err, where + "桩号“" + asked.chainage.text + "”不在路线上");
+            bad = true;
+            continue;
+        }
+        ForwardRow row;
+        row.chainage = displayedChainage(source.stationMap, *station);
+        row.showOccurrence = occursMoreThanOnce(source.stationMap, row.chainage);
+        row.offset = asked.offset;
+        row.point = point->point;
+        row.azimuth = point->azimuth;
+        rows.push_back(row);
+    }
+    if (bad) throw Stopped{kStoppedByErrors};
+    return forwardTable(rows, delimiterOf(line.format));
+}
+
+std::string reverseAnswer(const RouteArguments& line, const RouteSource& source, std::string& err)
+{
+    std::vector<NamedPoint> points;
+    if (line.pointsFile) {
+        PointFileContents contents = readPointFile(*line.pointsFile, line.pointsFormat);
+        if (!contents.problems.empty()) {
+            bool unreadable = false;
+            for (const PointFileProblem& problem : contents.problems) {
+                addLine(err, "“" + *line.pointsFile + "”" + pointFileProblemText(problem));
+                unreadable = unreadable || problem.line == 0;
+            }
+            throw Stopped{unreadable ? kUsage : kStoppedByErrors};
+        }
+        points = std::move(contents.points);
+    } else {
+        for (std::size_t i = 0; i < line.points.size(); ++i)
+            points.push_back({std::to_string(i + 1), line.points[i].point, std::nullopt, 0});
+    }
+
+    const ReverseIndex index(source.alignment);
+    std::vector<ReverseRow> rows;
+    rows.reserve(points.size());
+    for (const NamedPoint& asked : points) {
+        const ReverseResult found = index.locate(asked.point, line.offsetLimit);
+        ReverseRow row;
+        row.name = asked.name;
+        row.point = asked.point;
+        switch (found.where) {
+        case ReverseResult::Where::OnRoute:
+            row.where = ReverseWhere::OnRoute;
+            row.chainage = displayedChainage(source.stationMap, found.station);
+            row.showOccurrence = occursMoreThanOnce(source.stationMap, row.chainage);
+            row.offset = found.offset;
+            if (found.element >= 0 && static_cast<std::size_t>(found.element) < source.alignment.elements.size())
+                row.element = source.alignment.elements[static_cast<std::size_t>(found.element)].kind;
+            row.jd = jdNameOfElement(source, found.element);
+            if (found.anotherFoot) {
+                const Chainage other = displayedChainage(source.stationMap, found.anotherStation);
+                addLine(err, "点“" + asked.name + "”：在偏距 " + fourDecimalText(line.offsetLimit) +
+                                 " m 以内另有一个垂足，在 " +
+                                 chainageText4(other, occursMoreThanOnce(source.stationMap, other)) +
+                                 "；表中取较近的一个");
+            }
+            break;
+        case ReverseResult::Where::BeforeStart:
+            row.where = ReverseWhere::BeforeStart;
+            row.beyond = found.beyond;
+            break;
+        case ReverseResult::Where::AfterEnd:
+            row.where = ReverseWhere::AfterEnd;
+            row.beyond = found.beyond;
+            break;
+        case ReverseResult::Where::NoFoot:
+            row.where = ReverseWhere::NoFoot;
+            break;
+        }
+        rows.push_back(std::move(row));
+    }
+    return reverseTable(rows, delimiterOf(line.format));
+}
+
+std::string answerOf(const RouteArguments& line, std::string& err)
+{
+    switch (line.kind) {
+    case RouteCommandKind::Help:
+        return routeHelpText();
+    case RouteCommandKind::Point:
+        return forwardAnswer(line, loadedRoute(line, err), err);
+    case RouteCommandKind::Station:
+        return reverseAnswer(line, loadedRoute(line, err), err);
+    case RouteCommandKind::Table:
+    case RouteCommandKind::Stakes:
+    case RouteCommandKind::LandXml:
+        break;
+    }
+    addLine(err, "这个路线命令尚不可用");
+    throw Stopped{kStoppedByErrors};
+}
+
+}  // namespace
+
+RouteCommandOutput runRouteCommand(std::span<const std::string_view> arguments)
+{
+    RouteCommandOutput output;
+    RouteArguments line;
+    try {
+        line = readRouteArguments(arguments);
+    } catch (const UsageFailure& failure) {
+        output.exitCode = kUsage;
+        output.err = "tavrelov route: " + usageProblemText(failure) + "\n（tavrelov route --help 列出全部路线命令）\n";
+        return output;
+    }
+    try {
+        std::string answer = answerOf(line, output.err);
+        if (line.output && line.kind != RouteCommandKind::Help) {
+            writeFileAtomically(*line.output, answer);
+        } else {
+            output.out = std::move(answer);
+        }
+        output.exitCode = kComputed;
+    } catch (const Stopped& stopped) {
+        output.exitCode = stopped.exitCode;
+    } catch (const WriteFailure& failure) {
+        addLine(output.err, writeFailureText(failure));
+        output.exitCode = kStoppedByErrors;
+    }
+    return output;
+}
+
+}  // namespace tav::route

@@ -1,0 +1,94 @@
+#include "route_usage.h"
+
+namespace tav::route {
+
+namespace {
+
+std::string quoted(const std::string& text) { return "“" + text + "”"; }
+
+}  // namespace
+
+std::string usageProblemText(const UsageFailure& failure)
+{
+    const std::string& option = failure.option();
+    const std::string& argument = failure.argument();
+    switch (failure.problem()) {
+    case UsageProblem::NoCommand:
+        return "缺少路线命令（table、stakes、point、station 或 landxml）";
+    case UsageProblem::UnknownCommand:
+        return "没有路线命令 " + quoted(argument) + "（可用 table、stakes、point、station、landxml）";
+    case UsageProblem::UnknownOption:
+        return "未知选项 " + quoted(argument);
+    case UsageProblem::MissingValue:
+        return "选项 " + option + " 缺少值";
+    case UsageProblem::NotANumber:
+        return option + " " + quoted(argument) + " 不是数字";
+    case UsageProblem::NotPositive:
+        return option + " " + quoted(argument) + " 必须大于 0";
+    case UsageProblem::NegativeOffset:
+        return option + " " + quoted(argument) + "：边桩距不能为负（左、右各写正的距离）";
+    case UsageProblem::NotAChainage:
+        return (option.empty() ? std::string() : option + " ") + quoted(argument) +
+               " 不是桩号（写作 K3+628.633、3628.633，长链重复段加 (2)）";
+    case UsageProblem::NotAnOffsetPair:
+        return "--offsets " + quoted(argument) + " 应写作 左,右[;左2,右2]，如 5,5;12.5,10";
+    case UsageProblem::NotAStationOffset:
+        return quoted(argument) + " 应写作 桩号[,偏距]，如 K3+100,-5.5（左负右正）";
+    case UsageProblem::NotAPoint:
+        return quoted(argument) + " 应写作 X,Y，如 4041133.369,500123.456";
+    case UsageProblem::NoFile:
+        return "缺少路线文件（交点表 CSV 或 LandXML）";
+    case UsageProblem::ExtraArgument:
+        return "多余的参数 " + quoted(argument);
+    case UsageProblem::NoInterval:
+        return "route stakes 需要 --interval 桩距";
+    case UsageProblem::FormatNotForCommand:
+        return "此命令不能输出格式 " + quoted(argument);
+    case UsageProblem::NoOutputFile:
+        return "route landxml 需要 -o 输出文件";
+    case UsageProblem::NothingToCompute:
+        return option == "--points" ? "没有要反算的点（写 X,Y 或 --points 点文件）"
+                                    : "没有要计算的桩号（写 桩号[,偏距] 或 --input 文件）";
+    case UsageProblem::ListAndFile:
+        return "不能同时给出点和 " + option + " 文件";
+    case UsageProblem::UnknownPointFormat:
+        return "点文件 " + quoted(argument) +
+               " 的格式看不出来：扩展名用 .dat（CASS）、.csv 或 .txt（P,N,E,Z,D），或加 --points-format";
+    case UsageProblem::RepeatedOption:
+        return "选项 " + option + " 给了两次";
+    }
+    return "命令行有误";
+}
+
+std::string routeHelpText()
+{
+    return "Route commands (路线), run without a display:\n"
+           "  tavrelov route table FILE [--format csv|tsv] [-o OUT]\n"
+           "      the 直曲表 (curve and straight table) of the route\n"
+           "  tavrelov route stakes FILE --interval N [--curve-interval M] [--from K] [--to K]\n"
+           "                       [--offsets L,R[;L2,R2]] [--relative] [--at K,K,...]\n"
+           "                       [--format csv|tsv|cass|pnezd] [-o OUT]\n"
+           "      the stake table (逐桩坐标表): stakes at whole multiples of N in the chainage\n"
+           "      (M on spirals and arcs), or every N from --from with --relative; main points,\n"
+           "      BP, EP and 断链 points inserted; --at adds chainages; --offsets sets side stakes\n"
+           "  tavrelov route point FILE K[,OFFSET]... | --input FILE\n"
+           "      正算: the point at a chainage and offset (left negative, right positive)\n"
+           "  tavrelov route station FILE X,Y... | --points FILE [--points-format cass|csv|pnezd]\n"
+           "                       [--offset-limit D]\n"
+           "      反算: chainage and offset of points; a point file in CASS .dat (name,code,Y,X,H),\n"
+           "      CSV (name,X,Y[,H]) or P,N,E,Z,D .txt\n"
+           "  tavrelov route landxml FILE -o OUT.xml\n"
+           "      the route as a LandXML 1.2 alignment\n"
+           "\n"
+           "FILE is a JD table (交点表: CSV, TSV or semicolon-separated, UTF-8 or GB18030) or a\n"
+           "LandXML file (.xml); --alignment NAME picks one alignment of a LandXML file that holds\n"
+           "several. Chainages K are written K3+628.633 or 3628.633; where a 长链 makes a chainage\n"
+           "occur twice, the second is K3+628.633(2). Output is UTF-8, to OUT with -o (written\n"
+           "whole or not at all) or to standard output; problems go to standard error, one a line,\n"
+           "starting with the row and JD or the point.\n"
+           "\n"
+           "Exit status: 0 when it computed (warnings allowed), 1 when an error in the data\n"
+           "stopped it (nothing written), 2 for a usage error or a file that cannot be read.\n";
+}
+
+}  // namespace tav::route

@@ -1,0 +1,77 @@
+#include "route_source.h"
+
+#include <algorithm>
+
+#include "jd_table_file.h"
+
+namespace tav::route {
+
+namespace {
+
+bool endsWithNoCase(const std::string& text, std::string_view suffix)
+{
+    if (text.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) {
+                          const auto lower = [](char c) {
+                              return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                          };
+                          return lower(a) == lower(b);
+                      });
+}
+
+bool isUnreadable(const std::vector<RouteProblem>& problems)
+{
+    return std::any_of(problems.begin(), problems.end(), [](const RouteProblem& problem) {
+        return problem.severity == Severity::Error &&
+               (problem.kind == ProblemKind::UnreadableFile || problem.kind == ProblemKind::UnknownEncoding);
+    });
+}
+
+RouteSource loadJdTable(const std::string& path)
+{
+    RouteSource source;
+    JdTableReading reading = readJdTableFile(path);
+    source.problems = std::move(reading.problems);
+    if (isUnreadable(source.problems)) {
+        source.outcome = RouteSourceOutcome::Unreadable;
+        return source;
+    }
+    if (hasErrors(source.problems)) {
+        source.outcome = RouteSourceOutcome::StoppedByErrors;
+        return source;
+    }
+    JdRoute route = computeJdRoute(reading.table);
+    source.problems.insert(source.problems.end(), route.problems.begin(), route.problems.end());
+    if (hasErrors(route.problems)) {
+        source.outcome = RouteSourceOutcome::StoppedByErrors;
+        return source;
+    }
+    source.alignment = route.alignment;
+    source.stationMap = stationMap(source.alignment);
+    source.jdTable = std::move(reading.table);
+    source.jdRoute = std::move(route);
+    source.outcome = RouteSourceOutcome::Loaded;
+    return source;
+}
+
+}  // namespace
+
+bool isLandXmlPath(const std::string& path) noexcept { return endsWithNoCase(path, ".xml"); }
+
+RouteSource loadRoute(const std::string& path, const std::optional<std::string>& alignmentName)
+{
+    (void)alignmentName;  // a JD table holds one route
+    return loadJdTable(path);
+}
+
+std::string jdNameOfElement(const RouteSource& source, int element)
+{
+    if (!source.jdTable || element < 0 || static_cast<std::size_t>(element) >= source.alignment.elements.size())
+        return {};
+    const int jd = source.alignment.elements[static_cast<std::size_t>(element)].jd;
+    if (jd < 0 || static_cast<std::size_t>(jd) >= source.jdTable->rows.size()) return {};
+    return source.jdTable->rows[static_cast<std::size_t>(jd)].name;
+}
+
+}  // namespace tav::route

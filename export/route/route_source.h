@@ -1,0 +1,50 @@
+#pragma once
+
+// A route loaded from a file, whatever its kind: a JD table (交点表, CSV,
+// TSV or semicolon-separated) computed into its chain of elements, or one
+// alignment of a LandXML file. What every route command of the command line
+// starts from. Toolkit-free.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "alignment.h"
+#include "jd_route.h"
+#include "jd_table.h"
+#include "route_problem.h"
+#include "stationing.h"
+
+namespace tav::route {
+
+// How loading ended.
+enum class RouteSourceOutcome {
+    Loaded,              // the route is there (warnings may be among the problems)
+    Unreadable,          // the file could not be read at all (a problem says why)
+    StoppedByErrors,     // read, but errors in its data stop the computation
+    AlignmentNotChosen,  // a LandXML file with several alignments and none named
+    NoSuchAlignment,     // the named alignment is not in the file
+};
+
+struct RouteSource {
+    RouteSourceOutcome outcome = RouteSourceOutcome::Unreadable;
+    Alignment alignment;
+    StationMap stationMap;
+    std::optional<JdTable> jdTable;  // when the route came from a JD table
+    std::optional<JdRoute> jdRoute;  // its computed rows
+    std::vector<RouteProblem> problems;
+    std::vector<std::string> alignmentNames;  // a LandXML file's alignments, in file order
+};
+
+// True when the path names a LandXML file (.xml, any letter case).
+[[nodiscard]] bool isLandXmlPath(const std::string& path) noexcept;
+
+// Reads and computes the route of `path`. `alignmentName` picks one
+// alignment of a LandXML file (required where it holds several); it is not
+// used for a JD table.
+[[nodiscard]] RouteSource loadRoute(const std::string& path, const std::optional<std::string>& alignmentName);
+
+// The JD name of an element's JD row, empty when it has none.
+[[nodiscard]] std::string jdNameOfElement(const RouteSource& source, int element);
+
+}  // namespace tav::route

@@ -1,0 +1,176 @@
+// Point files read for 反算: the three formats with their own column order
+// (CASS puts east before north), CSV with and without headings, the
+// encodings a Chinese instrument program or spreadsheet saves, and hostile
+// or broken files ending in problems that name their line.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "point_file_read.h"
+
+namespace tav::route {
+namespace {
+
+struct FormatCase {
+    const char* name;
+    PointFileFormat format;
+    std::string text;
+    std::vector<NamedPoint> expected;  // name, x north, y east, height
+};
+
+std::vector<FormatCase> formatCases()
+{
+    return {
+        // name,code,Y(east),X(north),H: the east figure comes first.
+        {"CassEastBeforeNorth", PointFileFormat::Cass,
+         "P1,,500123.456,4041133.369,12.5\r\nP2,ctl,500200.000,4041200.000,\r\n",
+         {{"P1", {4041133.369, 500123.456}, 12.5, 1}, {"P2", {4041200.0, 500200.0}, std::nullopt, 2}}},
+        {"CassWithoutHeight", PointFileFormat::Cass, "K1,,20060.5,10080.25\n",
+         {{"K1", {10080.25, 20060.5}, std::nullopt, 1}}},
+        {"PnezdNorthThenEast", PointFileFormat::Pnezd, "7,4041133.369,500123.456,12.5,culvert\n",
+         {{"7", {4041133.369, 500123.456}, 12.5, 1}}},
+        {"CsvWithoutHeading", PointFileFormat::Csv, "A,10080,20060\nB,10077,20064,3.2\n",
+         {{"A", {10080, 20060}, std::nullopt, 1}, {"B", {10077, 20064}, 3.2, 2}}},
+        {"CsvChineseHeading", PointFileFormat::Csv, "点名,X坐标,Y坐标,高程\nA,10080,20060,1\n",
+         {{"A", {10080, 20060}, 1.0, 2}}},
+        // Headings name the columns, whatever their order.
+        {"CsvHeadingOrderFollowed", PointFileFormat::Csv, "Y,X,name\n20060,10080,A\n",
+         {{"A", {10080, 20060}, std::nullopt, 2}}},
+        {"CsvSemicolon", PointFileFormat::Csv, "A;10080;20060\n", {{"A", {10080, 20060}, std::nullopt, 1}}},
+        {"CsvTabs", PointFileFormat::Csv, "A\t10080\t20060\n", {{"A", {10080, 20060}, std::nullopt, 1}}},
+        {"CsvQuotedNameWithComma", PointFileFormat::Csv, "\"桥墩 3,左\",10080,20060\n",
+         {{"桥墩 3,左", {10080, 20060}, std::nullopt, 1}}},
+        {"BomBlankLinesAndBlanksAroundCells", PointFileFormat::Csv,
+         "\xEF\xBB\xBF\n A , 10080 , +20060 \n\n   \nB,1e4,2e4\n",
+         {{"A", {10080, 20060}, std::nullopt, 2}, {"B", {10000, 20000}, std::nullopt, 5}}},
+        // 桩号1 in GB18030 (桩 D7 AE, 号 BA C5), which is not UTF-8.
+        {"Gb18030Name", PointFileFormat::Cass, "\xD7\xAE\xBA\xC5" "1,,20060,10080,\r\n",
+         {{"桩号1", {10080, 20060}, std::nullopt, 1}}},
+    };
+}
+
+class PointFileFormats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(PointFileFormats, ReadEveryPointWithItsNameAndLine)
+{
+    const FormatCase& c = GetParam();
+    const PointFileContents contents = readPointText(c.text, c.format);
+    ASSERT_TRUE(contents.problems.empty()) << pointFileProblemText(contents.problems.front());
+    ASSERT_EQ(contents.points.size(), c.expected.size());
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        const NamedPoint& got = contents.points[i];
+        const NamedPoint& want = c.expected[i];
+        EXPECT_EQ(got.name, want.name) << i;
+        EXPECT_EQ(got.point.x, want.point.x) << i;
+        EXPECT_EQ(got.point.y, want.point.y) << i;
+        EXPECT_EQ(got.height, want.height) << i;
+        EXPECT_EQ(got.line, want.line) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PointFileFormats, ::testing::ValuesIn(formatCases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct ProblemCase {
+    const char* name;
+    PointFileFormat format;
+    std::string text;
+    std::vector<std::string> lines;  // the problem texts, in order
+};
+
+std::vector<ProblemCase> problemCases()
+{
+    return {
+        {"NotANumberNamesLineAndCell", PointFileFormat::Csv, "A,10080,20060\nB,100B0,20060\nC,1,2\n",
+         {"第 2 行：X坐标“100B0”不是数字"}},
+        {"CassYIsTheThirdCell", PointFileFormat::Cass, "P1,,5oo,4041133.369,\n", {"第 1 行：Y坐标“5oo”不是数字"}},
+        {"EmptyCoordinate", PointFileFormat::Pnezd, "1,,500,,\n", {"第 1 行：X坐标为空"}},
+        {"EveryBadLineReported", PointFileFormat::Csv, "A,1\nB,nan,2\nC,1,inf\n",
+         {"第 1 行：只有 2 项，缺少 X坐标 或 Y坐标", "第 2 行：X坐标“nan”不是数字", "第 3 行：Y坐标“inf”不是数字"}},
+        {"BadHeight", PointFileFormat::Cass, "P1,,1,2,h\n", {"第 1 行：高程“h”不是数字"}},
+        {"NoPoints", PointFileFormat::Csv, "点名,X,Y\n\n", {"文件中没有点"}},
+        // Bytes that are neither UTF-8 nor GB18030 (0xFF never starts a GB18030 character).
+        {"UnknownEncoding", PointFileFormat::Csv, "A,1,2\n\xFF\xFF\n", {"文件既不是 UTF-8 也不是 GB18030 编码"}},
+    };
+}
+
+class PointFileProblems : public ::testing::TestWithParam<ProblemCase> {};
+
+TEST_P(PointFileProblems, NameTheirLine)
+{
+    const ProblemCase& c = GetParam();
+    const PointFileContents contents = readPointText(c.text, c.format);
+    std::vector<std::string> texts;
+    for (const PointFileProblem& problem : contents.problems) texts.push_back(pointFileProblemText(problem));
+    EXPECT_EQ(texts, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Problems, PointFileProblems, ::testing::ValuesIn(problemCases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PointFileBounds, ProblemsStopAtTheirLimitOnAFileOfGarbage)
+{
+    std::string text;
+    for (int i = 0; i < 10'000; ++i) text += "x,y,z\n";
+    const PointFileContents contents = readPointText(text, PointFileFormat::Csv);
+    // The first line is taken as headings; every other line is one problem,
+    // and the reading gives up at the limit instead of listing 10,000.
+    EXPECT_EQ(contents.problems.size(), kMaxPointFileProblems);
+    EXPECT_TRUE(contents.points.empty());
+}
+
+TEST(PointFileBounds, ALineOfAMillionCellsKeepsOnlyTheFirstCells)
+{
+    std::string text = "A,10080,20060";
+    text.reserve(3'000'000);
+    for (int i = 0; i < 1'000'000; ++i) text += ",9";
+    text += "\n";
+    const PointFileContents contents = readPointText(text, PointFileFormat::Csv);
+    ASSERT_TRUE(contents.problems.empty());
+    ASSERT_EQ(contents.points.size(), 1U);
+    EXPECT_EQ(contents.points[0].point.y, 20060);
+}
+
+TEST(PointFileDisk, MissingFileAndFolderAreUnreadableWithTheReason)
+{
+    const PointFileContents missing = readPointFile("/nonexistent/folder/points.dat", PointFileFormat::Cass);
+    ASSERT_EQ(missing.problems.size(), 1U);
+    EXPECT_EQ(missing.problems[0].kind, PointFileProblemKind::UnreadableFile);
+    EXPECT_NE(pointFileProblemText(missing.problems[0]).find("无法读取文件"), std::string::npos);
+
+    const PointFileContents folder = readPointFile(std::filesystem::temp_directory_path().string(),
+                                                   PointFileFormat::Cass);
+    ASSERT_FALSE(folder.problems.empty());
+    EXPECT_EQ(folder.problems[0].kind, PointFileProblemKind::UnreadableFile);
+}
+
+TEST(PointFileDisk, FileReadAsItsBytes)
+{
+    const auto path = std::filesystem::temp_directory_path() / "tavrelov_point_file_read_test.dat";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "P1,,500123.456,4041133.369,\r\n";
+    }
+    const PointFileContents contents = readPointFile(path.string(), PointFileFormat::Cass);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(contents.problems.empty());
+    ASSERT_EQ(contents.points.size(), 1U);
+    EXPECT_EQ(contents.points[0].point.x, 4041133.369);
+}
+
+TEST(PointFileFormatOfName, ByExtensionInAnyCase)
+{
+    EXPECT_EQ(pointFileFormatOfName("a/b/survey.DAT"), PointFileFormat::Cass);
+    EXPECT_EQ(pointFileFormatOfName("survey.csv"), PointFileFormat::Csv);
+    EXPECT_EQ(pointFileFormatOfName("survey.Txt"), PointFileFormat::Pnezd);
+    EXPECT_EQ(pointFileFormatOfName("survey.xls"), std::nullopt);
+    EXPECT_EQ(pointFileFormatOfName("survey"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tav::route

@@ -1,0 +1,379 @@
+// The route commands as the command line runs them, on small JD tables in
+// route_files/: exit status, standard output and standard error, the file
+// of -o written only when the command computed. Figures checked here are
+// worked out by hand from the fixture's coordinates (points on its first
+// straight, beyond its ends), not by the program's own formulas.
+//
+// road.csv: BP (10000, 20000) K10+000 heading 3-4-5 (north 0.8, east 0.6)
+// for 1000 m to JD1, then JD2 and EP; a 长链 K10+500 = K10+480 and a 短链
+// K12+600 = K12+650.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "route_command.h"
+
+namespace tav::route {
+namespace {
+
+const std::string kFiles = TAVRELOV_ROUTE_FILES;
+const std::string kRoad = kFiles + "/road.csv";
+const std::string kErrors = kFiles + "/errors.csv";
+const std::string kTypo = kFiles + "/typo.csv";
+
+RouteCommandOutput run(std::vector<std::string> words)
+{
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
+    return runRouteCommand(arguments);
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> cellsOf(const std::string& line, char delimiter = ',')
+{
+    std::vector<std::string> cells;
+    std::string cell;
+    std::istringstream in(line);
+    while (std::getline(in, cell, delimiter)) cells.push_back(cell);
+    if (!line.empty() && line.back() == delimiter) cells.emplace_back();
+    return cells;
+}
+
+double numberOf(const std::string& cell) { return std::stod(cell); }
+
+std::filesystem::path scratchFolder()
+{
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("tavrelov_route_command_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ---------------------------------------------------------------------------
+// Usage errors: exit 2, nothing on standard output, the reason on standard
+// error.
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> words;
+    const char* reason;  // part of standard error
+};
+
+std::vector<UsageCase> usageCases()
+{
+    return {
+        {"NoCommand", {}, "缺少路线命令"},
+        {"UnknownCommand", {"tables", kRoad}, "没有路线命令 “tables”"},
+        {"NoFile", {"table"}, "缺少路线文件"},
+        {"UnknownOption", {"table", kRoad, "--interval", "20"}, "未知选项 “--interval”"},
+        {"StakesWithoutInterval", {"stakes", kRoad}, "需要 --interval"},
+        {"IntervalZero", {"stakes", kRoad, "--interval", "0"}, "--interval “0” 必须大于 0"},
+        {"IntervalNotANumber", {"stakes", kRoad, "--interval", "20m"}, "--interval “20m” 不是数字"},
+        {"IntervalWithoutValue", {"stakes", kRoad, "--interval"}, "选项 --interval 缺少值"},
+        {"FromNotAChainage", {"stakes", kRoad, "--interval", "20", "--from", "K10+5o0"}, "“K10+5o0” 不是桩号"},
+        {"OffsetsNotPairs", {"stakes", kRoad, "--interval", "20", "--offsets", "5;5"}, "应写作 左,右"},
+        {"NegativeSideStake", {"stakes", kRoad, "--interval", "20", "--offsets", "-5,5"}, "边桩距不能为负"},
+        {"TableCannotBeCass", {"table", kRoad, "--format", "cass"}, "不能输出格式 “cass”"},
+        {"RepeatedOption", {"stakes", kRoad, "--interval", "20", "--interval", "10"}, "--interval 给了两次"},
+        {"PointNotAChainage", {"point", kRoad, "abc,5"}, "“abc,5” 应写作 桩号[,偏距]"},
+        {"PointNothingAsked", {"point", kRoad}, "没有要计算的桩号"},
+        {"PointListAndFile", {"point", kRoad, "K10+100", "--input", kRoad}, "不能同时给出点和 --input"},
+        {"StationNotAPoint", {"station", kRoad, "10080"}, "“10080” 应写作 X,Y"},
+        {"StationFileOfUnknownFormat", {"station", kRoad, "--points", "survey.xls"}, "格式看不出来"},
+        {"LandXmlWithoutOutput", {"landxml", kRoad}, "需要 -o"},
+        {"ExtraArgument", {"table", kRoad, kRoad}, "多余的参数"},
+        // The route file cannot be read at all: also a usage error.
+        {"MissingRouteFile", {"point", kFiles + "/no_such_file.csv", "K10+100"}, "no_such_file.csv"},
+    };
+}
+
+class RouteUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(RouteUsage, ExitsTwoWithTheReason)
+{
+    const UsageCase& c = GetParam();
+    const RouteCommandOutput output = run(c.words);
+    EXPECT_EQ(output.exitCode, 2);
+    EXPECT_TRUE(output.out.empty()) << output.out;
+    EXPECT_NE(output.err.find(c.reason), std::string::npos) << output.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RouteUsage, ::testing::ValuesIn(usageCases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(RouteHelp, ListsEveryRouteCommandOnStandardOutput)
+{
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"--help"}, {"help"}, {"stakes", "--help"}, {"point", kRoad, "-h"}}) {
+        const RouteCommandOutput output = run(words);
+        EXPECT_EQ(output.exitCode, 0);
+        EXPECT_TRUE(output.err.empty());
+        for (const char* command : {"route table", "route stakes", "route point", "route station", "route landxml",
+                                    "--alignment", "--curve-interval", "--relative", "--offsets", "--points"})
+            EXPECT_NE(output.out.find(command), std::string::npos) << command;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Errors in the data: exit 1, every problem on its own line naming the row
+// and the JD, nothing written.
+
+TEST(RouteDataErrors, EveryProblemOneLineStartingWithRowAndJd)
+{
+    const RouteCommandOutput output = run({"point", kErrors, "K10+100"});
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_TRUE(output.out.empty());
+    const std::vector<std::string> lines = linesOf(output.err);
+    // Y of JD1 on row 3 and R of JD2 on row 4 are not numbers.
+    ASSERT_GE(lines.size(), 2U) << output.err;
+    bool rowThree = false, rowFour = false;
+    for (const std::string& line : lines) {
+        rowThree = rowThree || (line.rfind("第 3 行 JD1", 0) == 0 && line.find("2o600") != std::string::npos);
+        rowFour = rowFour || (line.rfind("第 4 行 JD2", 0) == 0 && line.find("8OO") != std::string::npos);
+    }
+    EXPECT_TRUE(rowThree) << output.err;
+    EXPECT_TRUE(rowFour) << output.err;
+}
+
+TEST(RouteDataErrors, NothingWrittenAndAnOldFileKept)
+{
+    const auto folder = scratchFolder();
+    const auto fresh = folder / "fresh.csv";
+    const auto old = folder / "old.csv";
+    writeText(old, "the earlier table\n");
+    EXPECT_EQ(run({"point", kErrors, "K10+100", "-o", fresh.string()}).exitCode, 1);
+    EXPECT_EQ(run({"point", kErrors, "K10+100", "-o", old.string()}).exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_EQ(readText(old), "the earlier table\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+        << "no temporary file is left behind";
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RouteWarnings, TypoInACheckCellIsAWarningAndTheCommandComputes)
+{
+    // JD1 is 1000 m from BP on K10+000, so its chainage is K11+000; the
+    // table says K10+999.
+    const RouteCommandOutput output = run({"point", kTypo, "K10+100"});
+    EXPECT_EQ(output.exitCode, 0) << output.err;
+    EXPECT_FALSE(output.out.empty());
+    ASSERT_FALSE(output.err.empty());
+    EXPECT_EQ(output.err.rfind("第 3 行 JD1", 0), 0U) << output.err;
+}
+
+// ---------------------------------------------------------------------------
+// 正算
+
+TEST(RoutePoint, PointsOnTheFirstStraightAsWorkedOutByHand)
+{
+    // K10+100 is 100 m along (0.8, 0.6) from BP; 5 m right is (-0.6, 0.8)
+    // times 5 from there, 2.5 m left the opposite.
+    const RouteCommandOutput output = run({"point", kRoad, "K10+100", "10100,5", "K10+100,-2.5"});
+    ASSERT_EQ(output.exitCode, 0) << output.err;
+    EXPECT_TRUE(output.err.empty()) << output.err;
+    const std::vector<std::string> lines = linesOf(output.out);
+    ASSERT_EQ(lines.size(), 4U) << output.out;
+    EXPECT_EQ(lines[0], "桩号,偏距,X坐标,Y坐标,切线方位角(度.分秒),切线方位角");
+    // 36°52′11.6″ is atan(3/4).
+    EXPECT_EQ(lines[1], "K10+100.0000,0.0000,10080.0000,20060.0000,36.52116,36°52′11.6″");
+    EXPECT_EQ(lines[2], "K10+100.0000,5.0000,10077.0000,20064.0000,36.52116,36°52′11.6″");
+    EXPECT_EQ(lines[3], "K10+100.0000,-2.5000,10081.5000,20058.0000,36.52116,36°52′11.6″");
+}
+
+TEST(RoutePoint, TheTwoOccurrencesOfALongChainDifferBy20Metres)
+{
+    // K10+500 = K10+480: K10+490 is met twice, 490 and 510 m from BP.
+    const RouteCommandOutput output = run({"point", kRoad, "K10+490(1)", "K10+490(2)", "K10+470"});
+    ASSERT_EQ(output.exitCode, 0) << output.err;
+    const std::vector<std::string> lines = linesOf(output.out);
+    ASSERT_EQ(lines.size(), 4U);
+    const std::vector<std::string> first = cellsOf(lines[1]), second = cellsOf(lines[2]), before = cellsOf(lines[3]);
+    EXPECT_EQ(first[0], "K10+490.0000(1)");
+    EXPECT_EQ(second[0], "K10+490.0000(2)");
+    EXPECT_EQ(before[0], "K10+470.0000") << "a chainage met once has no (n)";
+    EXPECT_NEAR(numberOf(first[2]), 10000 + 0.8 * 490, 1e-4);
+    EXPECT_NEAR(numberOf(first[3]), 20000 + 0.6 * 490, 1e-4);
+    EXPECT_NEAR(numberOf(second[2]), 10000 + 0.8 * 510, 1e-4);
+    EXPECT_NEAR(numberOf(second[3]), 20000 + 0.6 * 510, 1e-4);
+}
+
+struct ChainageErrorCase {
+    const char* name;
+    std::string asked;
+    std::vector<std::string> parts;  // each in standard error
+};
+
+std::vector<ChainageErrorCase> chainageErrorCases()
+{
+    return {
+        {"AmbiguousNamesBothPlaces", "K10+490", {"K10+490", "2 次", "K10+490.0000(1)", "K10+490.0000(2)"}},
+        {"InTheShortChainsGap", "K12+620", {"K12+620", "不在路线上"}},
+        {"BeforeTheStart", "K9+990", {"K9+990", "不在路线上"}},
+        {"NoThirdOccurrence", "K10+490(3)", {"第 3 次"}},
+    };
+}
+
+class RoutePointChainageErrors : public ::testing::TestWithParam<ChainageErrorCase> {};
+
+TEST_P(RoutePointChainageErrors, StopTheCommandAndNameTheChainage)
+{
+    const ChainageErrorCase& c = GetParam();
+    const RouteCommandOutput output = run({"point", kRoad, "K10+100", c.asked});
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_TRUE(output.out.empty()) << "nothing written when one chainage fails";
+    for (const std::string& part : c.parts) EXPECT_NE(output.err.find(part), std::string::npos) << output.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chainages, RoutePointChainageErrors, ::testing::ValuesIn(chainageErrorCases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(RoutePoint, InputFileOfChainagesWithProblemsNamingTheLine)
+{
+    const auto folder = scratchFolder();
+    writeText(folder / "good.txt", "K10+100,5\r\n\r\n10100\n");
+    const RouteCommandOutput good = run({"point", kRoad, "--input", (folder / "good.txt").string()});
+    ASSERT_EQ(good.exitCode, 0) << good.err;
+    const std::vector<std::string> lines = linesOf(good.out);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(cellsOf(lines[1])[2], "10077.0000");
+    EXPECT_EQ(cellsOf(lines[2])[2], "10080.0000");
+
+    writeText(folder / "bad.txt", "K10+100,5\nK10+1x0\n");
+    const RouteCommandOutput bad = run({"point", kRoad, "--input", (folder / "bad.txt").string()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err.rfind("第 2 行：“K10+1x0”", 0), 0U) << bad.err;
+    std::filesystem::remove_all(folder);
+}
+
+// ---------------------------------------------------------------------------
+// 反算
+
+TEST(RouteStation, PointsBesideTheRoadAndBeyondItsEnds)
+{
+    // 5 m right of K10+100; 7 m before BP along the first straight; 10 m
+    // beyond EP along the last, whose direction is (1000, 400) / 1077.03.
+    const double along = 10 / std::hypot(1000.0, 400.0);
+    const std::string beyondEnd = std::to_string(12200 + 1000 * along) + "," + std::to_string(22000 + 400 * along);
+    const RouteCommandOutput output =
+        run({"station", kRoad, "10077,20064", std::to_string(10000 - 0.8 * 7) + "," + std::to_string(20000 - 0.6 * 7),
+             beyondEnd});
+    ASSERT_EQ(output.exitCode, 0) << output.err;
+    const std::vector<std::string> lines = linesOf(output.out);
+    ASSERT_EQ(lines.size(), 4U) << output.out;
+    EXPECT_EQ(lines[0], "点名,X坐标,Y坐标,桩号,偏距,线元,交点");
+    EXPECT_EQ(lines[1], "1,10077.0000,20064.0000,K10+100.0000,5.0000,直线,");
+    EXPECT_EQ(cellsOf(lines[2])[3], "在路线外：起点之前 7.0000 m");
+    EXPECT_EQ(cellsOf(lines[3])[3], "在路线外：终点之后 10.0000 m");
+}
+
+TEST(RouteStation, ForwardThenReverseGivesTheChainageAndOffsetBack)
+{
+    // Across both equations, on spirals, arcs and straights.
+    const std::vector<std::string> asked = {"K10+200,-12.5", "K10+490(2),3",  "K10+760,7.25",  "K11+000,-20",
+                                            "K11+500,1",     "K12+100,-4.75", "K12+590,15",    "K12+700,-0.5"};
+    std::vector<std::string> words = {"point", kRoad};
+    words.insert(words.end(), asked.begin(), asked.end());
+    const RouteCommandOutput forward = run(words);
+    ASSERT_EQ(forward.exitCode, 0) << forward.err;
+    const std::vector<std::string> forwardLines = linesOf(forward.out);
+    ASSERT_EQ(forwardLines.size(), asked.size() + 1);
+
+    const auto folder = scratchFolder();
+    std::string points;
+    for (std::size_t i = 1; i < forwardLines.size(); ++i) {
+        const std::vector<std::string> cells = cellsOf(forwardLines[i]);
+        points += "P" + std::to_string(i) + ",," + cells[3] + "," + cells[2] + ",\r\n";  // CASS: east first
+    }
+    writeText(folder / "stakes.dat", points);
+    const RouteCommandOutput reverse = run({"station", kRoad, "--points", (folder / "stakes.dat").string()});
+    ASSERT_EQ(reverse.exitCode, 0) << reverse.err;
+    const std::vector<std::string> reverseLines = linesOf(reverse.out);
+    ASSERT_EQ(reverseLines.size(), forwardLines.size());
+    for (std::size_t i = 1; i < forwardLines.size(); ++i) {
+        const std::vector<std::string> there = cellsOf(forwardLines[i]);
+        const std::vector<std::string> back = cellsOf(reverseLines[i]);
+        EXPECT_EQ(back[0], "P" + std::to_string(i));
+        EXPECT_EQ(back[3], there[0]) << asked[i - 1];
+        EXPECT_NEAR(numberOf(back[4]), numberOf(there[1]), 1e-4) << asked[i - 1];
+        EXPECT_FALSE(back[5].empty()) << "the element is named";
+    }
+    // Where the road is not straight the JD of the curve is named.
+    EXPECT_EQ(cellsOf(reverseLines[3])[6], "JD1") << reverseLines[3];
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RouteStation, PointFileProblemsNameTheFileAndLine)
+{
+    const auto folder = scratchFolder();
+    writeText(folder / "survey.csv", "A,10077,20064\nB,1oo77,20064\n");
+    const RouteCommandOutput output = run({"station", kRoad, "--points", (folder / "survey.csv").string()});
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_TRUE(output.out.empty());
+    EXPECT_NE(output.err.find("survey.csv”第 2 行：X坐标“1oo77”不是数字"), std::string::npos) << output.err;
+
+    const RouteCommandOutput missing =
+        run({"station", kRoad, "--points", (folder / "absent.dat").string()});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("无法读取文件"), std::string::npos) << missing.err;
+    std::filesystem::remove_all(folder);
+}
+
+// ---------------------------------------------------------------------------
+// -o
+
+TEST(RouteOutputFile, WrittenWholeInsteadOfStandardOutput)
+{
+    const auto folder = scratchFolder();
+    const auto path = folder / "points.csv";
+    writeText(path, "an older file\n");
+    const RouteCommandOutput toFile = run({"point", kRoad, "K10+100,5", "-o", path.string()});
+    const RouteCommandOutput toOut = run({"point", kRoad, "K10+100,5"});
+    ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+    EXPECT_TRUE(toFile.out.empty());
+    EXPECT_EQ(readText(path), toOut.out);
+
+    const RouteCommandOutput toFolder = run({"point", kRoad, "K10+100,5", "-o", folder.string()});
+    EXPECT_EQ(toFolder.exitCode, 1);
+    EXPECT_NE(toFolder.err.find("无法写入文件"), std::string::npos) << toFolder.err;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RouteOutputFormat, TsvHasTheSameCellsAsCsv)
+{
+    const RouteCommandOutput csv = run({"station", kRoad, "10077,20064", "10080,20060"});
+    const RouteCommandOutput tsv = run({"station", kRoad, "10077,20064", "10080,20060", "--format", "tsv"});
+    ASSERT_EQ(csv.exitCode, 0);
+    ASSERT_EQ(tsv.exitCode, 0);
+    const std::vector<std::string> csvLines = linesOf(csv.out), tsvLines = linesOf(tsv.out);
+    ASSERT_EQ(csvLines.size(), tsvLines.size());
+    for (std::size_t i = 0; i < csvLines.size(); ++i) EXPECT_EQ(cellsOf(csvLines[i]), cellsOf(tsvLines[i], '\t'));
+}
+
+}  // namespace
+}  // namespace tav::route
