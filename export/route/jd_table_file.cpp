@@ -249,6 +249,7 @@ public:
             }
             if (count < 3) {
                 RouteProblem problem = fileProblem(ProblemKind::TooFewRows, std::to_string(count));
+                problem.given = static_cast<double>(count);
                 reading_.problems.push_back(problem);
             }
         }

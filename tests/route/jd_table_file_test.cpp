@@ -16,6 +16,7 @@
 
 #include "delimited_text.h"
 #include "jd_table_columns.h"
+#include "jd_route.h"
 #include "jd_table_file.h"
 #include "text_encoding.h"
 
@@ -48,6 +49,13 @@ std::string problemList(const JdTableReading& reading)
                " column " + (p.hasColumn ? std::to_string(static_cast<int>(p.column)) : "-") + " text " + p.text +
                "\n";
     }
+    return out;
+}
+
+std::string routeProblemList(const std::vector<RouteProblem>& problems)
+{
+    std::string out;
+    for (const RouteProblem& p : problems) out += problemText(p) + "\n";
     return out;
 }
 
@@ -514,6 +522,28 @@ TEST_P(CellProblems, NameRowJdAndColumn)
         EXPECT_EQ(p.column, *c.column);
     }
     EXPECT_EQ(p.text, c.cellText);
+    // The message the user reads names the same row, JD and column.
+    const std::string message = problemText(p);
+    if (c.row > 0) {
+        EXPECT_NE(message.find("第 " + std::to_string(c.row) + " 行"), std::string::npos) << message;
+    }
+    if (*c.jd) {
+        EXPECT_NE(message.find(c.jd), std::string::npos) << message;
+    }
+    if (c.column) {
+        EXPECT_NE(message.find(columnHeading(*c.column)), std::string::npos) << message;
+    }
+    if (*c.cellText) {
+        EXPECT_NE(message.find(c.cellText), std::string::npos) << message;
+    }
+}
+
+TEST(JdTableFile, TooFewRowsCountsTheRowsRead)
+{
+    const JdTableReading reading = readJdTableText("交点号,X,Y,交点桩号\nBP,0,0,0\nEP,100,100\n", "few");
+    ASSERT_EQ(reading.problems.size(), 1u);
+    EXPECT_EQ(reading.problems[0].given, 2.0);
+    EXPECT_NE(problemText(reading.problems[0]).find(" 2 行"), std::string::npos) << problemText(reading.problems[0]);
 }
 
 const std::string kHead = "交点号,X,Y,交点桩号,R,Ls1,Ls2,A1,转角,T1,ZH\n";
@@ -733,6 +763,50 @@ TEST(JdTableFile, WrittenTableReadsBackToTheSameTable)
         EXPECT_EQ(back.table.equations[i].ahead, table.equations[i].ahead);
         EXPECT_EQ(back.table.equations[i].note, table.equations[i].note);
     }
+}
+
+// The route computed from a table read back from its own CSV is the same
+// route, element for element and main point for main point.
+TEST(JdTableFile, WrittenTableReadsBackToTheSameRoute)
+{
+    std::string text =
+        "交点号,X,Y,交点桩号,R,Ls1,Ls2\n"
+        "BP,4041133.369,495595.535,K12+345.678\n"
+        "JD1,4041533.114,495895.702,,150.333,40.1,50.25\n"
+        "JD2,4041933.25,495695.125,,200.5,,\n"
+        "JD3,4042433.875,495995.001,,300,60,60\n"
+        "EP,4042833.4,495945.6,\n"
+        "[断链]\n断前桩号,断后桩号,备注\nK13+100,K13+080,长链\n";
+    const JdTableReading first = readJdTableText(text, "r");
+    ASSERT_TRUE(first.problems.empty()) << problemList(first);
+    const JdRoute a = computeJdRoute(first.table);
+    ASSERT_FALSE(hasErrors(a.problems)) << routeProblemList(a.problems);
+    const JdTableReading second = readJdTableText(jdTableCsv(first.table), "r");
+    ASSERT_TRUE(second.problems.empty()) << problemList(second);
+    const JdRoute b = computeJdRoute(second.table);
+    ASSERT_FALSE(hasErrors(b.problems)) << routeProblemList(b.problems);
+
+    ASSERT_EQ(a.alignment.elements.size(), b.alignment.elements.size());
+    for (std::size_t i = 0; i < a.alignment.elements.size(); ++i) {
+        const Element& x = a.alignment.elements[i];
+        const Element& y = b.alignment.elements[i];
+        EXPECT_EQ(x.kind, y.kind) << i;
+        EXPECT_EQ(x.startStation, y.startStation) << i;
+        EXPECT_EQ(x.length, y.length) << i;
+        EXPECT_EQ(x.start, y.start) << i;
+        EXPECT_EQ(x.startAzimuth, y.startAzimuth) << i;
+        EXPECT_EQ(x.startCurvature, y.startCurvature) << i;
+        EXPECT_EQ(x.endCurvature, y.endCurvature) << i;
+    }
+    ASSERT_EQ(a.curves.size(), b.curves.size());
+    for (std::size_t i = 0; i < a.curves.size(); ++i) {
+        EXPECT_EQ(a.curves[i].KZH, b.curves[i].KZH) << i;
+        EXPECT_EQ(a.curves[i].KHZ, b.curves[i].KHZ) << i;
+        EXPECT_EQ(a.curves[i].HY, b.curves[i].HY) << i;
+    }
+    ASSERT_EQ(b.alignment.equations.size(), 1u);
+    EXPECT_EQ(b.alignment.equations[0].back, a.alignment.equations[0].back);
+    EXPECT_EQ(b.alignment.equations[0].ahead, a.alignment.equations[0].ahead);
 }
 
 }  // namespace
