@@ -2,9 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <string>
-
-#include "number_rules.h"
 
 namespace tav {
 
@@ -53,29 +52,231 @@ void skipBlanks(std::string_view& rest)
     while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
 }
 
-// Digits with at most one decimal point; the text read and its value.
-std::optional<double> readUnsigned(std::string_view& rest, bool allowPoint)
-{
-    std::size_t n = 0;
-    bool point = false;
-    while (n < rest.size() && (isDigit(rest[n]) || (allowPoint && !point && rest[n] == '.'))) {
-        if (rest[n] == '.') point = true;
-        ++n;
-    }
-    const std::string_view digits = rest.substr(0, n);
-    if (digits.empty() || digits == ".") return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    rest.remove_prefix(n);
-    return value;
-}
-
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
+}
+
+// A written number as its digits: the whole part and the decimals, without
+// the decimal sign.
+struct WrittenDigits {
+    std::string whole;
+    std::string decimals;
+    bool hasPoint = false;
+};
+
+// Digits, optionally a decimal sign and more digits, at the start of `rest`;
+// at least one digit before the sign.
+std::optional<WrittenDigits> readDigits(std::string_view& rest, bool allowPoint, DecimalMark mark)
+{
+    const auto isPoint = [mark](char c) { return c == '.' || (c == ',' && mark == DecimalMark::Comma); };
+    WrittenDigits digits;
+    std::size_t n = 0;
+    while (n < rest.size() && isDigit(rest[n])) digits.whole.push_back(rest[n++]);
+    if (digits.whole.empty()) return std::nullopt;
+    if (allowPoint && n < rest.size() && isPoint(rest[n])) {
+        digits.hasPoint = true;
+        ++n;
+        while (n < rest.size() && isDigit(rest[n])) digits.decimals.push_back(rest[n++]);
+    }
+    rest.remove_prefix(n);
+    return digits;
+}
+
+std::string withoutLeadingZeros(std::string digits)
+{
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return "0";
+    return digits.substr(first);
+}
+
+void dropTrailingZeros(std::string& digits)
+{
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+}
+
+// At most this many decimals are turned into minutes and seconds exactly:
+// ten to this power times 3600 stays within 64 bits.
+constexpr std::size_t kMaxConvertedDecimals = 15;
+
+std::uint64_t digitsValue(std::string_view digits)
+{
+    std::uint64_t value = 0;
+    for (const char c : digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
+}
+
+std::uint64_t powerOfTen(std::size_t n)
+{
+    std::uint64_t value = 1;
+    for (std::size_t i = 0; i < n; ++i) value *= 10;
+    return value;
+}
+
+// `value` / 10^places written with exactly `places` decimals, then without
+// trailing zeros: the fraction digits only.
+std::string fractionDigits(std::uint64_t value, std::size_t places)
+{
+    std::string digits(places, '0');
+    for (std::size_t i = places; i > 0; --i) {
+        digits[i - 1] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    dropTrailingZeros(digits);
+    return digits;
+}
+
+// An angle as packed digits: whole degrees, minutes and whole seconds below
+// 60, and the decimals of the seconds as written.
+struct PackedDigits {
+    bool negative = false;
+    std::string degrees;  // no leading zeros
+    unsigned minutes = 0;
+    unsigned seconds = 0;
+    std::string secondDecimals;  // no trailing zeros
+};
+
+std::string packedText(const PackedDigits& angle)
+{
+    std::string fraction;
+    fraction.push_back(static_cast<char>('0' + angle.minutes / 10));
+    fraction.push_back(static_cast<char>('0' + angle.minutes % 10));
+    fraction.push_back(static_cast<char>('0' + angle.seconds / 10));
+    fraction.push_back(static_cast<char>('0' + angle.seconds % 10));
+    fraction.append(angle.secondDecimals);
+    dropTrailingZeros(fraction);
+    std::string text = angle.negative ? "-" : "";
+    text.append(angle.degrees);
+    if (!fraction.empty()) text.append(".").append(fraction);
+    return text;
+}
+
+// Decimals of a degree or of a minute as whole minutes (for a degree) and
+// seconds with decimals, exactly: the decimals times 3600 or 60 over a power
+// of ten.
+bool spreadDecimals(std::string decimals, unsigned secondsPerUnit, PackedDigits& angle)
+{
+    dropTrailingZeros(decimals);
+    if (decimals.size() > kMaxConvertedDecimals) return false;
+    const std::uint64_t scale = powerOfTen(decimals.size());
+    const std::uint64_t seconds = digitsValue(decimals) * secondsPerUnit;  // in units of 1 / scale
+    const std::uint64_t wholeSeconds = seconds / scale;
+    angle.minutes += static_cast<unsigned>(wholeSeconds / 60);
+    angle.seconds = static_cast<unsigned>(wholeSeconds % 60);
+    angle.secondDecimals = fractionDigits(seconds % scale, decimals.size());
+    return true;
+}
+
+std::optional<PackedDigits> readWrittenAngle(std::string_view text, DecimalMark mark)
+{
+    const std::string ascii = asciiNumberForms(text);
+    std::string_view rest = trimmed(ascii);
+    PackedDigits angle;
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+        angle.negative = rest.front() == '-';
+        rest.remove_prefix(1);
+        skipBlanks(rest);
+    }
+    // Parts in order; each a number closed by its sign, the last one's sign
+    // may be left off. Only the last part written may carry decimals.
+    std::array<std::optional<WrittenDigits>, 3> parts;
+    int nextPart = 0;  // 0 degrees, 1 minutes, 2 seconds
+    while (!rest.empty()) {
+        if (nextPart > 2) return std::nullopt;
+        const auto digits = readDigits(rest, true, mark);
+        if (!digits) return std::nullopt;
+        skipBlanks(rest);
+        const DmsSign* sign = signAt(rest);
+        int part = nextPart;
+        if (sign != nullptr) {
+            part = static_cast<int>(sign->part);
+            if (part < nextPart) return std::nullopt;
+            rest.remove_prefix(sign->text.size());
+            skipBlanks(rest);
+        } else if (!rest.empty()) {
+            return std::nullopt;
+        }
+        if (part == 0 && sign == nullptr) return std::nullopt;
+        if (digits->hasPoint && part < 2 && !rest.empty()) return std::nullopt;
+        parts[static_cast<std::size_t>(part)] = digits;
+        nextPart = part + 1;
+    }
+    if (!parts[0]) return std::nullopt;
+
+    angle.degrees = withoutLeadingZeros(parts[0]->whole);
+    if (parts[1]) {
+        const std::string& whole = parts[1]->whole;
+        if (withoutLeadingZeros(whole).size() > 2) return std::nullopt;
+        angle.minutes = static_cast<unsigned>(digitsValue(withoutLeadingZeros(whole)));
+        if (angle.minutes >= 60) return std::nullopt;
+    }
+    if (parts[2]) {
+        const std::string& whole = parts[2]->whole;
+        if (withoutLeadingZeros(whole).size() > 2) return std::nullopt;
+        angle.seconds = static_cast<unsigned>(digitsValue(withoutLeadingZeros(whole)));
+        if (angle.seconds >= 60) return std::nullopt;
+        angle.secondDecimals = parts[2]->decimals;
+        dropTrailingZeros(angle.secondDecimals);
+    } else if (parts[1] && !parts[1]->decimals.empty()) {
+        if (!spreadDecimals(parts[1]->decimals, 60, angle)) return std::nullopt;
+    } else if (!parts[1] && !parts[0]->decimals.empty()) {
+        if (!spreadDecimals(parts[0]->decimals, 3600, angle)) return std::nullopt;
+    }
+    return angle;
+}
+
+double numberOf(std::string_view text)
+{
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// "whole.decimals" of two non-negative decimal numbers a - b, a >= b.
+std::string decimalDifference(const WrittenDigits& a, const WrittenDigits& b)
+{
+    const std::size_t places = std::max(a.decimals.size(), b.decimals.size());
+    const std::size_t wholes = std::max(a.whole.size(), b.whole.size());
+    const auto aligned = [&](const WrittenDigits& d) {
+        return std::string(wholes - d.whole.size(), '0') + d.whole + d.decimals +
+               std::string(places - d.decimals.size(), '0');
+    };
+    std::string x = aligned(a);
+    const std::string y = aligned(b);
+    int borrow = 0;
+    for (std::size_t i = x.size(); i > 0; --i) {
+        int digit = (x[i - 1] - '0') - (y[i - 1] - '0') - borrow;
+        borrow = digit < 0 ? 1 : 0;
+        if (digit < 0) digit += 10;
+        x[i - 1] = static_cast<char>('0' + digit);
+    }
+    std::string whole = withoutLeadingZeros(x.substr(0, wholes));
+    std::string decimals = x.substr(wholes);
+    dropTrailingZeros(decimals);
+    return decimals.empty() ? whole : whole + "." + decimals;
+}
+
+// a >= b for non-negative decimal numbers.
+bool notLess(const WrittenDigits& a, const WrittenDigits& b)
+{
+    const std::string aw = withoutLeadingZeros(a.whole);
+    const std::string bw = withoutLeadingZeros(b.whole);
+    if (aw.size() != bw.size()) return aw.size() > bw.size();
+    if (aw != bw) return aw > bw;
+    const std::size_t places = std::max(a.decimals.size(), b.decimals.size());
+    return a.decimals + std::string(places - a.decimals.size(), '0') >=
+           b.decimals + std::string(places - b.decimals.size(), '0');
+}
+
+std::string compactAscii(std::string_view text)
+{
+    std::string compact;
+    for (const char c : asciiNumberForms(text)) {
+        if (!isBlank(c)) compact.push_back(c);
+    }
+    return compact;
 }
 
 }  // namespace
@@ -88,8 +289,27 @@ double decimalDegrees(const DmsAngle& angle) noexcept
 
 double packedDmsValue(const DmsAngle& angle) noexcept
 {
-    const double value = angle.degrees + angle.minutes / 100.0 + angle.seconds / 10000.0;
-    return angle.negative ? -value : value;
+    const bool whole = angle.degrees >= 0 && angle.degrees < 1e15 && angle.minutes >= 0 && angle.minutes < 60 &&
+                       angle.seconds >= 0 && angle.seconds < 60 &&
+                       angle.degrees == static_cast<double>(static_cast<long long>(angle.degrees)) &&
+                       angle.minutes == static_cast<double>(static_cast<int>(angle.minutes));
+    if (!whole) {
+        const double value = angle.degrees + angle.minutes / 100.0 + angle.seconds / 10000.0;
+        return angle.negative ? -value : value;
+    }
+    // The seconds' shortest decimal text gives their written digits back.
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), angle.seconds,
+                                       std::chars_format::fixed);
+    const std::string_view seconds(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+    const std::size_t point = seconds.find('.');
+    PackedDigits digits;
+    digits.negative = angle.negative;
+    digits.degrees = std::to_string(static_cast<long long>(angle.degrees));
+    digits.minutes = static_cast<unsigned>(angle.minutes);
+    digits.seconds = static_cast<unsigned>(numberOf(seconds.substr(0, point)));
+    if (point != std::string_view::npos) digits.secondDecimals = std::string(seconds.substr(point + 1));
+    return numberOf(packedText(digits));
 }
 
 bool hasDmsSign(std::string_view text)
@@ -101,54 +321,27 @@ bool hasDmsSign(std::string_view text)
     return false;
 }
 
-std::optional<DmsAngle> readSignedDmsText(std::string_view text)
+bool startsWithDmsSign(std::string_view text) { return signAt(asciiNumberForms(text)) != nullptr; }
+
+std::optional<DmsAngle> readSignedDmsText(std::string_view text, DecimalMark regionalMark)
 {
-    const std::string ascii = asciiNumberForms(text);
-    std::string_view rest = trimmed(ascii);
+    const auto digits = readWrittenAngle(text, regionalMark);
+    if (!digits) return std::nullopt;
     DmsAngle angle;
-    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
-        angle.negative = rest.front() == '-';
-        rest.remove_prefix(1);
-        skipBlanks(rest);
-    }
-    // Parts in order; each a number closed by its sign, the last one's sign
-    // may be left off.
-    bool sawDegreeSign = false;
-    int nextPart = 0;  // 0 degrees, 1 minutes, 2 seconds
-    while (!rest.empty()) {
-        if (nextPart > 2) return std::nullopt;
-        const auto value = readUnsigned(rest, true);
-        if (!value) return std::nullopt;
-        skipBlanks(rest);
-        const DmsSign* sign = signAt(rest);
-        int part = nextPart;
-        if (sign != nullptr) {
-            part = static_cast<int>(sign->part);
-            if (part < nextPart) return std::nullopt;
-            rest.remove_prefix(sign->text.size());
-            skipBlanks(rest);
-        } else if (!rest.empty()) {
-            return std::nullopt;
-        }
-        // Only the seconds carry decimals in a written angle; decimal degrees
-        // with a degree sign (32.647°) are read as such with no further part.
-        const bool fraction = *value != static_cast<double>(static_cast<long long>(*value));
-        if (part == 0) {
-            if (sign == nullptr) return std::nullopt;
-            sawDegreeSign = true;
-            angle.degrees = *value;
-            if (fraction && !rest.empty()) return std::nullopt;
-        } else if (part == 1) {
-            angle.minutes = *value;
-            if (fraction && !rest.empty()) return std::nullopt;
-        } else {
-            angle.seconds = *value;
-        }
-        nextPart = part + 1;
-    }
-    if (!sawDegreeSign) return std::nullopt;
-    if (angle.minutes >= 60 || angle.seconds >= 60) return std::nullopt;
+    angle.negative = digits->negative;
+    angle.degrees = numberOf(digits->degrees);
+    angle.minutes = digits->minutes;
+    std::string seconds = std::to_string(digits->seconds);
+    if (!digits->secondDecimals.empty()) seconds.append(".").append(digits->secondDecimals);
+    angle.seconds = numberOf(seconds);
     return angle;
+}
+
+std::optional<std::string> packedDmsText(std::string_view text, DecimalMark regionalMark)
+{
+    const auto digits = readWrittenAngle(text, regionalMark);
+    if (!digits) return std::nullopt;
+    return packedText(*digits);
 }
 
 std::optional<DmsAngle> readPackedDmsText(std::string_view text)
@@ -189,13 +382,9 @@ std::optional<DmsAngle> readPackedDmsText(std::string_view text)
     return angle;
 }
 
-std::optional<double> readKilometreChainage(std::string_view text)
+std::optional<std::string> plainChainageText(std::string_view text, DecimalMark regionalMark)
 {
-    const std::string ascii = asciiNumberForms(text);
-    std::string compact;
-    for (const char c : ascii) {
-        if (!isBlank(c)) compact.push_back(c);
-    }
+    const std::string compact = compactAscii(text);
     std::string_view rest = compact;
     if (!rest.empty() && (rest.front() == 'K' || rest.front() == 'k')) rest.remove_prefix(1);
     bool negative = false;
@@ -203,14 +392,52 @@ std::optional<double> readKilometreChainage(std::string_view text)
         negative = true;
         rest.remove_prefix(1);
     }
-    const auto kilometres = readUnsigned(rest, false);
+    const auto kilometres = readDigits(rest, false, regionalMark);
     if (!kilometres || rest.empty() || rest.front() != '+') return std::nullopt;
     rest.remove_prefix(1);
-    if (rest.empty() || !isDigit(rest.front())) return std::nullopt;
-    const auto metres = readUnsigned(rest, true);
-    if (!metres || !rest.empty() || *metres >= 1000.0) return std::nullopt;
-    const double km = negative ? -*kilometres : *kilometres;
-    return km * 1000.0 + *metres;
+    // The decimal sign as written, so the plain text reads as typed.
+    const char sign = rest.find(',') != std::string_view::npos ? ',' : '.';
+    const auto metres = readDigits(rest, true, regionalMark);
+    if (!metres || !rest.empty()) return std::nullopt;
+    const std::string metresWhole = withoutLeadingZeros(metres->whole);
+    if (metresWhole.size() > 3) return std::nullopt;
+
+    const std::string km = withoutLeadingZeros(kilometres->whole);
+    if (!negative) {
+        std::string plain = km == "0" ? metresWhole : km + std::string(3 - metresWhole.size(), '0') + metresWhole;
+        if (metres->hasPoint) plain.push_back(sign);
+        return plain + metres->decimals;
+    }
+    // K-1+980 is 980 metres past the point one kilometre before K0: -20.
+    const WrittenDigits before{km + "000", "", false};
+    const WrittenDigits after{metresWhole, metres->decimals, metres->hasPoint};
+    std::string plain = notLess(before, after) ? "-" + decimalDifference(before, after) : decimalDifference(after, before);
+    if (plain == "-0") plain = "0";
+    if (sign == ',') {
+        const std::size_t point = plain.find('.');
+        if (point != std::string::npos) plain[point] = ',';
+    }
+    return plain;
+}
+
+std::optional<double> readKilometreChainage(std::string_view text)
+{
+    const auto plain = plainChainageText(text, DecimalMark::Point);
+    if (!plain) return std::nullopt;
+    return numberOf(*plain);
+}
+
+bool looksLikeKilometreForm(std::string_view text)
+{
+    const std::string compact = compactAscii(text);
+    if (!compact.empty() && (compact.front() == 'K' || compact.front() == 'k')) return true;
+    // A '+' after a digit, except the sign of an exponent (1e+5).
+    const std::size_t firstDigit = compact.find_first_of("0123456789");
+    if (firstDigit == std::string::npos) return false;
+    for (std::size_t i = compact.find('+', firstDigit); i != std::string::npos; i = compact.find('+', i + 1)) {
+        if (compact[i - 1] != 'e' && compact[i - 1] != 'E') return true;
+    }
+    return false;
 }
 
 }  // namespace tav

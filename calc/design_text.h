@@ -7,7 +7,10 @@
 // forms of a Chinese input method are read as their ASCII characters.
 
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "number_rules.h"
 
 namespace tav {
 
@@ -24,15 +27,28 @@ struct DmsAngle {
 [[nodiscard]] double decimalDegrees(const DmsAngle& angle) noexcept;
 
 // The packed degree.minute-second value of the angle: 32°38′49.7″ is
-// 32.38497. Built from the written digits, so it reads back to the same digits.
+// 32.38497. Read from the packed digits of the parts, so it is the same
+// double as the packed text typed in (32.38497), digit for digit.
 [[nodiscard]] double packedDmsValue(const DmsAngle& angle) noexcept;
 
 // Reads an angle written with degree, minute and second signs: ° or 度, then
 // optionally ′ ' or 分, then optionally ″ " '' or 秒 (any mix of primes and
 // quotes, full-width forms, blanks between the parts). At least the degree
 // sign must be present; a trailing part without its sign (32°38′49.7) is
-// taken as the next unit. Nothing for any other text, packed digits included.
-[[nodiscard]] std::optional<DmsAngle> readSignedDmsText(std::string_view text);
+// taken as the next unit. Decimals of the last part written are exact
+// minutes and seconds: 32.647° is 32°38′49.2″, 32°38.5′ is 32°38′30″.
+// Minutes and seconds are below 60. With a regional decimal comma, a comma
+// is the decimal sign too (32°38′49,7″). Nothing for any other text, packed
+// digits included.
+[[nodiscard]] std::optional<DmsAngle> readSignedDmsText(std::string_view text,
+                                                        DecimalMark regionalMark = DecimalMark::Point);
+
+// The packed degree.minute-second digits of an angle that readSignedDmsText
+// reads, built from the written digits without arithmetic on doubles:
+// "32°38′49.7″" gives "32.38497", "-15°03′08″" gives "-15.0308", "15°" gives
+// "15". The text reads as the packed number a surveyor would have typed.
+[[nodiscard]] std::optional<std::string> packedDmsText(std::string_view text,
+                                                       DecimalMark regionalMark = DecimalMark::Point);
 
 // Reads packed degree.minute-second digits ("15.0308", "-15.03081",
 // "32.38497") from their decimal digits: minutes are the first two decimals,
@@ -43,11 +59,27 @@ struct DmsAngle {
 // notation (°, ′, ″, ', ", 度, 分, 秒, in either width).
 [[nodiscard]] bool hasDmsSign(std::string_view text);
 
+// True when the text begins with one of those signs.
+[[nodiscard]] bool startsWithDmsSign(std::string_view text);
+
 // Reads a chainage in kilometre form: "K3+628.633", "k3+628.633",
 // "K 3 + 628.633", "3+628.633", full-width forms, as 3628.633 metres. The
 // metres part is below 1000 and written with its digits before the point
 // (K3+628, K3+628.6). A negative chainage is written K-1+980 (= -20). Nothing
 // for any other text, plain metres included.
 [[nodiscard]] std::optional<double> readKilometreChainage(std::string_view text);
+
+// The same chainage as the plain metres text a surveyor types for it, made
+// from the written digits: "K3+628.633" gives "3628.633", "K0+020" gives
+// "20", "K-1+980" gives "-20". The decimal sign is kept as written; with a
+// regional decimal comma, "K3+628,633" gives "3628,633". It reads, by every
+// number rule, as the plain form reads.
+[[nodiscard]] std::optional<std::string> plainChainageText(std::string_view text,
+                                                           DecimalMark regionalMark = DecimalMark::Point);
+
+// True when a chainage text is written in kilometre form, well or badly: it
+// begins with K or k, or a '+' stands after its first digit ("K3+1628",
+// "3+62+8"). Such a text is not a plain number.
+[[nodiscard]] bool looksLikeKilometreForm(std::string_view text);
 
 }  // namespace tav

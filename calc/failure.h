@@ -37,6 +37,7 @@ enum class FailureStep {
     Spiral2Run,            // stakes from YH to HZ
     NegativeStakeInterval, // counting stakes with a stake interval below 0
     StakeAzimuths,         // the stake azimuths in packed DMS
+    SignedTurningAngle,    // any later step of a press whose turning angle was typed with a minus sign
 };
 
 // Why a box's text could not be read (ReadingBox only).
@@ -47,6 +48,10 @@ enum class TextProblem {
     TwoReadings,      // the box is read twice and the two readings differ
     BeyondInteger16,  // the number rounds outside -32768..32767
     BeyondDouble,     // a number too large to compute with
+    OtherNotation,    // the number would stop at a sign of a notation this box does not take:
+                      // a degree, minute or second sign, or a '+' outside the chainage boxes
+    MalformedNotation,  // written in the box's own notation (degrees, minutes and seconds in the
+                        // turning angle; K form in a chainage box) but not in a form it reads
 };
 
 struct FailureSite {

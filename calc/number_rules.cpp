@@ -150,6 +150,11 @@ std::string asciiNumberForms(std::string_view text)
 
 std::optional<double> numericPrefixValue(std::string_view text, DecimalMark regionalMark)
 {
+    return readNumericPrefix(text, regionalMark).value;
+}
+
+NumericPrefix readNumericPrefix(std::string_view text, DecimalMark regionalMark)
+{
     std::string compact;
     compact.reserve(text.size());
     for (const char c : text) {
@@ -189,14 +194,21 @@ std::optional<double> numericPrefixValue(std::string_view text, DecimalMark regi
     // Where the reading stops at a separator with a digit after it, the text
     // goes on as a number the prefix would silently cut: a thousands
     // separator, a comma decimal in a point region, a second point.
-    if (i + 1 < n && (compact[i] == ',' || compact[i] == '.') && isDigit(compact[i + 1])) return std::nullopt;
-    if (digits == 0) return 0.0;
+    NumericPrefix reading;
+    reading.hasDigits = digits > 0;
+    reading.rest = digits > 0 ? compact.substr(i) : compact;
+    if (i + 1 < n && (compact[i] == ',' || compact[i] == '.') && isDigit(compact[i + 1])) return reading;
+    if (digits == 0) {
+        reading.value = 0.0;
+        return reading;
+    }
 
     std::string number;
     number.reserve(i - mantissaStart + 1);
     if (negative) number.push_back('-');
     for (std::size_t k = mantissaStart; k < i; ++k) number.push_back(compact[k] == ',' ? '.' : compact[k]);
-    return convertNumber(number);
+    reading.value = convertNumber(number);
+    return reading;
 }
 
 std::optional<double> parseStrictNumber(std::string_view text, const RegionalNumberParser& parser)

@@ -35,6 +35,17 @@ enum class DecimalMark { Point, Comma };
 // overflow where that value is first used.
 std::optional<double> numericPrefixValue(std::string_view text, DecimalMark regionalMark);
 
+// The numeric-prefix rule's reading with where it stopped: the value as
+// numericPrefixValue gives it, whether the number read had any digit (a text
+// without one reads as 0), and the text after the number, blanks removed
+// ("" when the whole text is the number).
+struct NumericPrefix {
+    std::optional<double> value;
+    bool hasDigits = false;
+    std::string rest;
+};
+NumericPrefix readNumericPrefix(std::string_view text, DecimalMark regionalMark);
+
 // Parses one whole number in the user's regional format (grouping and decimal
 // separator of the system locale). The window supplies it; tests supply fixed
 // formats. Returns nothing for any text that is not one regional number.

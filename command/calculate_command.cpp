@@ -7,7 +7,9 @@
 #include <string_view>
 #include <utility>
 
+#include "chainage_warning.h"
 #include "curve_geometry.h"
+#include "design_text.h"
 #include "main_point_report.h"
 #include "number_rules.h"
 #include "stake_runs.h"
@@ -24,24 +26,50 @@ DecimalMark regionalDecimalMark(const CalculatorWindow& window)
     return window.decimalSeparator() == "," ? DecimalMark::Comma : DecimalMark::Point;
 }
 
-// The text of a number box as the number rules read it.
-std::string numberText(const CalculatorWindow& window, InputBox box)
+// The signs of the notations a number box may meet in a design sheet: those
+// of degrees, minutes and seconds, and the '+' of a K-form chainage.
+bool startsWithNotationSign(std::string_view rest)
 {
-    return asciiNumberForms(window.boxText(box));
+    return startsWithDmsSign(rest) || (!rest.empty() && rest.front() == '+');
+}
+
+// The text of a number box as the number rules read it. The turning angle
+// may be written with degree, minute and second signs and the two chainage
+// boxes in K form: such a text becomes the packed or plain text a surveyor
+// would have typed for it, so the press goes on exactly as with that text.
+// A text that uses the box's notation in a form it cannot read stops here.
+std::string numberText(const CalculatorWindow& window, DecimalMark mark, InputBox box)
+{
+    std::string text = asciiNumberForms(window.boxText(box));
+    if (box == InputBox::txta && hasDmsSign(text)) {
+        std::optional<std::string> packed = packedDmsText(text, mark);
+        if (!packed) raise(FailureKind::TypeMismatch, readingBox(box, TextProblem::MalformedNotation));
+        return std::move(*packed);
+    }
+    if ((box == InputBox::txtK || box == InputBox::txtKf) && looksLikeKilometreForm(text)) {
+        std::optional<std::string> plain = plainChainageText(text, mark);
+        if (!plain) raise(FailureKind::TypeMismatch, readingBox(box, TextProblem::MalformedNotation));
+        return std::move(*plain);
+    }
+    return text;
 }
 
 // The numeric-prefix value of a box's text; a number the rule would cut at a
-// separator is a type mismatch at that box.
+// separator, or at a sign of a notation the box does not take (32°, 3+628 in
+// the radius), is a type mismatch at that box.
 double prefixValue(std::string_view text, DecimalMark mark, InputBox box)
 {
-    const std::optional<double> value = numericPrefixValue(text, mark);
-    if (!value) raise(FailureKind::TypeMismatch, readingBox(box, TextProblem::CutAtSeparator));
-    return *value;
+    const NumericPrefix reading = readNumericPrefix(text, mark);
+    if (!reading.value) raise(FailureKind::TypeMismatch, readingBox(box, TextProblem::CutAtSeparator));
+    if (startsWithNotationSign(reading.rest)) {
+        raise(FailureKind::TypeMismatch, readingBox(box, TextProblem::OtherNotation));
+    }
+    return *reading.value;
 }
 
 double prefixOf(const CalculatorWindow& window, DecimalMark mark, InputBox box)
 {
-    return prefixValue(numberText(window, box), mark, box);
+    return prefixValue(numberText(window, mark, box), mark, box);
 }
 
 // A box that a later step reads a second time by the strict rule: where both
@@ -68,7 +96,7 @@ CurveInput readCurveInput(const CalculatorWindow& window, DecimalMark mark, std:
     input.radius = prefix(InputBox::txtR);
     input.ipChainage = prefix(InputBox::txtK);
     input.ipX = prefix(InputBox::txtX);
-    input.ipYText = numberText(window, InputBox::txtY);
+    input.ipYText = numberText(window, mark, InputBox::txtY);
     input.ipY = prefixOfTwiceRead(window, input.ipYText, mark, InputBox::txtY);
     input.ls1 = prefix(InputBox::txtls1);
     input.ls2 = prefix(InputBox::txtls2);
@@ -78,11 +106,11 @@ CurveInput readCurveInput(const CalculatorWindow& window, DecimalMark mark, std:
         const FailureScope scope(readingBox(InputBox::txti, TextProblem::BeyondInteger16));
         input.turnSign = roundToInt16(prefix(InputBox::txti));
     }
-    input.prevChainageText = numberText(window, InputBox::txtKf);
+    input.prevChainageText = numberText(window, mark, InputBox::txtKf);
     input.prevChainage = prefixOfTwiceRead(window, input.prevChainageText, mark, InputBox::txtKf);
-    input.prevXText = numberText(window, InputBox::txtXf);
+    input.prevXText = numberText(window, mark, InputBox::txtXf);
     input.prevX = prefixValue(input.prevXText, mark, InputBox::txtXf);
-    input.prevYText = numberText(window, InputBox::txtYf);
+    input.prevYText = numberText(window, mark, InputBox::txtYf);
     input.prevY = prefixValue(input.prevYText, mark, InputBox::txtYf);
     input.projectName = window.boxText(InputBox::txtnam1);
     input.calculatorName = window.boxText(InputBox::txtnam2);
@@ -97,13 +125,24 @@ FailureSite runSite(FailureStep run, InputBox box, std::int16_t stakeInterval)
     return computing(run, box);
 }
 
-CalculateOutcome failed(const CalculatorWindow& window, const RunTimeFailure& failure)
+// A turning angle typed with a minus sign, as JD tables write a left turn,
+// turns the curve the wrong way round whichever option is chosen: whatever
+// fails after it is read is told as that angle's sign, to correct in 转角α.
+FailureSite siteToCorrect(const FailureSite& site, bool negativeTurningAngle)
+{
+    if (!negativeTurningAngle || site.step == FailureStep::ReadingBox || site.step == FailureStep::TurningAngle) {
+        return site;
+    }
+    return computing(FailureStep::SignedTurningAngle, InputBox::txta);
+}
+
+CalculateOutcome failed(const CalculatorWindow& window, const RunTimeFailure& failure, bool negativeTurningAngle)
 {
     CalculateOutcome outcome;
     outcome.end = CalculateOutcome::End::Failed;
     outcome.failure = failure.kind();
-    outcome.site = failure.site();
-    outcome.failureBoxText = window.boxText(failure.site().box);
+    outcome.site = siteToCorrect(failure.site(), negativeTurningAngle);
+    outcome.failureBoxText = window.boxText(outcome.site.box);
     return outcome;
 }
 
@@ -111,6 +150,7 @@ CalculateOutcome failed(const CalculatorWindow& window, const RunTimeFailure& fa
 
 CalculateOutcome runCalculateCommand(CalculatorWindow& window)
 {
+    bool negativeTurningAngle = false;
     try {
         const DecimalMark mark = regionalDecimalMark(window);
         // A stake interval is a whole number of metres; 0 (an empty or
@@ -130,6 +170,7 @@ CalculateOutcome runCalculateCommand(CalculatorWindow& window)
         auto result = std::make_shared<CurveResult>();
         result->input = readCurveInput(window, mark, stakeInterval);
         const CurveInput& input = result->input;
+        negativeTurningAngle = input.deflection < 0;
         result->elements = computeCurveElements(input);
         const CurveElements& elements = result->elements;
         result->points = computeMainPoints(input, elements, window);
@@ -157,11 +198,16 @@ CalculateOutcome runCalculateCommand(CalculatorWindow& window)
         const std::string today = window.shortDate();
         window.appendToReport(ReportBox::txtrlt,
                               stakeTable(input, points, runs, RegionalTexts{window, decimalSeparator, today}));
+        // The reports stand as computed; a chainage that does not agree with
+        // the coordinates is pointed out once they are in their boxes.
+        if (const std::optional<ChainageMismatch> mismatch = chainageMismatch(input)) {
+            window.showWarning(kChainageWarningTitle, chainageWarningText(*mismatch, decimalSeparator));
+        }
         CalculateOutcome outcome;
         outcome.result = std::move(result);
         return outcome;
     } catch (const RunTimeFailure& failure) {
-        return failed(window, failure);
+        return failed(window, failure, negativeTurningAngle);
     }
 }
 

@@ -32,6 +32,10 @@ public:
     // returns when it has been closed.
     virtual void showMessage(std::string_view title, std::string_view text) = 0;
 
+    // The same with a warning icon: the press has completed, and something
+    // in its figures deserves a second look.
+    virtual void showWarning(std::string_view title, std::string_view text) = 0;
+
     // The regional decimal separator, for the stake table's number texts.
     [[nodiscard]] virtual std::string decimalSeparator() const = 0;
 

@@ -269,6 +269,10 @@ std::string siteProblem(const FakeWindow& window, const CalculateOutcome& outcom
             if (!twiceRead || !strictRejects(text, format)) return "a strict rejection of a number";
             if (reportWritten != (site.box == InputBox::txtKf)) return "a strict rejection at the wrong step";
             return "";
+        case tav::TextProblem::OtherNotation:
+        case tav::TextProblem::MalformedNotation:
+            if (reportWritten) return "a notation problem found after the main point report";
+            return "";
         case tav::TextProblem::None:
         case tav::TextProblem::BeyondInteger16:
         case tav::TextProblem::BeyondDouble: return "a type mismatch with a problem of range";

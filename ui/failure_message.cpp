@@ -1,5 +1,7 @@
 #include "failure_message.h"
 
+#include "number_rules.h"
+
 namespace tav {
 
 namespace {
@@ -32,10 +34,58 @@ bool isBlankText(std::string_view text)
     return true;
 }
 
+// Whether the numeric-prefix rule finds a number at the start of the text,
+// with either decimal separator; a text without one is read as 0.
+bool holdsNumber(std::string_view boxText)
+{
+    const std::string text = asciiNumberForms(boxText);
+    return readNumericPrefix(text, DecimalMark::Point).hasDigits || readNumericPrefix(text, DecimalMark::Comma).hasDigits;
+}
+
+// The first character (UTF-8) after the number that the numeric-prefix rule
+// reads: the sign at which the reading stopped.
+std::string signAfterNumber(std::string_view boxText)
+{
+    const std::string rest = readNumericPrefix(asciiNumberForms(boxText), DecimalMark::Comma).rest;
+    std::size_t length = rest.empty() ? 0 : 1;
+    while (length < rest.size() && (static_cast<unsigned char>(rest[length]) & 0xC0U) == 0x80U) ++length;
+    return rest.substr(0, length);
+}
+
+bool isChainageBox(InputBox box) { return box == InputBox::txtK || box == InputBox::txtKf; }
+
+// How the turning angle is typed.
+constexpr std::string_view kAngleForms =
+    "转角填度.分秒（32°38′49.7″ 填 32.38497），或照设计图表写 32°38′49.7″、32度38分49.7秒，不带正负号。";
+
+// How a chainage is typed.
+constexpr std::string_view kChainageForms = "桩号填米数（3628.633），或写成 K 形式（K3+628.633，加号后为不足 1000 的米数）。";
+
+std::string otherNotation(const std::string& caption, const std::string& text, InputBox box, std::string_view boxText)
+{
+    const std::string sign = signAfterNumber(boxText);
+    if (sign == "+") {
+        if (box == InputBox::txta) return caption + "：" + text + " 中有加号。" + std::string(kAngleForms);
+        return caption + "：" + text + " 中的加号只用于桩号的 K 形式（交点 桩号、前HZ点 桩号），本框只填一个数。";
+    }
+    const std::string quotedSign = sign.empty() ? std::string("度、分、秒的符号") : "“" + sign + "”";
+    if (isChainageBox(box)) {
+        return caption + "：" + text + " 中的 " + quotedSign + " 是角度的符号。" + std::string(kChainageForms);
+    }
+    return caption + "：" + text + " 中的 " + quotedSign + " 是角度的符号，只有 交点 转角α 可以这样写；本框只填一个数。";
+}
+
+std::string malformedNotation(const std::string& caption, const std::string& text, InputBox box)
+{
+    if (isChainageBox(box)) return caption + "：" + text + " 读不出桩号。" + std::string(kChainageForms);
+    return caption + "：" + text +
+           " 读不出度、分、秒：按 度、分、秒 的次序写，分和秒小于 60，只有最后一项可带小数。" + std::string(kAngleForms);
+}
+
 // What the twice-read boxes want, told where their text is rejected.
 std::string_view strictHint(InputBox box)
 {
-    if (box == InputBox::txtKf) return "桩号按米数填写一个数，例如 2845.918，不写成 K2+845.918，不带单位。";
+    if (box == InputBox::txtKf) return "桩号填一个数（米），例如 2845.918，或写成 K2+845.918，不带单位。";
     if (box == InputBox::txtY) return "这里只填一个数，例如 495595.535，不带单位。";
     return "";
 }
@@ -59,6 +109,8 @@ std::string textProblem(const FailureSite& site, std::string_view boxText)
         if (site.box == InputBox::txts) return caption + "：" + text + " 超出范围：桩距取整后须在 -32768～32767 之间。";
         return caption + "：" + text + " 取整后超出 -32768～32767。";
     case TextProblem::BeyondDouble: return caption + "：" + text + " 太大，无法计算。";
+    case TextProblem::OtherNotation: return otherNotation(caption, text, site.box, boxText);
+    case TextProblem::MalformedNotation: return malformedNotation(caption, text, site.box);
     case TextProblem::None: break;
     }
     return caption + "：" + text + " 无法读取。";
@@ -80,14 +132,45 @@ std::string runProblem(FailureKind kind, std::string_view run, std::string_view 
     return "无法计算" + name + "的桩：请检查 " + std::string(boxes) + "。";
 }
 
+// A box read by the numeric-prefix rule that holds no number is read as 0;
+// where a quantity then cannot be computed, that is what the user typed.
+bool readAsZero(const FailureSite& site, std::string_view boxText)
+{
+    switch (site.step) {
+    case FailureStep::Unplaced:
+    case FailureStep::ReadingBox:
+    case FailureStep::NegativeStakeInterval:
+    case FailureStep::SignedTurningAngle: return false;
+    case FailureStep::TurningAngle:
+    case FailureStep::SpiralShifts:
+    case FailureStep::TangentLengths:
+    case FailureStep::CurveLengths:
+    case FailureStep::ExternalDistance:
+    case FailureStep::MainPointChainages:
+    case FailureStep::IncomingTangent:
+    case FailureStep::OutgoingTangent:
+    case FailureStep::MainPointCoordinates:
+    case FailureStep::TangentRun:
+    case FailureStep::Spiral1Run:
+    case FailureStep::ArcRun:
+    case FailureStep::Spiral2Run:
+    case FailureStep::StakeAzimuths: return !holdsNumber(boxText);
+    }
+    return false;
+}
+
 std::string whatToCorrect(FailureKind kind, const FailureSite& site, std::string_view boxText)
 {
+    if (readAsZero(site, boxText)) {
+        const std::string caption(inputBoxCaption(site.box));
+        if (isBlankText(boxText)) return caption + "：未填写数字（读作 0），无法计算。请填写一个数。";
+        return caption + "：" + quoted(boxText) + " 不是数字（读作 0），无法计算。请填写一个数。";
+    }
     switch (site.step) {
     case FailureStep::Unplaced: return "计算中出错：请检查各输入框中的数。";
     case FailureStep::ReadingBox: return textProblem(site, boxText);
     case FailureStep::TurningAngle:
-        return "交点 转角α：" + quoted(boxText) +
-               " 的度数超出 -32768～32767。转角按度.分秒填写，不带正负号，例如 34°56′42.7″ 填 34.56427。";
+        return "交点 转角α：" + quoted(boxText) + " 的度数超出 -32768～32767。" + std::string(kAngleForms);
     case FailureStep::SpiralShifts:
         return std::string("无法计算缓和曲线的内移值 p1、p2 和切线增长值 q1、q2：它们由 交点 半径R、ls1、ls2 算出。") +
                (kind == FailureKind::DivisionByZero ? "半径R 不能为 0。" : "半径R 不能为 0，各数也不能过大。");
@@ -130,6 +213,9 @@ std::string whatToCorrect(FailureKind kind, const FailureSite& site, std::string
         return "交点 桩距：" + quoted(boxText) + " 为负数，无法排桩。桩距应为正数，例如 10。";
     case FailureStep::StakeAzimuths:
         return "无法把桩的切线方位角换算成度.分秒：请检查各坐标是否过大。";
+    case FailureStep::SignedTurningAngle:
+        return "交点 转角α：" + quoted(boxText) +
+               " 带负号。左转、右转在“转向”中选择 左转 或 右转，转角不带正负号填写（32.38497 或 32°38′49.7″）。";
     }
     return "计算中出错：请检查各输入框中的数。";
 }

@@ -116,6 +116,11 @@ void WidgetCalculatorWindow::showMessage(std::string_view title, std::string_vie
     showModalMessage(form_, QMessageBox::NoIcon, toQString(title), toQString(text));
 }
 
+void WidgetCalculatorWindow::showWarning(std::string_view title, std::string_view text)
+{
+    showModalMessage(form_, QMessageBox::Warning, toQString(title), toQString(text));
+}
+
 void showModalMessage(QWidget& form, QMessageBox::Icon icon, const QString& title, const QString& text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, &form);

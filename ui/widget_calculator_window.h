@@ -57,6 +57,7 @@ public:
     void replaceReportText(ReportBox box, std::string_view text) override;
     void appendToReport(ReportBox box, std::string_view text) override;
     void showMessage(std::string_view title, std::string_view text) override;
+    void showWarning(std::string_view title, std::string_view text) override;
     [[nodiscard]] std::string decimalSeparator() const override;
     [[nodiscard]] std::string shortDate() const override;
     [[nodiscard]] std::optional<double> parseRegionalNumber(std::string_view text) const override;

@@ -75,6 +75,11 @@ void FakeWindow::showMessage(std::string_view title, std::string_view text)
     messages_.push_back(Message{std::string(title), std::string(text)});
 }
 
+void FakeWindow::showWarning(std::string_view title, std::string_view text)
+{
+    messages_.push_back(Message{std::string(title), std::string(text), true});
+}
+
 std::optional<double> FakeWindow::parseRegionalNumber(std::string_view text) const
 {
     return format_.parseRegionalNumber(text);

@@ -25,6 +25,7 @@ public:
     struct Message {
         std::string title;
         std::string text;
+        bool warning = false;  // shown with a warning icon (showWarning)
         friend bool operator==(const Message&, const Message&) = default;
     };
 
@@ -71,6 +72,7 @@ public:
     void replaceReportText(ReportBox box, std::string_view text) override;
     void appendToReport(ReportBox box, std::string_view text) override;
     void showMessage(std::string_view title, std::string_view text) override;
+    void showWarning(std::string_view title, std::string_view text) override;
     [[nodiscard]] std::string decimalSeparator() const override { return decimalSeparator_; }
     [[nodiscard]] std::string shortDate() const override { return shortDate_; }
 

@@ -57,14 +57,18 @@ constexpr Region C = Region::CommaDecimal;
 const std::string kCut = " 中的逗号或小数点后面还有数字，读不出是哪个数。小数点只写一个，不加千位分隔符（写 1100.5，不写 "
                          "1,100.5）。";
 
+const std::string kAngleForms =
+    "转角填度.分秒（32°38′49.7″ 填 32.38497），或照设计图表写 32°38′49.7″、32度38分49.7秒，不带正负号。";
+const std::string kChainageForms = "桩号填米数（3628.633），或写成 K 形式（K3+628.633，加号后为不足 1000 的米数）。";
+
 const WordingCase kCases[] = {
     // A box whose text is not one number.
     {"word_in_Y", P, {{B::txtY, "abc"}}, B::txtY,
      kMismatch + "交点 Y坐标：“abc” 不是数字。这里只填一个数，例如 495595.535，不带单位。"},
     {"empty_Y", P, {{B::txtY, "  "}}, B::txtY,
      kMismatch + "交点 Y坐标：未填写数字。这里只填一个数，例如 495595.535，不带单位。"},
-    {"previous_HZ_chainage_in_K_form", P, {{B::txtKf, "K2+845.918"}}, B::txtKf,
-     kMismatch + "前HZ点 桩号：“K2+845.918” 不是数字。桩号按米数填写一个数，例如 2845.918，不写成 K2+845.918，不带单位。"},
+    {"previous_HZ_chainage_a_word", P, {{B::txtKf, "abc"}}, B::txtKf,
+     kMismatch + "前HZ点 桩号：“abc” 不是数字。桩号填一个数（米），例如 2845.918，或写成 K2+845.918，不带单位。"},
     {"radius_cut_at_a_comma", P, {{B::txtR, "1,100"}}, B::txtR, kMismatch + "交点 半径R：“1,100”" + kCut},
     {"full_width_radius_cut_at_a_comma", P, {{B::txtR, "１，１００"}}, B::txtR,
      kMismatch + "交点 半径R：“１，１００”" + kCut},
@@ -85,12 +89,46 @@ const WordingCase kCases[] = {
 
     // A quantity that cannot be computed, and the boxes it comes from.
     {"turning_angle_beyond_16_bit_degrees", P, {{B::txta, "40000"}}, B::txta,
-     kOverflow + "交点 转角α：“40000” 的度数超出 -32768～32767。转角按度.分秒填写，不带正负号，例如 34°56′42.7″ 填 "
-                 "34.56427。"},
+     kOverflow + "交点 转角α：“40000” 的度数超出 -32768～32767。" + kAngleForms},
+    {"written_turning_angle_beyond_16_bit_degrees", P, {{B::txta, "40000°"}}, B::txta,
+     kOverflow + "交点 转角α：“40000°” 的度数超出 -32768～32767。" + kAngleForms},
     {"radius_0", P, {{B::txtR, "0"}}, B::txtR,
      kDivision + "无法计算缓和曲线的内移值 p1、p2 和切线增长值 q1、q2：它们由 交点 半径R、ls1、ls2 算出。半径R 不能为 0。"},
+    // What was typed, where a box without a number was read as 0: the
+    // kind stays that of the arithmetic.
     {"word_in_radius", P, {{B::txtR, "abc"}}, B::txtR,
-     kDivision + "无法计算缓和曲线的内移值 p1、p2 和切线增长值 q1、q2：它们由 交点 半径R、ls1、ls2 算出。半径R 不能为 0。"},
+     kDivision + "交点 半径R：“abc” 不是数字（读作 0），无法计算。请填写一个数。"},
+    {"word_in_radius_comma_region", C, {{B::txtR, "abc"}}, B::txtR,
+     kDivision + "交点 半径R：“abc” 不是数字（读作 0），无法计算。请填写一个数。"},
+    {"empty_radius", P, {{B::txtR, ""}}, B::txtR, kDivision + "交点 半径R：未填写数字（读作 0），无法计算。请填写一个数。"},
+    {"word_in_turning_angle", P, {{B::txta, "左转"}}, B::txta,
+     kDivision + "交点 转角α：“左转” 不是数字（读作 0），无法计算。请填写一个数。"},
+
+    // A left turn typed as a negative angle, as JD tables write it: told as
+    // the sign, in 转角α, whatever step then fails.
+    {"negative_packed_turning_angle", P, {{B::txta, "-32.38497"}}, B::txta,
+     kSubscript + "交点 转角α：“-32.38497” 带负号。左转、右转在“转向”中选择 左转 或 右转，转角不带正负号填写（32.38497 "
+                  "或 32°38′49.7″）。"},
+    {"negative_written_turning_angle_comma_region", C, {{B::txta, "-32°38′49,7″"}}, B::txta,
+     kSubscript + "交点 转角α：“-32°38′49,7″” 带负号。左转、右转在“转向”中选择 左转 或 右转，转角不带正负号填写（"
+                  "32.38497 或 32°38′49.7″）。"},
+
+    // Signs of a notation the box does not take, and the box's own notation
+    // written in a form it cannot read.
+    {"degree_sign_in_radius", P, {{B::txtR, "1100°"}}, B::txtR,
+     kMismatch + "交点 半径R：“1100°” 中的 “°” 是角度的符号，只有 交点 转角α 可以这样写；本框只填一个数。"},
+    {"full_width_prime_in_side_stake", C, {{B::TxtZBJ, "12,25＇"}}, B::TxtZBJ,
+     kMismatch + "边桩 左边桩距：“12,25＇” 中的 “'” 是角度的符号，只有 交点 转角α 可以这样写；本框只填一个数。"},
+    {"plus_in_radius", P, {{B::txtR, "3+628"}}, B::txtR,
+     kMismatch + "交点 半径R：“3+628” 中的加号只用于桩号的 K 形式（交点 桩号、前HZ点 桩号），本框只填一个数。"},
+    {"plus_in_turning_angle", P, {{B::txta, "32+38"}}, B::txta, kMismatch + "交点 转角α：“32+38” 中有加号。" + kAngleForms},
+    {"minute_sign_in_chainage", P, {{B::txtK, "3628分"}}, B::txtK,
+     kMismatch + "交点 桩号：“3628分” 中的 “分” 是角度的符号。" + kChainageForms},
+    {"sixty_minutes", P, {{B::txta, "32°60′"}}, B::txta,
+     kMismatch + "交点 转角α：“32°60′” 读不出度、分、秒：按 度、分、秒 的次序写，分和秒小于 60，只有最后一项可带小数。" +
+         kAngleForms},
+    {"metres_of_a_K_form_beyond_999", C, {{B::txtKf, "K2+1845,918"}}, B::txtKf,
+     kMismatch + "前HZ点 桩号：“K2+1845,918” 读不出桩号。" + kChainageForms},
     {"radius_0_without_spirals", P, {{B::txtR, "0"}, {B::txtls1, "0"}}, B::txtR,
      kOverflow + "无法计算缓和曲线的内移值 p1、p2 和切线增长值 q1、q2：它们由 交点 半径R、ls1、ls2 算出。半径R 不能为 "
                  "0，各数也不能过大。"},

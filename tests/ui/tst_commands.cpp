@@ -46,6 +46,16 @@ std::pair<QString, QString> referenceReports(int turnSign)
             tav::reportBoxText(window.reportText(tav::ReportBox::txtrlt))};
 }
 
+// The input box behind a widget's object name.
+tav::InputBox inputBoxNamed(const QString& name)
+{
+    for (int i = 0; i <= static_cast<int>(tav::InputBox::txtnam2); ++i) {
+        const auto box = static_cast<tav::InputBox>(i);
+        if (name == QLatin1String(tav::inputBoxName(box))) return box;
+    }
+    qFatal("no input box %s", qPrintable(name));
+}
+
 QStringList inputTexts(tav::Form1& form)
 {
     QStringList texts;
@@ -78,6 +88,11 @@ private slots:
     void zeroStakeIntervalAsksForOne();
     void failureIsReportedAndTheWindowGoesOn_data();
     void failureIsReportedAndTheWindowGoesOn();
+    void designSheetFormsGiveTheExamplesReports_data();
+    void designSheetFormsGiveTheExamplesReports();
+    void chainageThatDisagreesWithTheCoordinatesIsWarnedOnce_data();
+    void chainageThatDisagreesWithTheCoordinatesIsWarnedOnce();
+    void negativeTurningAngleIsToldAsItsSign();
     void reportsFollowWhatTheUserTyped();
     void appendingTouchesOnlyTheEndOfTheBox();
     void copiedReportCarriesPlatformLineEnds();
@@ -345,9 +360,22 @@ void CommandsTest::failureIsReportedAndTheWindowGoesOn_data()
         << false;
     QTest::newRow("type mismatch: previous HZ chainage not a number")
         << QStringLiteral("txtKf") << QStringLiteral("abc")
-        << typeMismatch + QStringLiteral("前HZ点 桩号：“abc” 不是数字。桩号按米数填写一个数，例如 2845.918，不写成 "
+        << typeMismatch + QStringLiteral("前HZ点 桩号：“abc” 不是数字。桩号填一个数（米），例如 2845.918，或写成 "
                                          "K2+845.918，不带单位。")
         << true;
+    QTest::newRow("division by zero: letters in the radius")
+        << QStringLiteral("txtR") << QStringLiteral("abc")
+        << divisionByZero + QStringLiteral("交点 半径R：“abc” 不是数字（读作 0），无法计算。请填写一个数。") << false;
+    QTest::newRow("type mismatch: a degree sign in the radius")
+        << QStringLiteral("txtR") << QStringLiteral("1100°")
+        << typeMismatch + QStringLiteral("交点 半径R：“1100°” 中的 “°” 是角度的符号，只有 交点 转角α 可以这样写；"
+                                         "本框只填一个数。")
+        << false;
+    QTest::newRow("type mismatch: K form with metres beyond 999")
+        << QStringLiteral("txtK") << QStringLiteral("K3+1628")
+        << typeMismatch + QStringLiteral("交点 桩号：“K3+1628” 读不出桩号。桩号填米数（3628.633），或写成 K 形式（"
+                                         "K3+628.633，加号后为不足 1000 的米数）。")
+        << false;
     QTest::newRow("subscript out of range: previous HZ point beyond ZH")
         << QStringLiteral("txtKf") << QStringLiteral("3300")
         << subscript + QStringLiteral("前HZ点至 ZH 的直线段的桩数为负：前HZ点 桩号 大于本曲线 ZH 点的桩号。前HZ点 填上一"
@@ -394,6 +422,113 @@ void CommandsTest::failureIsReportedAndTheWindowGoesOn()
     QCOMPARE(window_->reportText("txtkpt"), mainPoints.repeated(mainPointsBeforeFailure ? 3 : 2));
     QCOMPARE(window_->reportText("txtrlt"), stakeTable + stakeTable);
     QVERIFY(window_->form().isVisible());
+}
+
+void CommandsTest::designSheetFormsGiveTheExamplesReports_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("angle with primes") << QStringLiteral("txta") << QStringLiteral("32°38′49.7″");
+    QTest::newRow("angle with quotes") << QStringLiteral("txta") << QStringLiteral("32°38'49.7\"");
+    QTest::newRow("angle in Chinese") << QStringLiteral("txta") << QStringLiteral("32度38分49.7秒");
+    QTest::newRow("angle full width") << QStringLiteral("txta") << QStringLiteral("３２°３８′４９．７″");
+    QTest::newRow("intersection chainage in K form") << QStringLiteral("txtK") << QStringLiteral("K3+628.633");
+    QTest::newRow("intersection chainage small k") << QStringLiteral("txtK") << QStringLiteral("k3+628.633");
+    QTest::newRow("previous HZ chainage in K form") << QStringLiteral("txtKf") << QStringLiteral("K2+845.918");
+}
+
+// An angle or a chainage typed as the design sheet prints it gives the
+// example's reports byte for byte (the stake table's previous HZ line
+// included), with no box.
+void CommandsTest::designSheetFormsGiveTheExamplesReports()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    window_->leaveStakeIntervalBox();
+    chooseTurn("opn2");
+    window_->box(box.toLatin1().constData())->setText(text);
+    calculate();
+    QCOMPARE(window_->reportText("txtkpt"), goldenReport("main_points_right.txt"));
+    QCOMPARE(window_->reportText("txtrlt"), withTodaysDate(goldenReport("stake_table_right.txt")));
+    QVERIFY(window_->form().lastResult() != nullptr);
+}
+
+void CommandsTest::chainageThatDisagreesWithTheCoordinatesIsWarnedOnce_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("warning");  // empty: no box
+    QTest::newRow("54 m typo in the intersection chainage")
+        << QStringLiteral("txtK") << QStringLiteral("3682.633")
+        << QStringLiteral("交点 桩号 − 前HZ点 桩号 = 3682.633 − 2845.918 = 836.715 m\n"
+                          "前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= 782.714 m\n"
+                          "相差 54.001 m\n\n"
+                          "前HZ点 在进入直线上，两者应当相等。请检查 交点 桩号、前HZ点 桩号 和两点的坐标；报告已按所填的数算出。");
+    QTest::newRow("empty previous HZ X")
+        << QStringLiteral("txtXf") << QString()
+        << QStringLiteral("交点 桩号 − 前HZ点 桩号 = 3628.633 − 2845.918 = 782.715 m\n"
+                          "前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= 4041133.370 m\n"
+                          "相差 -4040350.655 m\n\n"
+                          "前HZ点 在进入直线上，两者应当相等。请检查 交点 桩号、前HZ点 桩号 和两点的坐标；报告已按所填的数算出。");
+    QTest::newRow("within a centimetre") << QStringLiteral("txtKf") << QStringLiteral("2845.91") << QString();
+}
+
+// After a press that computed, a chainage that disagrees with the distance
+// between the points brings one warning box; the reports are those the
+// in-memory window computes from the same texts.
+void CommandsTest::chainageThatDisagreesWithTheCoordinatesIsWarnedOnce()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, warning);
+    window_->leaveStakeIntervalBox();
+    chooseTurn("opn2");
+    window_->box(box.toLatin1().constData())->setText(text);
+
+    tav::test::FakeWindow reference;
+    reference.chooseRightTurn();
+    reference.setBoxText(inputBoxNamed(box), text.toStdString());
+    reference.setShortDate(tav::regionalShortDate(QLocale::system(), QDate::currentDate()).toStdString());
+    QCOMPARE(tav::runCalculateCommand(reference).end, tav::CalculateOutcome::End::Completed);
+
+    if (!warning.isEmpty()) window_->boxes().expect(QStringLiteral("桩号与坐标不符"), warning);
+    calculate();
+    const qsizetype boxes = warning.isEmpty() ? 1 : 2;  // the turn prompt first
+    QTRY_COMPARE(window_->boxes().seenCount(), boxes);
+    if (!warning.isEmpty()) {
+        QCOMPARE(window_->boxes().seen().back().icon, QMessageBox::Warning);
+        QCOMPARE(window_->boxes().seen().back().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+    QCOMPARE(window_->reportText("txtkpt"), tav::reportBoxText(reference.reportText(tav::ReportBox::txtkpt)));
+    QCOMPARE(window_->reportText("txtrlt"), tav::reportBoxText(reference.reportText(tav::ReportBox::txtrlt)));
+    QVERIFY(window_->form().lastResult() != nullptr);
+    QCOMPARE(reference.messages().size(), static_cast<std::size_t>(boxes - 1));
+}
+
+// A left turn typed as a negative angle, as JD tables write it: the box
+// says the turn is chosen with the options and leaves the focus in 转角α,
+// whichever step of the curve then fails; the kind is that step's.
+void CommandsTest::negativeTurningAngleIsToldAsItsSign()
+{
+    window_->leaveStakeIntervalBox();
+    chooseTurn("opn1");
+    QLineEdit* angle = window_->box("txta");
+    angle->setText(QStringLiteral("-32°38′49.7″"));
+    window_->boxes().expect(kFailureTitle,
+                            QStringLiteral("运行时错误 '9':\n\n下标越界\n\n交点 转角α：“-32°38′49.7″” 带负号。左转、右转在"
+                                           "“转向”中选择 左转 或 右转，转角不带正负号填写（32.38497 或 32°38′49.7″）。"));
+    calculate();
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);
+    QCOMPARE(window_->boxes().seen().back().icon, QMessageBox::Critical);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(angle));
+    QCOMPARE(angle->selectedText(), angle->text());
+    QVERIFY(window_->form().lastResult() == nullptr);
+
+    // Typed without its sign, the same left turn computes.
+    angle->insert(QStringLiteral("32°38′49.7″"));
+    QCOMPARE(angle->text(), QStringLiteral("32°38′49.7″"));
+    calculate();
+    QCOMPARE(window_->reportText("txtrlt"), withTodaysDate(goldenReport("stake_table_left.txt")));
 }
 
 // Text typed into a report box stays, and the next report follows it directly.

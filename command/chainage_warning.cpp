@@ -1,0 +1,43 @@
+#include "chainage_warning.h"
+
+#include <cmath>
+
+#include "number_text.h"
+
+namespace tav {
+
+std::optional<ChainageMismatch> chainageMismatch(const CurveInput& input)
+{
+    const double dx = input.ipX - input.prevX;
+    const double dy = input.ipY - input.prevY;
+    ChainageMismatch mismatch;
+    mismatch.ipChainage = input.ipChainage;
+    mismatch.prevChainage = input.prevChainage;
+    mismatch.chainageDifference = input.ipChainage - input.prevChainage;
+    mismatch.distance = std::sqrt(dx * dx + dy * dy);
+    // Written so that a difference that is not a number is told too.
+    if (std::fabs(mismatch.chainageDifference - mismatch.distance) <= kChainageTolerance) return std::nullopt;
+    return mismatch;
+}
+
+std::string chainageWarningText(const ChainageMismatch& mismatch, std::string_view decimalSeparator)
+{
+    const auto metres = [decimalSeparator](double value) { return threeDecimalText(value, decimalSeparator); };
+    std::string text;
+    text.append("交点 桩号 − 前HZ点 桩号 = ")
+        .append(metres(mismatch.ipChainage))
+        .append(" − ")
+        .append(metres(mismatch.prevChainage))
+        .append(" = ")
+        .append(metres(mismatch.chainageDifference))
+        .append(" m\n");
+    text.append("前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= ")
+        .append(metres(mismatch.distance))
+        .append(" m\n");
+    text.append("相差 ").append(metres(mismatch.chainageDifference - mismatch.distance)).append(" m\n\n");
+    text.append("前HZ点 在进入直线上，两者应当相等。请检查 交点 桩号、前HZ点 桩号 和两点的坐标；"
+                "报告已按所填的数算出。");
+    return text;
+}
+
+}  // namespace tav
