@@ -45,13 +45,21 @@ RoundedDms roundedDms(double azimuth)
     return {total / 36000L, (total / 600L) % 60L, total % 600L};
 }
 
+// CSV ends its lines with CR LF, as the program's other CSV files; TSV with LF.
 void appendRow(std::string& out, const std::vector<std::string>& cells, char delimiter)
 {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) out.push_back(delimiter);
         appendDelimitedField(out, cells[i], delimiter);
     }
-    out.push_back('\n');
+    out.append(delimiter == ',' ? "\r\n" : "\n");
+}
+
+// A CSV opens with the UTF-8 byte-order mark, so that a spreadsheet reads
+// the Chinese headings as such.
+void startTable(std::string& out, char delimiter)
+{
+    if (delimiter == ',') out.append("\xEF\xBB\xBF");
 }
 
 template <std::size_t N>
@@ -113,6 +121,7 @@ std::string elementKindName(ElementKind kind)
 std::string forwardTable(const std::vector<ForwardRow>& rows, char delimiter)
 {
     std::string out;
+    startTable(out, delimiter);
     appendHeadings(out, kForwardHeadings, delimiter);
     for (const ForwardRow& row : rows) {
         appendRow(out,
@@ -127,6 +136,7 @@ std::string forwardTable(const std::vector<ForwardRow>& rows, char delimiter)
 std::string reverseTable(const std::vector<ReverseRow>& rows, char delimiter)
 {
     std::string out;
+    startTable(out, delimiter);
     appendHeadings(out, kReverseHeadings, delimiter);
     for (const ReverseRow& row : rows) {
         std::vector<std::string> cells{row.name, fourDecimalText(row.point.x), fourDecimalText(row.point.y)};

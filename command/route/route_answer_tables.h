@@ -2,8 +2,8 @@
 
 // The tables of 正算 (the point at a chainage and offset) and 反算 (the
 // chainage and offset of a point) as the command line writes them: CSV
-// (comma) or TSV, UTF-8, a heading row, one row per point asked for, LF line
-// ends. Coordinates, chainages and offsets to 0.1 mm; offsets signed, right
+// (comma, UTF-8 byte-order mark, CR LF, as the program's other CSV files) or
+// TSV (LF), a heading row, one row per point asked for. Coordinates, chainages and offsets to 0.1 mm; offsets signed, right
 // positive; chainages in K form with the (n) of a 长链's repeat; azimuths
 // in packed degree.minute-second digits and as °′″, to 0.1″.
 

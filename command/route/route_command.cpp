@@ -6,11 +6,14 @@
 #include <optional>
 
 #include "atomic_file.h"
+#include "curve_table.h"
 #include "point_file_read.h"
 #include "route_answer_tables.h"
 #include "route_arguments.h"
 #include "route_queries.h"
 #include "route_source.h"
+#include "route_stake_texts.h"
+#include "route_stakes.h"
 #include "route_usage.h"
 #include "text_encoding.h"
 
@@ -276,6 +279,65 @@ std::string reverseAnswer(const RouteArguments& line, const RouteSource& source,
     return reverseTable(rows, delimiterOf(line.format));
 }
 
+// The 直曲表: only a route computed from a JD table has one.
+std::string curveTableAnswer(const RouteArguments& line, const RouteSource& source, std::string& err)
+{
+    if (!source.jdTable || !source.jdRoute) {
+        addLine(err, "“" + line.file + "”是由线元组成的路线，没有交点表，也就没有直曲表");
+        throw Stopped{kUsage};
+    }
+    return line.format == RouteOutputFormat::Tsv
+               ? curveTableTsv(*source.jdTable, *source.jdRoute, source.stationMap, ".")
+               : curveTableCsv(*source.jdTable, *source.jdRoute, source.stationMap);
+}
+
+StakeTextFormat stakeTextFormat(RouteOutputFormat format)
+{
+    switch (format) {
+    case RouteOutputFormat::Csv:
+        return StakeTextFormat::Csv;
+    case RouteOutputFormat::Tsv:
+        return StakeTextFormat::Tsv;
+    case RouteOutputFormat::Cass:
+        return StakeTextFormat::Cass;
+    case RouteOutputFormat::Pnezd:
+        return StakeTextFormat::Pnezd;
+    }
+    return StakeTextFormat::Csv;
+}
+
+std::string stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std::string& err)
+{
+    StakeRequest request;
+    request.interval = line.interval;
+    request.curveInterval = line.curveInterval;
+    request.fromStretchStart = line.relative;
+    request.offsets = line.offsets;
+    bool bad = false;
+    const auto station = [&](const ChainageArgument& argument, const char* option) -> std::optional<double> {
+        auto found = stationOf(source.stationMap, argument, err, std::string(option) + " ");
+        bad = bad || !found;
+        return found;
+    };
+    if (line.from) request.fromStation = station(*line.from, "--from");
+    if (line.to) request.toStation = station(*line.to, "--to");
+    for (const ChainageArgument& extra : line.at) {
+        if (auto found = station(extra, "--at")) request.extraStations.push_back(*found);
+    }
+    if (!bad && request.fromStation && request.toStation && *request.fromStation > *request.toStation) {
+        addLine(err, "--from " + line.from->text + " 在 --to " + line.to->text + " 之后");
+        bad = true;
+    }
+    if (bad) throw Stopped{kStoppedByErrors};
+
+    std::vector<std::string> jdNames;
+    if (source.jdTable) {
+        for (const JdRow& row : source.jdTable->rows) jdNames.push_back(row.name);
+    }
+    const std::vector<RouteStake> stakes = routeStakes(source.alignment, source.stationMap, request);
+    return stakeTableText(stakes, source.alignment, jdNames, line.offsets.size(), stakeTextFormat(line.format));
+}
+
 std::string answerOf(const RouteArguments& line, std::string& err)
 {
     switch (line.kind) {
@@ -286,7 +348,9 @@ std::string answerOf(const RouteArguments& line, std::string& err)
     case RouteCommandKind::Station:
         return reverseAnswer(line, loadedRoute(line, err), err);
     case RouteCommandKind::Table:
+        return curveTableAnswer(line, loadedRoute(line, err), err);
     case RouteCommandKind::Stakes:
+        return stakeTableAnswer(line, loadedRoute(line, err), err);
     case RouteCommandKind::LandXml:
         break;
     }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -33,12 +34,25 @@ RouteCommandOutput run(std::vector<std::string> words)
     return runRouteCommand(arguments);
 }
 
+// The lines of a table, without the CSV's byte-order mark and CR.
 std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
     return lines;
+}
+
+// The line of a table whose first cell is `name`, or empty.
+std::string lineNamed(const std::string& text, const std::string& name)
+{
+    for (const std::string& line : linesOf(text)) {
+        if (line.rfind(name + ",", 0) == 0 || line.rfind(name + "\t", 0) == 0) return line;
+    }
+    return {};
 }
 
 std::vector<std::string> cellsOf(const std::string& line, char delimiter = ',')
@@ -364,6 +378,16 @@ TEST(RouteOutputFile, WrittenWholeInsteadOfStandardOutput)
     std::filesystem::remove_all(folder);
 }
 
+TEST(RouteOutputFormat, CsvIsForSpreadsheetsTsvForPastes)
+{
+    const RouteCommandOutput csv = run({"point", kRoad, "K10+100"});
+    const RouteCommandOutput tsv = run({"point", kRoad, "K10+100", "--format", "tsv"});
+    EXPECT_EQ(csv.out.rfind("\xEF\xBB\xBF桩号,偏距,", 0), 0U);
+    EXPECT_NE(csv.out.find("\r\nK10+100.0000,"), std::string::npos);
+    EXPECT_EQ(tsv.out.rfind("桩号\t偏距\t", 0), 0U);
+    EXPECT_EQ(tsv.out.find('\r'), std::string::npos);
+}
+
 TEST(RouteOutputFormat, TsvHasTheSameCellsAsCsv)
 {
     const RouteCommandOutput csv = run({"station", kRoad, "10077,20064", "10080,20060"});
@@ -374,6 +398,170 @@ TEST(RouteOutputFormat, TsvHasTheSameCellsAsCsv)
     ASSERT_EQ(csvLines.size(), tsvLines.size());
     for (std::size_t i = 0; i < csvLines.size(); ++i) EXPECT_EQ(cellsOf(csvLines[i]), cellsOf(tsvLines[i], '\t'));
 }
+
+}  // namespace
+}  // namespace tav::route
+
+namespace tav::route {
+namespace {
+
+// ---------------------------------------------------------------------------
+// 直曲表
+
+TEST(RouteTable, HeadingsOfTheDesignDocumentAndOneRowPerPoint)
+{
+    const RouteCommandOutput output = run({"table", kRoad});
+    ASSERT_EQ(output.exitCode, 0) << output.err;
+    EXPECT_TRUE(output.err.empty()) << output.err;
+    const std::vector<std::string> lines = linesOf(output.out);
+    ASSERT_EQ(lines.size(), 5U) << output.out;
+    EXPECT_EQ(lines[0], "交点号,X,Y,交点桩号,转角,R,Ls1,Ly,Ls2,T1,T2,L,E,J,ZH,HY,QZ,YH,HZ,交点间距,方位角,直线长");
+    EXPECT_EQ(cellsOf(lines[1])[0], "BP");
+    EXPECT_EQ(cellsOf(lines[4])[0], "EP");
+    // BP to JD1 is 1000 m on a 3-4-5 bearing; JD1, 1000 m from K10+000,
+    // shows K10+980 behind the 20 m 长链 at K10+500.
+    EXPECT_EQ(cellsOf(lines[1])[19], "1000.000");
+    EXPECT_EQ(cellsOf(lines[1])[20], "36°52′11.6″");
+    const std::vector<std::string> jd1 = cellsOf(lines[2]);
+    EXPECT_EQ(jd1[0], "JD1");
+    EXPECT_EQ(jd1[3], "K10+980.000");
+    EXPECT_EQ(jd1[4].rfind("右 ", 0), 0U) << jd1[4];
+    EXPECT_EQ(cellsOf(lines[3])[4].rfind("左 ", 0), 0U) << lines[3];
+}
+
+TEST(RouteTable, TsvAndFileHoldTheSameCells)
+{
+    const auto folder = scratchFolder();
+    const RouteCommandOutput csv = run({"table", kRoad});
+    const RouteCommandOutput tsv = run({"table", kRoad, "--format", "tsv"});
+    const RouteCommandOutput file = run({"table", kRoad, "-o", (folder / "直曲表.csv").string()});
+    ASSERT_EQ(tsv.exitCode, 0);
+    ASSERT_EQ(file.exitCode, 0);
+    EXPECT_TRUE(file.out.empty());
+    EXPECT_EQ(readText(folder / "直曲表.csv"), csv.out);
+    const std::vector<std::string> csvLines = linesOf(csv.out), tsvLines = linesOf(tsv.out);
+    ASSERT_EQ(csvLines.size(), tsvLines.size());
+    for (std::size_t i = 0; i < csvLines.size(); ++i) EXPECT_EQ(cellsOf(csvLines[i]), cellsOf(tsvLines[i], '\t'));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RouteTable, ErrorsOfTheTableStopItWithNothingWritten)
+{
+    const RouteCommandOutput output = run({"table", kErrors});
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_TRUE(output.out.empty());
+    EXPECT_EQ(output.err.rfind("第 3 行 JD1", 0), 0U) << output.err;
+}
+
+// ---------------------------------------------------------------------------
+// 逐桩坐标表
+
+TEST(RouteStakes, WholeChainagesRestartAfterTheLongChain)
+{
+    // Every 100 m with 5 m side stakes up to K10+700: the 长链 point carries
+    // both chainages, and K10+500 comes again 20 m after it, 520 m from BP.
+    const RouteCommandOutput output = run({"stakes", kRoad, "--interval", "100", "--offsets", "5,5", "--to", "K10+700"});
+    ASSERT_EQ(output.exitCode, 0) << output.err;
+    const std::vector<std::string> lines = linesOf(output.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "点名,X坐标,Y坐标,切线方位角(度.分秒),切线方位角,左边桩X,左边桩Y,右边桩X,右边桩Y,线元,交点");
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < lines.size(); ++i) names.push_back(cellsOf(lines[i])[0]);
+    ASSERT_GE(names.size(), 9U);
+    const std::vector<std::string> firstNames(names.begin(), names.begin() + 7);
+    EXPECT_EQ(firstNames, (std::vector<std::string>{"BP K10+000.000", "K10+100", "K10+200", "K10+300", "K10+400",
+                                                    "断链 K10+500.000=K10+480.000(2)", "K10+500(2)"}));
+    // On the straight: 520 m along (0.8, 0.6); left is (0.6, -0.8) times 5.
+    EXPECT_EQ(lineNamed(output.out, "K10+500(2)"),
+              "K10+500(2),10416.000,20312.000,36.52116,36°52′11.6″,10419.000,20308.000,10413.000,20316.000,直线,");
+    // The first curve starts on the page, named with its JD.
+    bool zh = false;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> cells = cellsOf(line);
+        if (cells[0].rfind("ZH K10+6", 0) == 0) zh = cells[9] == "缓和曲线" && cells[10] == "JD1";
+    }
+    EXPECT_TRUE(zh) << output.out;
+    EXPECT_EQ(names.back(), "K10+700");
+}
+
+TEST(RouteStakes, PointFilesInPlainAsciiEastFirstInCass)
+{
+    const std::vector<std::string> words = {"stakes", kRoad, "--interval", "100", "--to", "K10+100", "--offsets", "5,5;12,10"};
+    std::vector<std::string> cass = words, pnezd = words;
+    cass.insert(cass.end(), {"--format", "cass"});
+    pnezd.insert(pnezd.end(), {"--format", "pnezd"});
+    const RouteCommandOutput cassOut = run(cass);
+    const RouteCommandOutput pnezdOut = run(pnezd);
+    ASSERT_EQ(cassOut.exitCode, 0) << cassOut.err;
+    ASSERT_EQ(pnezdOut.exitCode, 0) << pnezdOut.err;
+    // K10+100 at (10080, 20060), tangent (0.8, 0.6): left 5 m is
+    // (10083, 20056), right 5 m (10077, 20064), left 12 m (10087.2, 20050.4),
+    // right 10 m (10074, 20068).
+    EXPECT_NE(cassOut.out.find("K10+100,,20060.000,10080.000,\r\n"
+                               "K10+100L,,20056.000,10083.000,\r\n"
+                               "K10+100R,,20064.000,10077.000,\r\n"
+                               "K10+100L2,,20050.400,10087.200,\r\n"
+                               "K10+100R2,,20068.000,10074.000,\r\n"),
+              std::string::npos)
+        << cassOut.out;
+    EXPECT_NE(pnezdOut.out.find("K10+100,10080.000,20060.000,,centre\r\nK10+100L,10083.000,20056.000,,left\r\n"),
+              std::string::npos)
+        << pnezdOut.out;
+    for (const std::string& text : {cassOut.out, pnezdOut.out})
+        for (const char c : text) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "point names in ASCII";
+}
+
+TEST(RouteStakes, CurveIntervalExtraChainagesAndTheShortChain)
+{
+    // 20 m on the straight, 10 m on spirals and arcs, around the 短链
+    // K12+600 = K12+650: no stake in the gap, the equation point once.
+    const RouteCommandOutput output = run({"stakes", kRoad, "--interval", "20", "--curve-interval", "10", "--from",
+                                           "K12+380", "--to", "K12+700", "--at", "K12+555.5,K12+390.25"});
+    ASSERT_EQ(output.exitCode, 0) << output.err;
+    std::vector<std::string> names;
+    for (const std::string& line : linesOf(output.out)) names.push_back(cellsOf(line)[0]);
+    const auto has = [&names](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    EXPECT_TRUE(has("K12+390")) << "10 m on the second spiral, before HZ K12+397.333";
+    EXPECT_TRUE(has("K12+390.250")) << "an extra chainage";
+    EXPECT_TRUE(has("K12+555.500"));
+    EXPECT_FALSE(has("K12+410")) << "20 m on the straight after HZ";
+    EXPECT_TRUE(has("K12+420"));
+    EXPECT_FALSE(has("K12+620")) << "inside the 短链's gap";
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("断链 ", 0) == 0; }), 1);
+    EXPECT_TRUE(has("K12+660"));
+}
+
+struct StakeErrorCase {
+    const char* name;
+    std::vector<std::string> options;
+    const char* part;
+};
+
+std::vector<StakeErrorCase> stakeErrorCases()
+{
+    return {
+        {"FromInTheGap", {"--from", "K12+620"}, "--from 桩号“K12+620”在短链的断开处"},
+        {"ToAmbiguous", {"--to", "K10+490"}, "--to 桩号“K10+490”因长链在路线上出现 2 次"},
+        {"ExtraBeyondTheEnd", {"--at", "K10+100,K20+000"}, "--at 桩号“K20+000”不在路线上"},
+        {"FromAfterTo", {"--from", "K11+000", "--to", "K10+100"}, "--from K11+000 在 --to K10+100 之后"},
+    };
+}
+
+class RouteStakeErrors : public ::testing::TestWithParam<StakeErrorCase> {};
+
+TEST_P(RouteStakeErrors, StopWithTheOptionNamed)
+{
+    const StakeErrorCase& c = GetParam();
+    std::vector<std::string> words = {"stakes", kRoad, "--interval", "20"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    const RouteCommandOutput output = run(words);
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_TRUE(output.out.empty());
+    EXPECT_NE(output.err.find(c.part), std::string::npos) << output.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretches, RouteStakeErrors, ::testing::ValuesIn(stakeErrorCases()),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tav::route
