@@ -190,7 +190,7 @@ struct ElementFacts {
 std::optional<int> elementAt(const Alignment& alignment, double station)
 {
     const std::vector<Element>& elements = alignment.elements;
-    if (elements.empty()) return std::nullopt;
+    if (elements.empty() || !std::isfinite(station)) return std::nullopt;
     if (station < startStation(alignment) - endTolerance || station > endStation(alignment) + endTolerance)
         return std::nullopt;
     const auto after = std::upper_bound(elements.begin(), elements.end(), station,
@@ -209,6 +209,7 @@ std::optional<Pose> poseAtStation(const Alignment& alignment, double station)
 
 std::optional<StationedPoint> pointAtStation(const Alignment& alignment, double station, double offset)
 {
+    if (!std::isfinite(offset)) return std::nullopt;
     const std::optional<int> index = elementAt(alignment, station);
     if (!index) return std::nullopt;
     const Element& element = alignment.elements[static_cast<std::size_t>(*index)];
@@ -228,7 +229,9 @@ struct ReverseIndex::Data {
         int right = -1;
     };
 
-    const Alignment* alignment = nullptr;
+    // The index keeps its own copy of the chain, so that it stays valid
+    // whatever becomes of the alignment it was built from.
+    Alignment alignment;
     std::vector<ElementFacts> facts;
     std::vector<Node> nodes;
 
@@ -254,7 +257,7 @@ struct ReverseIndex::Data {
     // Every foot of the point on one element, appended to `feet`.
     void feetOn(int index, PlanPoint point, std::vector<Foot>& feet) const
     {
-        const Element& element = alignment->elements[static_cast<std::size_t>(index)];
+        const Element& element = alignment.elements[static_cast<std::size_t>(index)];
         const ElementFacts& fact = facts[static_cast<std::size_t>(index)];
         const double length = element.length;
 
@@ -350,8 +353,8 @@ struct ReverseIndex::Data {
 
 ReverseIndex::ReverseIndex(const Alignment& alignment) : data_(std::make_unique<Data>())
 {
-    data_->alignment = &alignment;
-    const std::vector<Element>& elements = alignment.elements;
+    data_->alignment.elements = alignment.elements;
+    const std::vector<Element>& elements = data_->alignment.elements;
     data_->facts.reserve(elements.size());
     for (std::size_t i = 0; i < elements.size(); ++i) {
         ElementFacts fact;
@@ -378,8 +381,8 @@ ReverseResult ReverseIndex::locate(PlanPoint point, double offsetLimit) const
 {
     ReverseResult result;
     const Data& data = *data_;
-    if (data.nodes.empty()) return result;
-    const std::vector<Element>& elements = data.alignment->elements;
+    if (data.nodes.empty() || !std::isfinite(point.x) || !std::isfinite(point.y)) return result;
+    const std::vector<Element>& elements = data.alignment.elements;
 
     // Beyond BP or EP along the tangent there, the end itself is the
     // route's nearest point unless a foot elsewhere is nearer.
@@ -444,7 +447,7 @@ ReverseResult ReverseIndex::locate(PlanPoint point, double offsetLimit) const
             result.where = ReverseResult::Where::AfterEnd;
             result.beyond = pastEnd;
             result.element = static_cast<int>(elements.size()) - 1;
-            result.station = endStation(*data.alignment);
+            result.station = endStation(data.alignment);
             result.azimuth = last.azimuth;
             result.offset = dot(toEnd, rightOf(last.azimuth));
         }

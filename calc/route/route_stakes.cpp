@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "element_geometry.h"
 #include "route_queries.h"
@@ -23,7 +25,7 @@ constexpr double multipleSlack = 1e-9;
 int rank(StakeKind kind)
 {
     switch (kind) {
-    case StakeKind::Key: return 0;
+    case StakeKind::Key:
     case StakeKind::Equation: return 0;
     case StakeKind::Extra: return 1;
     case StakeKind::Regular: return 2;
@@ -53,7 +55,7 @@ Chainage chainageAt(const StationMap& map, double value, double station)
     const StationLookup lookup = continuousStation(map, Chainage{value, 1}, false);
     if (lookup.station) return Chainage{value, 1};
     int occurrence = 1;
-    double nearest = INFINITY;
+    double nearest = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < lookup.candidates.size(); ++i) {
         const double distance = std::abs(lookup.candidates[i] - station);
         if (distance < nearest) {
@@ -80,10 +82,10 @@ void addWholeChainages(const Alignment& alignment, const StationMap& map, const 
             const double a2 = std::max(a, stretch.startStation);
             const double b2 = std::min(b, stretch.endStation);
             if (a2 > b2) continue;
-            const double first = std::ceil((a2 + stretch.shift) / interval - multipleSlack);
-            const double last = std::floor((b2 + stretch.shift) / interval + multipleSlack);
-            for (double k = first; k <= last; ++k) {
-                const double value = k * interval;
+            const auto first = static_cast<std::int64_t>(std::ceil((a2 + stretch.shift) / interval - multipleSlack));
+            const auto last = static_cast<std::int64_t>(std::floor((b2 + stretch.shift) / interval + multipleSlack));
+            for (std::int64_t k = first; k <= last; ++k) {
+                const double value = static_cast<double>(k) * interval;
                 const double station = std::clamp(value - stretch.shift, a2, b2);
                 Candidate c;
                 c.kind = StakeKind::Regular;
@@ -101,11 +103,11 @@ void addEvenSpacing(const StationMap& map, const StakeRequest& request, double f
                     std::vector<Candidate>& out)
 {
     if (!(request.interval > 0)) return;
-    const double count = std::floor((to - from) / request.interval + multipleSlack);
-    for (double k = 0; k <= count; ++k) {
+    const auto count = static_cast<std::int64_t>(std::floor((to - from) / request.interval + multipleSlack));
+    for (std::int64_t k = 0; k <= count; ++k) {
         Candidate c;
         c.kind = StakeKind::Regular;
-        c.station = std::min(from + k * request.interval, to);
+        c.station = std::min(from + static_cast<double>(k) * request.interval, to);
         c.chainage = displayedChainage(map, c.station);
         out.push_back(c);
     }
@@ -192,17 +194,56 @@ void keepOnePlace(std::vector<Candidate>::iterator first, std::vector<Candidate>
     kept.push_back(*best);
 }
 
+// The piece of the road the request covers, in continuous stations.
+struct Span {
+    double from = 0;
+    double to = 0;
+};
+
+Span spanOf(const Alignment& alignment, const StakeRequest& request)
+{
+    const double routeStart = startStation(alignment);
+    const double routeEnd = endStation(alignment);
+    const auto inside = [&](const std::optional<double>& station, double otherwise) {
+        return station && std::isfinite(*station) ? std::clamp(*station, routeStart, routeEnd) : otherwise;
+    };
+    Span span{inside(request.fromStation, routeStart), inside(request.toStation, routeEnd)};
+    if (span.from > span.to) std::swap(span.from, span.to);
+    return span;
+}
+
 }  // namespace
+
+double regularStakeBound(const Alignment& alignment, const StakeRequest& request)
+{
+    if (alignment.elements.empty()) return 0;
+    const Span span = spanOf(alignment, request);
+    if (request.fromStretchStart) {
+        return request.interval > 0 ? (span.to - span.from) / request.interval + 1 : 0;
+    }
+    // Whole multiples on each element's piece, and one more at each end of
+    // a piece and of a stretch between equations.
+    double bound = static_cast<double>(alignment.equations.size()) + 1;
+    for (const Element& element : alignment.elements) {
+        const double a = std::max(span.from, element.startStation);
+        const double b = std::min(span.to, element.startStation + element.length);
+        const double interval = curveIntervalOf(request, element);
+        if (a > b || !(interval > 0)) continue;
+        bound += (b - a) / interval + 2;
+    }
+    return bound;
+}
 
 std::vector<RouteStake> routeStakes(const Alignment& alignment, const StationMap& map, const StakeRequest& request)
 {
     std::vector<RouteStake> stakes;
     if (alignment.elements.empty()) return stakes;
+    if (!(regularStakeBound(alignment, request) <= mostRegularStakes)) return stakes;
     const double routeStart = startStation(alignment);
     const double routeEnd = endStation(alignment);
-    double from = std::clamp(request.fromStation.value_or(routeStart), routeStart, routeEnd);
-    double to = std::clamp(request.toStation.value_or(routeEnd), routeStart, routeEnd);
-    if (from > to) std::swap(from, to);
+    const Span span = spanOf(alignment, request);
+    const double from = span.from;
+    const double to = span.to;
 
     std::vector<Candidate> candidates;
     if (request.fromStretchStart) addEvenSpacing(map, request, from, to, candidates);
@@ -210,7 +251,7 @@ std::vector<RouteStake> routeStakes(const Alignment& alignment, const StationMap
     addKeyPoints(alignment, map, from, to, candidates);
     addEquationPoints(alignment, map, from, to, candidates);
     for (const double station : request.extraStations) {
-        if (!within(station, from, to)) continue;
+        if (!std::isfinite(station) || !within(station, from, to)) continue;
         Candidate c;
         c.kind = StakeKind::Extra;
         c.station = std::clamp(station, routeStart, routeEnd);

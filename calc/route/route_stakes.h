@@ -51,6 +51,14 @@ struct RouteStake {
     int jd = -1;
 };
 
+// The most regular stakes (整桩号 or 整桩距) the request can give, before key
+// points and extra chainages are added. A table beyond mostRegularStakes (an
+// interval of a millimetre over a long road) would not fit in memory:
+// routeStakes gives nothing for it, and a caller checks this first to tell
+// the user.
+inline constexpr double mostRegularStakes = 20'000'000;
+[[nodiscard]] double regularStakeBound(const Alignment& alignment, const StakeRequest& request);
+
 [[nodiscard]] std::vector<RouteStake> routeStakes(const Alignment& alignment, const StationMap& map,
                                                   const StakeRequest& request);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tav::route {
 
@@ -102,7 +103,7 @@ Chainage displayedChainage(const StationMap& map, double station)
     // the same chainage, so that typing it back with its number finds it.
     const std::vector<double> places = placesOf(map, value);
     int occurrence = 1;
-    double nearest = INFINITY;
+    double nearest = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < places.size(); ++i) {
         const double distance = std::abs(places[i] - station);
         if (distance < nearest) {
@@ -122,8 +123,8 @@ StationLookup continuousStation(const StationMap& map, Chainage chainage, bool o
     }
     std::vector<double> places = placesOf(map, chainage.value);
     if (places.empty()) {
-        double lowest = INFINITY;
-        double highest = -INFINITY;
+        double lowest = std::numeric_limits<double>::infinity();
+        double highest = -std::numeric_limits<double>::infinity();
         for (const ChainageStretch& stretch : map.stretches) {
             lowest = std::min(lowest, displayedStart(stretch));
             highest = std::max(highest, displayedEnd(stretch));

@@ -20,21 +20,21 @@ constexpr long double panel = 0.05L;
 ReferencePose ReferenceRoute::along(std::size_t element, long double s) const
 {
     const ElementSpec& spec = specs_[element];
-    const ReferencePose& start = startPoses_[element];
+    const ReferencePose& origin = startPoses_[element];
     const long double k1 = spec.k1;
     switch (spec.kind) {
     case ElementKind::Line:
-        return {start.x + s * cosl(start.azimuth), start.y + s * sinl(start.azimuth), start.azimuth};
+        return {origin.x + s * cosl(origin.azimuth), origin.y + s * sinl(origin.azimuth), origin.azimuth};
     case ElementKind::Arc: {
         // About the centre: x = x0 + (sin(θ0 + ks) − sin θ0)/k, y = y0 − (cos(θ0 + ks) − cos θ0)/k.
-        const long double theta = start.azimuth + k1 * s;
-        return {start.x + (sinl(theta) - sinl(start.azimuth)) / k1,
-                start.y - (cosl(theta) - cosl(start.azimuth)) / k1, theta};
+        const long double theta = origin.azimuth + k1 * s;
+        return {origin.x + (sinl(theta) - sinl(origin.azimuth)) / k1,
+                origin.y - (cosl(theta) - cosl(origin.azimuth)) / k1, theta};
     }
     case ElementKind::Clothoid: {
         const long double g = (static_cast<long double>(spec.k2) - k1) / (2.0L * spec.length);
-        const auto heading = [&](long double t) { return start.azimuth + k1 * t + g * t * t; };
-        if (s == 0) return start;
+        const auto heading = [&](long double t) { return origin.azimuth + k1 * t + g * t * t; };
+        if (s == 0) return origin;
         int panels = static_cast<int>(ceill(fabsl(s) / panel));
         panels = std::max(16, panels + panels % 2);
         const long double h = s / panels;
@@ -46,10 +46,10 @@ ReferencePose ReferenceRoute::along(std::size_t element, long double s) const
             sx += weight * cosl(a);
             sy += weight * sinl(a);
         }
-        return {start.x + sx * h / 3, start.y + sy * h / 3, heading(s)};
+        return {origin.x + sx * h / 3, origin.y + sy * h / 3, heading(s)};
     }
     }
-    return start;
+    return origin;
 }
 
 ReferenceRoute::ReferenceRoute(PlanPoint start, double azimuth, double startStation, std::vector<ElementSpec> specs,
@@ -83,21 +83,21 @@ ReferenceRoute::ReferenceRoute(PlanPoint start, double azimuth, double startStat
         const ElementKind before = specs_[i - 1].kind;
         const ElementKind now = specs_[i].kind;
         const int jd = now == ElementKind::Line ? specs_[i - 1].jd : specs_[i].jd;
-        const double at = starts_[i];
+        const double joint = starts_[i];
         if (before == ElementKind::Line && now == ElementKind::Clothoid)
-            alignment_.keyPoints.push_back({KeyPointKind::ZH, at, jd});
+            alignment_.keyPoints.push_back({KeyPointKind::ZH, joint, jd});
         else if (before == ElementKind::Clothoid && now == ElementKind::Arc)
-            alignment_.keyPoints.push_back({KeyPointKind::HY, at, jd});
+            alignment_.keyPoints.push_back({KeyPointKind::HY, joint, jd});
         else if (before == ElementKind::Arc && now == ElementKind::Clothoid)
-            alignment_.keyPoints.push_back({KeyPointKind::YH, at, jd});
+            alignment_.keyPoints.push_back({KeyPointKind::YH, joint, jd});
         else if (before == ElementKind::Clothoid && now == ElementKind::Line)
-            alignment_.keyPoints.push_back({KeyPointKind::HZ, at, jd});
+            alignment_.keyPoints.push_back({KeyPointKind::HZ, joint, jd});
         else if (before == ElementKind::Line && now == ElementKind::Arc)
-            alignment_.keyPoints.push_back({KeyPointKind::ZY, at, jd});
+            alignment_.keyPoints.push_back({KeyPointKind::ZY, joint, jd});
         else if (before == ElementKind::Arc && now == ElementKind::Line)
-            alignment_.keyPoints.push_back({KeyPointKind::YZ, at, jd});
+            alignment_.keyPoints.push_back({KeyPointKind::YZ, joint, jd});
         else if (before == ElementKind::Line && now == ElementKind::Line && specs_[i].turnAtStart != 0)
-            alignment_.keyPoints.push_back({KeyPointKind::JD, at, specs_[i].jd});
+            alignment_.keyPoints.push_back({KeyPointKind::JD, joint, specs_[i].jd});
     }
     // QZ: on each curve's arc, where the tangent has turned half the curve's
     // whole angle.

@@ -239,6 +239,33 @@ TEST(ReverseLocate, OutsideTheCornerOfAnAnglePointTheCornerIsTheNearestPlace)
     EXPECT_GT(inside.anotherStation, 200);
 }
 
+TEST(ReverseLocate, NumbersThatAreNotNumbersFindNothing)
+{
+    const ReferenceRoute route = testing::surveyRoute();
+    const ReverseIndex index(route.alignment());
+    const double nan = std::nan("");
+    EXPECT_EQ(index.locate({nan, 500000}).where, ReverseResult::Where::NoFoot);
+    EXPECT_EQ(index.locate({4041133, INFINITY}).where, ReverseResult::Where::NoFoot);
+    EXPECT_FALSE(pointAtStation(route.alignment(), nan, 0).has_value());
+    EXPECT_FALSE(pointAtStation(route.alignment(), 10100, nan).has_value());
+    EXPECT_FALSE(elementAt(route.alignment(), INFINITY).has_value());
+}
+
+TEST(ReverseLocate, TheIndexOutlivesTheAlignmentItWasBuiltFrom)
+{
+    std::optional<ReverseIndex> index;
+    PlanPoint point;
+    {
+        const ReferenceRoute route = testing::surveyRoute();
+        index.emplace(route.alignment());
+        point = plan(route.offsetAt(11500, -6));
+    }
+    const ReverseResult found = index->locate(point);
+    ASSERT_EQ(found.where, ReverseResult::Where::OnRoute);
+    EXPECT_NEAR(found.station, 11500, roundTrip);
+    EXPECT_NEAR(found.offset, -6, roundTrip);
+}
+
 TEST(ReverseLocate, AnEmptyRouteHasNoFoot)
 {
     const Alignment empty;

@@ -297,5 +297,42 @@ TEST(RouteStakes, NoRegularStakesWithoutAPositiveInterval)
     }
 }
 
+TEST(RouteStakes, TheBoundOnRegularStakesHoldsAndATableBeyondTheMostIsRefused)
+{
+    const ReferenceRoute route = testing::surveyRoute();
+    for (const bool evenSpacing : {false, true}) {
+        StakeRequest request = surveyRequest();
+        request.fromStretchStart = evenSpacing;
+        std::size_t regular = 0;
+        for (const RouteStake& stake : surveyStakes(route, request)) regular += stake.kind == StakeKind::Regular;
+        const double bound = regularStakeBound(route.alignment(), request);
+        EXPECT_GE(bound, static_cast<double>(regular)) << evenSpacing;
+        // Not so loose that it would refuse what fits: within two stakes per
+        // element, one per equation and one per key point and equation point
+        // (where a regular stake gave way) of the count.
+        EXPECT_LE(bound, static_cast<double>(regular) + 2.0 * 15 + 3 + 20 + 2) << evenSpacing;
+    }
+    // A tenth of a millimetre over 3.25 km: 32 million stakes.
+    StakeRequest tiny = surveyRequest();
+    tiny.interval = 0.0001;
+    tiny.curveInterval.reset();
+    EXPECT_GT(regularStakeBound(route.alignment(), tiny), mostRegularStakes);
+    EXPECT_TRUE(surveyStakes(route, tiny).empty());
+}
+
+TEST(RouteStakes, NumbersThatAreNotNumbersAreLeftOut)
+{
+    const ReferenceRoute route = testing::anglePoint();
+    StakeRequest request;
+    request.interval = 100;
+    request.fromStation = std::nan("");
+    request.extraStations = {std::nan(""), 150};
+    const std::vector<RouteStake> stakes = routeStakes(route.alignment(), stationMap(route.alignment()), request);
+    // From the start (the stretch's start not a number): BP 0, 100, 150, JD 200, 300, EP 400.
+    ASSERT_EQ(stakes.size(), 6u);
+    EXPECT_EQ(stakes[2].kind, StakeKind::Extra);
+    EXPECT_NEAR(stakes[2].station, 150, 1e-9);
+}
+
 }  // namespace
 }  // namespace tav::route
