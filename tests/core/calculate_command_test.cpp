@@ -348,5 +348,81 @@ const FailureCase kFailureCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, CalculateFailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
+// ---------------------------------------------------------------------------
+// After a completed press, the chainages are compared with the coordinates:
+// from the previous HZ point to the intersection point the chainage grows by
+// their distance. One warning where they differ by more than 0.01 m; the
+// reports are the press's own either way.
+
+struct ChainageCheckCase {
+    const char* name;
+    Locale locale;
+    std::vector<std::pair<InputBox, std::string>> boxes;  // typed over the example
+    std::string warning;                                   // empty: none
+};
+
+void PrintTo(const ChainageCheckCase& c, std::ostream* os) { *os << c.name; }
+
+class ChainageCheckTest : public ::testing::TestWithParam<ChainageCheckCase> {};
+
+TEST_P(ChainageCheckTest, WarnsOnceWhereChainageAndDistanceDiffer)
+{
+    const ChainageCheckCase& c = GetParam();
+    FakeWindow window;
+    if (c.locale == Locale::CommaDecimal) window.setRegionalFormat(FixedFormatParser::commaDecimal());
+    window.chooseRightTurn();
+    for (const auto& [box, text] : c.boxes) window.setBoxText(box, text);
+    const CalculateOutcome outcome = runCalculateCommand(window);
+    ASSERT_TRUE(endsWith(outcome, End::Completed));
+    ASSERT_NE(outcome.result, nullptr);
+    if (c.warning.empty()) {
+        EXPECT_TRUE(window.messages().empty());
+        return;
+    }
+    ASSERT_EQ(window.messages().size(), 1U);
+    const FakeWindow::Message& message = window.messages().front();
+    EXPECT_TRUE(message.warning);
+    EXPECT_EQ(message.title, "桩号与坐标不符");
+    EXPECT_EQ(message.text, c.warning);
+    // Both reports were in their boxes before the warning, whole.
+    EXPECT_EQ(window.reportWrites(ReportBox::txtkpt), 1U);
+    EXPECT_EQ(window.reportWrites(ReportBox::txtrlt), 1U);
+    EXPECT_EQ(crLfLines(window.reportText(ReportBox::txtrlt)).back(), "                       ————————日期：2026/12/22");
+}
+
+std::string chainageWarning(std::string_view figures)
+{
+    return std::string(figures) +
+           "\n\n前HZ点 在进入直线上，两者应当相等。请检查 交点 桩号、前HZ点 桩号 和两点的坐标；报告已按所填的数算出。";
+}
+
+const ChainageCheckCase kChainageCheckCases[] = {
+    {"example_agrees", Locale::PointDecimal, {}, ""},
+    {"example_agrees_comma_region", Locale::CommaDecimal, {}, ""},
+    {"intersection_chainage_in_K_form_agrees", Locale::PointDecimal, {{B::txtK, "K3+628.633"}}, ""},
+    {"typo_of_54_m_in_the_intersection_chainage", Locale::PointDecimal, {{B::txtK, "3682.633"}},
+     chainageWarning("交点 桩号 − 前HZ点 桩号 = 3682.633 − 2845.918 = 836.715 m\n"
+                     "前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= 782.714 m\n"
+                     "相差 54.001 m")},
+    {"typo_in_K_form_comma_region", Locale::CommaDecimal, {{B::txtK, "K3+682,633"}},
+     chainageWarning("交点 桩号 − 前HZ点 桩号 = 3682,633 − 2845,918 = 836,715 m\n"
+                     "前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= 782,714 m\n"
+                     "相差 54,001 m")},
+    {"previous_HZ_chainage_short_by_2_cm", Locale::PointDecimal, {{B::txtKf, "2845.938"}},
+     chainageWarning("交点 桩号 − 前HZ点 桩号 = 3628.633 − 2845.938 = 782.695 m\n"
+                     "前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= 782.714 m\n"
+                     "相差 -0.019 m")},
+    {"previous_HZ_chainage_off_by_5_mm", Locale::PointDecimal, {{B::txtKf, "2845.923"}}, ""},
+    {"empty_previous_HZ_Y", Locale::CommaDecimal, {{B::txtYf, ""}},
+     chainageWarning("交点 桩号 − 前HZ点 桩号 = 3628,633 − 2845,918 = 782,715 m\n"
+                     "前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= 495596,142 m\n"
+                     "相差 -494813,427 m")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChainageCheckTest, ::testing::ValuesIn(kChainageCheckCases),
+                         [](const ::testing::TestParamInfo<ChainageCheckCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 }  // namespace
 }  // namespace tav::test

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "design_text.h"
+#include "number_rules.h"
 
 namespace tav {
 namespace {
@@ -49,6 +51,65 @@ INSTANTIATE_TEST_SUITE_P(
         WrittenAngle{"empty", "", std::nullopt}),
     [](const ::testing::TestParamInfo<WrittenAngle>& caseInfo) { return std::string(caseInfo.param.name); });
 
+// The packed digits of a written angle, built from its digits: the text a
+// surveyor would have typed, and the same double as that text, bit for bit.
+struct PackedCase {
+    const char* name;
+    DecimalMark region;
+    std::string_view text;
+    std::optional<std::string_view> packed;  // nothing: not read
+};
+
+class PackedTexts : public ::testing::TestWithParam<PackedCase> {};
+
+TEST_P(PackedTexts, AreTheDigitsTheAngleMeans)
+{
+    const PackedCase& c = GetParam();
+    const std::optional<std::string> packed = packedDmsText(c.text, c.region);
+    ASSERT_EQ(packed.has_value(), c.packed.has_value()) << c.text;
+    if (!c.packed) {
+        EXPECT_FALSE(readSignedDmsText(c.text, c.region)) << c.text;
+        return;
+    }
+    EXPECT_EQ(*packed, *c.packed);
+    const std::optional<DmsAngle> angle = readSignedDmsText(c.text, c.region);
+    ASSERT_TRUE(angle);
+    const std::optional<double> typed = numericPrefixValue(*c.packed, DecimalMark::Point);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(packedDmsValue(*angle), *typed) << "not the double of the typed packed digits";
+}
+
+constexpr DecimalMark kPointRegion = DecimalMark::Point;
+constexpr DecimalMark kCommaRegion = DecimalMark::Comma;
+
+INSTANTIATE_TEST_SUITE_P(
+    BothRegions, PackedTexts,
+    ::testing::Values(
+        PackedCase{"primes", kPointRegion, "32°38′49.7″", "32.38497"},
+        PackedCase{"primes_comma_region", kCommaRegion, "32°38′49.7″", "32.38497"},
+        PackedCase{"chinese", kPointRegion, "32度38分49.7秒", "32.38497"},
+        PackedCase{"full_width_quotes", kCommaRegion, "３２°３８＇４９．７＂", "32.38497"},
+        PackedCase{"seconds_decimal_comma", kCommaRegion, "32°38′49,7″", "32.38497"},
+        PackedCase{"seconds_decimal_comma_point_region", kPointRegion, "32°38′49,7″", std::nullopt},
+        PackedCase{"one_digit_minutes_and_seconds", kPointRegion, "15°3′8″", "15.0308"},
+        PackedCase{"whole_degrees", kPointRegion, "15°", "15"},
+        PackedCase{"zero_minutes_and_seconds", kCommaRegion, "32°00′00″", "32"},
+        PackedCase{"negative", kPointRegion, "-15°03′08.25″", "-15.030825"},
+        PackedCase{"decimal_degrees_exactly", kPointRegion, "32.647°", "32.38492"},
+        PackedCase{"decimal_degrees_comma_region", kCommaRegion, "32,647°", "32.38492"},
+        PackedCase{"decimal_degrees_to_sixty_minutes", kPointRegion, "0.99999°", "0.5959964"},
+        PackedCase{"decimal_minutes", kPointRegion, "32°38.5′", "32.383"},
+        PackedCase{"decimal_minutes_tiny", kPointRegion, "32°38.0001′", "32.3800006"},
+        PackedCase{"leading_zeros", kPointRegion, "032°08′09″", "32.0809"},
+        PackedCase{"sixty_seconds", kPointRegion, "32°38′60″", std::nullopt},
+        PackedCase{"three_digit_minutes", kPointRegion, "32°038′", "32.38"},
+        PackedCase{"hundred_minutes", kPointRegion, "32°100′", std::nullopt},
+        PackedCase{"decimal_degrees_then_minutes", kPointRegion, "32.5°30′", std::nullopt},
+        PackedCase{"decimal_minutes_then_seconds", kPointRegion, "32°30.5′10″", std::nullopt},
+        PackedCase{"four_parts", kPointRegion, "32°38′49″7″", std::nullopt},
+        PackedCase{"too_many_decimals_to_convert", kPointRegion, "32.1234567890123456°", std::nullopt}),
+    [](const ::testing::TestParamInfo<PackedCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
 TEST(PackedDigits, MinutesAndSecondsComeFromTheWrittenDigits)
 {
     struct Case {
@@ -87,6 +148,60 @@ TEST(KilometreChainage, ReadsTheFormsOfDesignDocuments)
     }
 }
 
+// The plain metres text of a K-form chainage: the digits as written, the
+// decimal sign as written where the region takes it.
+struct PlainChainageCase {
+    const char* name;
+    DecimalMark region;
+    std::string_view text;
+    std::optional<std::string_view> plain;
+};
+
+class PlainChainages : public ::testing::TestWithParam<PlainChainageCase> {};
+
+TEST_P(PlainChainages, AreTheMetresASurveyorTypes)
+{
+    const PlainChainageCase& c = GetParam();
+    const std::optional<std::string> plain = plainChainageText(c.text, c.region);
+    ASSERT_EQ(plain.has_value(), c.plain.has_value()) << c.text;
+    if (c.plain) {
+        EXPECT_EQ(*plain, *c.plain);
+    }
+    EXPECT_TRUE(looksLikeKilometreForm(c.text)) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothRegions, PlainChainages,
+    ::testing::Values(PlainChainageCase{"capital_k", kPointRegion, "K3+628.633", "3628.633"},
+                      PlainChainageCase{"small_k_comma_region", kCommaRegion, "k3+628.633", "3628.633"},
+                      PlainChainageCase{"decimal_comma", kCommaRegion, "K3+628,633", "3628,633"},
+                      PlainChainageCase{"decimal_comma_point_region", kPointRegion, "K3+628,633", std::nullopt},
+                      PlainChainageCase{"full_width", kPointRegion, "Ｋ３＋６２８．６３３", "3628.633"},
+                      PlainChainageCase{"blanks", kCommaRegion, " K 3 + 628.633 ", "3628.633"},
+                      PlainChainageCase{"short_metres", kPointRegion, "K3+5.2", "3005.2"},
+                      PlainChainageCase{"kilometre_zero", kPointRegion, "K0+020", "20"},
+                      PlainChainageCase{"origin", kPointRegion, "K0+000", "0"},
+                      PlainChainageCase{"long_route", kPointRegion, "K123+004.5", "123004.5"},
+                      PlainChainageCase{"before_the_origin", kPointRegion, "K-1+980", "-20"},
+                      PlainChainageCase{"before_the_origin_decimals", kCommaRegion, "K-1+979,5", "-20,5"},
+                      PlainChainageCase{"before_the_origin_past_a_kilometre", kPointRegion, "K-2+000.25",
+                                        "-1999.75"},
+                      PlainChainageCase{"metres_beyond_999", kPointRegion, "K3+1628", std::nullopt},
+                      PlainChainageCase{"no_metres", kPointRegion, "K3+", std::nullopt},
+                      PlainChainageCase{"no_plus", kPointRegion, "K3628.633", std::nullopt},
+                      PlainChainageCase{"two_pluses", kPointRegion, "K3+62+8", std::nullopt},
+                      PlainChainageCase{"unit", kCommaRegion, "K3+628.633m", std::nullopt}),
+    [](const ::testing::TestParamInfo<PlainChainageCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(KilometreForm, PlainNumbersAndExponentsAreNotIt)
+{
+    for (const std::string_view text : {"3628.633", "+3628.633", "3.628633e+3", "-20", "", "abc"}) {
+        EXPECT_FALSE(looksLikeKilometreForm(text)) << text;
+    }
+    // The value is that of the plain text, bit for bit.
+    EXPECT_EQ(*readKilometreChainage("K3+628.633"), *numericPrefixValue("3628.633", DecimalMark::Point));
+}
+
 TEST(DmsSigns, AreFoundInEitherWidth)
 {
     for (const std::string_view text : {"32°", "38′", "38'", "49\"", "32度", "38分", "49秒", "３２＇"}) {
@@ -94,6 +209,10 @@ TEST(DmsSigns, AreFoundInEitherWidth)
     }
     EXPECT_FALSE(hasDmsSign("32.38497"));
     EXPECT_FALSE(hasDmsSign("K3+628"));
+    EXPECT_TRUE(startsWithDmsSign("°38′"));
+    EXPECT_TRUE(startsWithDmsSign("＇"));
+    EXPECT_FALSE(startsWithDmsSign("32°"));
+    EXPECT_FALSE(startsWithDmsSign(""));
 }
 
 }  // namespace

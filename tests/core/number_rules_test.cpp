@@ -130,6 +130,40 @@ TEST(NumericPrefixRule, ReadsTheLongestLeadingNumber)
     }
 }
 
+// Where the reading stops: what follows the number, blanks removed, and
+// whether it had a digit. The calculate command stops at a sign found there.
+TEST(NumericPrefixRule, TellsWhereTheReadingStopped)
+{
+    constexpr DecimalMark P = DecimalMark::Point;
+    constexpr DecimalMark C = DecimalMark::Comma;
+    const struct {
+        const char* name;
+        DecimalMark region;
+        std::string_view text;
+        bool hasDigits;
+        std::string_view rest;
+    } cases[] = {
+        {"whole text", P, "1100", true, ""},
+        {"unit", P, "12.5 m", true, "m"},
+        {"degree sign after blanks", C, "32 °38′", true, "°38′"},
+        {"plus of a K form", P, "3+628.633", true, "+628.633"},
+        {"exponent's plus is read", P, "1e+5x", true, "x"},
+        {"letter e without exponent digits", P, "1e+", true, "e+"},
+        {"decimal comma in its region", C, "12,5\"", true, "\""},
+        {"word", P, "abc", false, "abc"},
+        {"sign alone", P, "-", false, "-"},
+        {"empty", C, "", false, ""},
+        {"letter K first", P, "K3+628", false, "K3+628"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NumericPrefix reading = readNumericPrefix(c.text, c.region);
+        EXPECT_EQ(reading.hasDigits, c.hasDigits);
+        EXPECT_EQ(reading.rest, c.rest);
+        EXPECT_EQ(reading.value, numericPrefixValue(c.text, c.region));
+    }
+}
+
 // The rule itself never fails: a number beyond a double reads as an infinity
 // with its sign, and the calculation's checked arithmetic stops at its first use.
 TEST(NumericPrefixRule, NumberBeyondADoubleReadsAsAnInfinity)
