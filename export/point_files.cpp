@@ -51,30 +51,91 @@ std::string writePoints(const CurveResult& result, std::size_t bytesPerRow, Writ
     return out;
 }
 
+// The same for rows that name themselves: the file name of the row, then
+// its side stakes, the second and later pairs as L2/R2, L3/R3, ...
+template <class Write>
+std::string writeNamedPoints(const std::vector<NamedPointRow>& rows, std::size_t bytesPerRow, Write write)
+{
+    std::string out;
+    out.reserve(64 + rows.size() * bytesPerRow);
+    std::string name;
+    for (const NamedPointRow& named : rows) {
+        const PointRow& row = named.row;
+        name = named.fileName;
+        write(out, name, named.namedPoint ? std::string_view(named.fileName) : std::string_view("centre"),
+              row.centre.x, row.centre.y);
+        if (!row.stake) continue;
+        const std::size_t stem = name.size();
+        name.push_back('L');
+        write(out, name, std::string_view("left"), row.stake->leftX, row.stake->leftY);
+        name.back() = 'R';
+        write(out, name, std::string_view("right"), row.stake->rightX, row.stake->rightY);
+        for (std::size_t pair = 0; pair < named.moreSides.size(); ++pair) {
+            const std::string number = std::to_string(pair + 2);
+            name.resize(stem);
+            name.append("L").append(number);
+            write(out, name, std::string_view("left"), named.moreSides[pair].first.x, named.moreSides[pair].first.y);
+            name.resize(stem);
+            name.append("R").append(number);
+            write(out, name, std::string_view("right"), named.moreSides[pair].second.x,
+                  named.moreSides[pair].second.y);
+        }
+    }
+    return out;
+}
+
+// One line of the CASS coordinate file: 点号,编码,Y,X,H.
+void appendCassPoint(std::string& out, std::string_view name, std::string_view, double x, double y)
+{
+    out.append(name).append(",,");
+    appendCoordinate(out, y);
+    out.push_back(',');
+    appendCoordinate(out, x);
+    out.push_back(',');
+    out.append(kLineEnd);
+}
+
+// One line of the P,N,E,Z,D point file.
+void appendPnezdPoint(std::string& out, std::string_view name, std::string_view kind, double x, double y)
+{
+    out.append(name).push_back(',');
+    appendCoordinate(out, x);
+    out.push_back(',');
+    appendCoordinate(out, y);
+    out.append(",,").append(kind).append(kLineEnd);
+}
+
 }  // namespace
 
 std::string cassCoordinateFile(const CurveResult& result)
 {
-    return writePoints(result, std::size_t{3} * 40, [](std::string& out, std::string_view name, std::string_view, double x, double y) {
-        out.append(name).append(",,");
-        appendCoordinate(out, y);
-        out.push_back(',');
-        appendCoordinate(out, x);
-        out.push_back(',');
-        out.append(kLineEnd);
-    });
+    return writePoints(result, std::size_t{3} * 40, appendCassPoint);
 }
 
 std::string pnezdPointFile(const CurveResult& result)
 {
-    return writePoints(result, std::size_t{3} * 48,
-                       [](std::string& out, std::string_view name, std::string_view kind, double x, double y) {
-                           out.append(name).push_back(',');
-                           appendCoordinate(out, x);
-                           out.push_back(',');
-                           appendCoordinate(out, y);
-                           out.append(",,").append(kind).append(kLineEnd);
-                       });
+    return writePoints(result, std::size_t{3} * 48, appendPnezdPoint);
+}
+
+std::string cassCoordinateFile(const std::vector<NamedPointRow>& rows)
+{
+    return writeNamedPoints(rows, std::size_t{3} * 40, appendCassPoint);
+}
+
+std::string pnezdPointFile(const std::vector<NamedPointRow>& rows)
+{
+    return writeNamedPoints(rows, std::size_t{3} * 48, appendPnezdPoint);
+}
+
+std::string pointFile(PointFileFormat format, const std::vector<NamedPointRow>& rows,
+                      std::string_view decimalSeparator)
+{
+    switch (format) {
+    case PointFileFormat::Cass: return cassCoordinateFile(rows);
+    case PointFileFormat::Csv: return pointTableCsv(rows, decimalSeparator);
+    case PointFileFormat::PointList: return pnezdPointFile(rows);
+    }
+    return {};
 }
 
 std::string pointFile(PointFileFormat format, const CurveResult& result, std::string_view decimalSeparator)

@@ -13,8 +13,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "curve_result.h"
+#include "point_rows.h"
 
 namespace tav {
 
@@ -34,6 +36,13 @@ enum class PointFileFormat {
 // The whole file of a format. The decimal separator is the region's, used by
 // the CSV only.
 [[nodiscard]] std::string pointFile(PointFileFormat format, const CurveResult& result,
+                                    std::string_view decimalSeparator);
+
+// The same files from rows that name themselves (the route's stake table):
+// each row's file name, its side stakes after it.
+[[nodiscard]] std::string cassCoordinateFile(const std::vector<NamedPointRow>& rows);
+[[nodiscard]] std::string pnezdPointFile(const std::vector<NamedPointRow>& rows);
+[[nodiscard]] std::string pointFile(PointFileFormat format, const std::vector<NamedPointRow>& rows,
                                     std::string_view decimalSeparator);
 
 // ".dat", ".csv" or ".txt".

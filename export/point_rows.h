@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "curve_result.h"
@@ -24,6 +25,20 @@ struct PointRow {
     // chainage, where there is one, is still its own row. Empty only for a
     // named point whose side stakes cannot be computed.
     std::optional<StakeRow> stake;
+};
+
+// A row that carries its own names, as the route's stake table gives them
+// (K50+622.000(2), ZH K3+217.403, 断链 ...): the table shows `name`, the
+// point files `fileName` (plain ASCII, unique in the file), the centre
+// stake or named point first, then its side stakes with L and R after the
+// name. `row.mainPoint` is not used for naming. More pairs of side stakes,
+// where asked for, go to the point files as L2/R2, L3/R3, ...
+struct NamedPointRow {
+    std::string name;
+    std::string fileName;
+    bool namedPoint = false;  // a key or 断链 point, not a stake: P,N,E,Z,D gives its name as D
+    PointRow row;
+    std::vector<std::pair<Point, Point>> moreSides;  // (left, right) of the second and later pairs
 };
 
 // Every stake of the four runs and the six named points, ordered by

@@ -42,17 +42,23 @@ void fillCells(Cells& cells, const PointRow& row, std::string_view sep)
     appendCoordinate(cells[8], stake.rightY, sep);
 }
 
-// Calls `writeRow` with the headings, then with each row's cells.
-template <class Emit>
-std::string writeTable(const CurveResult& result, std::string_view sep, std::size_t bytesPerRow, Emit writeRow)
+// The same cells for a row that carries its own name.
+void fillCells(Cells& cells, const NamedPointRow& named, std::string_view sep)
 {
-    const std::vector<PointRow> rows = pointRows(result);
+    fillCells(cells, named.row, sep);
+    cells[0] = named.name;
+}
+
+// Calls `writeRow` with the headings, then with each row's cells.
+template <class Row, class Emit>
+std::string writeTable(const std::vector<Row>& rows, std::string_view sep, std::size_t bytesPerRow, Emit writeRow)
+{
     std::string out;
     out.reserve(256 + rows.size() * bytesPerRow);
     Cells cells;
     for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = kPointTableHeadings[i];
     writeRow(out, cells, true);
-    for (const PointRow& row : rows) {
+    for (const Row& row : rows) {
         fillCells(cells, row, sep);
         writeRow(out, cells, false);
     }
@@ -94,9 +100,12 @@ char csvFieldSeparator(std::string_view decimalSeparator) noexcept
     return decimalSeparator == "," ? ';' : ',';
 }
 
-std::string pointTableTsv(const CurveResult& result, std::string_view decimalSeparator)
+namespace {
+
+template <class Row>
+std::string tsvText(const std::vector<Row>& rows, std::string_view decimalSeparator)
 {
-    return writeTable(result, decimalSeparator, 128, [](std::string& out, const Cells& cells, bool) {
+    return writeTable(rows, decimalSeparator, 128, [](std::string& out, const Cells& cells, bool) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0) out.push_back('\t');
             out.append(cells[i]);
@@ -105,9 +114,10 @@ std::string pointTableTsv(const CurveResult& result, std::string_view decimalSep
     });
 }
 
-std::string pointTableHtml(const CurveResult& result, std::string_view decimalSeparator)
+template <class Row>
+std::string htmlText(const std::vector<Row>& rows, std::string_view decimalSeparator)
 {
-    std::string html = writeTable(result, decimalSeparator, 256, [](std::string& out, const Cells& cells, bool heading) {
+    std::string html = writeTable(rows, decimalSeparator, 256, [](std::string& out, const Cells& cells, bool heading) {
         if (out.empty()) {
             out.append("<html><head><meta charset=\"utf-8\"></head><body><table>\n");
         }
@@ -125,10 +135,11 @@ std::string pointTableHtml(const CurveResult& result, std::string_view decimalSe
     return html;
 }
 
-std::string pointTableCsv(const CurveResult& result, std::string_view decimalSeparator)
+template <class Row>
+std::string csvText(const std::vector<Row>& rows, std::string_view decimalSeparator)
 {
     const char separator = csvFieldSeparator(decimalSeparator);
-    return writeTable(result, decimalSeparator, 128, [separator](std::string& out, const Cells& cells, bool heading) {
+    return writeTable(rows, decimalSeparator, 128, [separator](std::string& out, const Cells& cells, bool heading) {
         if (heading) out.append(kUtf8ByteOrderMark);
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0) out.push_back(separator);
@@ -136,6 +147,38 @@ std::string pointTableCsv(const CurveResult& result, std::string_view decimalSep
         }
         out.append("\r\n");
     });
+}
+
+}  // namespace
+
+std::string pointTableTsv(const CurveResult& result, std::string_view decimalSeparator)
+{
+    return tsvText(pointRows(result), decimalSeparator);
+}
+
+std::string pointTableHtml(const CurveResult& result, std::string_view decimalSeparator)
+{
+    return htmlText(pointRows(result), decimalSeparator);
+}
+
+std::string pointTableCsv(const CurveResult& result, std::string_view decimalSeparator)
+{
+    return csvText(pointRows(result), decimalSeparator);
+}
+
+std::string pointTableTsv(const std::vector<NamedPointRow>& rows, std::string_view decimalSeparator)
+{
+    return tsvText(rows, decimalSeparator);
+}
+
+std::string pointTableHtml(const std::vector<NamedPointRow>& rows, std::string_view decimalSeparator)
+{
+    return htmlText(rows, decimalSeparator);
+}
+
+std::string pointTableCsv(const std::vector<NamedPointRow>& rows, std::string_view decimalSeparator)
+{
+    return csvText(rows, decimalSeparator);
 }
 
 }  // namespace tav

@@ -11,8 +11,10 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "curve_result.h"
+#include "point_rows.h"
 
 namespace tav {
 
@@ -34,6 +36,12 @@ inline constexpr std::array<std::string_view, 9> kPointTableHeadings = {
 // separated by a comma, or by a semicolon where the region's decimal
 // separator is a comma, as spreadsheets in such regions expect.
 [[nodiscard]] std::string pointTableCsv(const CurveResult& result, std::string_view decimalSeparator);
+
+// The same three texts from rows that name themselves (the route's stake
+// table): the same headings and cells, the name from each row.
+[[nodiscard]] std::string pointTableTsv(const std::vector<NamedPointRow>& rows, std::string_view decimalSeparator);
+[[nodiscard]] std::string pointTableHtml(const std::vector<NamedPointRow>& rows, std::string_view decimalSeparator);
+[[nodiscard]] std::string pointTableCsv(const std::vector<NamedPointRow>& rows, std::string_view decimalSeparator);
 
 // "," or ";" as above.
 [[nodiscard]] char csvFieldSeparator(std::string_view decimalSeparator) noexcept;

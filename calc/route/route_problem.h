@@ -46,6 +46,10 @@ enum class ProblemKind {
     UnknownSpiralType,
     CurveWithoutRadius,
     UnitsConverted,      // warning: feet converted to metres (text: which foot)
+    ElementValueDiffers, // warning: a stated length, radius or station differs from the geometry (text: attribute)
+    DirectionDiffers,    // warning: a stated direction differs from the geometry (text: attribute; degrees)
+    UnsupportedContent,  // an element the route cannot carry (text: what)
+    NoElements,          // an alignment without one element
 };
 
 struct RouteProblem {

@@ -1,0 +1,1366 @@
+#include "landxml_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <numbers>
+#include <unordered_map>
+#include <utility>
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
+#include <libxml/xmlerror.h>
+
+#include "element_geometry.h"
+#include "stationing.h"
+
+namespace tav::route {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+constexpr double kOneSecond = kPi / (180.0 * 3600.0);
+
+// Consecutive elements whose End and Start are farther apart than this do
+// not meet.
+constexpr double kMeetTolerance = 0.001;
+// A spiral's End farther than this from where its length and radii put it.
+constexpr double kSpiralEndTolerance = 0.005;
+// Stated lengths, radii and stations are compared to the millimetre.
+constexpr double kValueTolerance = 0.001;
+// Shorter elements carry no direction of their own and are left out.
+constexpr double kShortestElement = 1e-9;
+// Two lines whose directions differ by more than this meet at an angle
+// point (about 0.2″).
+constexpr double kKinkTolerance = 1e-6;
+
+// Numbers no road has: coordinates and stations beyond a million
+// kilometres, elements longer than ten thousand kilometres, radii under a
+// millimetre; a spiral that turns more than two whole turns.
+constexpr double kLargestCoordinate = 1e9;
+constexpr double kLongestElement = 1e7;
+constexpr double kSmallestRadius = 1e-3;
+constexpr double kLargestSpiralTurn = 4.0 * kPi;
+
+// A coordinate text longer than this is no pair of numbers.
+constexpr std::size_t kLongestPointText = 512;
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+[[noreturn]] void fail(LandXmlFailureKind kind, int line, std::string element, std::string attribute,
+                       std::string text)
+{
+    throw LandXmlFailure(kind, line, std::move(element), std::move(attribute), std::move(text));
+}
+
+std::string wholeText(long long value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// ---------------------------------------------------------------- numbers
+
+bool isXmlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isXmlBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isXmlBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// A text shortened for a message.
+std::string shown(std::string_view text)
+{
+    constexpr std::size_t kLongest = 40;
+    if (text.size() <= kLongest) return std::string(text);
+    std::size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return std::string(text.substr(0, cut)) + "…";
+}
+
+enum class NumberReading { Finite, Infinite, NotFinite, NotANumber };
+
+// An xs:double as written: blanks around, an optional sign, digits with
+// an optional point and exponent, or INF, -INF and NaN.
+NumberReading readNumber(std::string_view text, double& value)
+{
+    text = trimmed(text);
+    if (text == "INF" || text == "+INF") {
+        value = HUGE_VAL;
+        return NumberReading::Infinite;
+    }
+    if (text == "-INF") {
+        value = -HUGE_VAL;
+        return NumberReading::Infinite;
+    }
+    if (text.empty()) return NumberReading::NotANumber;
+    std::string_view digits = text;
+    bool negative = false;
+    if (digits.front() == '+' || digits.front() == '-') {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    // Only digits, a point and an exponent: from_chars would also take
+    // "inf", "nan" and hexadecimal forms, which the schema does not.
+    if (digits.empty() || digits.front() == '+' || digits.front() == '-') return NumberReading::NotANumber;
+    for (const char c : digits) {
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) {
+            if (text == "NaN" || digits == "nan" || digits == "NaN" || digits == "inf" || digits == "Infinity" ||
+                digits == "INF")
+                return NumberReading::NotFinite;
+            return NumberReading::NotANumber;
+        }
+    }
+    double parsed = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), parsed,
+                                        std::chars_format::general);
+    if (result.ptr != digits.data() + digits.size()) return NumberReading::NotANumber;
+    if (result.ec == std::errc::result_out_of_range) return NumberReading::NotFinite;
+    if (result.ec != std::errc()) return NumberReading::NotANumber;
+    value = negative ? -parsed : parsed;
+    return std::isfinite(value) ? NumberReading::Finite : NumberReading::NotFinite;
+}
+
+// Decimals written after the point (before any exponent).
+int decimalsOf(std::string_view text)
+{
+    text = trimmed(text);
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos) return 0;
+    int count = 0;
+    for (std::size_t i = point + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++count;
+    return count;
+}
+
+// ---------------------------------------------------------------- records as read
+
+// A number attribute as written, before any unit is applied.
+struct RawNumber {
+    double value = 0;
+    bool infinite = false;  // INF or -INF, allowed for spiral radii only
+    int decimals = 0;
+    std::string text;
+};
+
+struct RawPoint {
+    bool given = false;   // a coordinate text was written
+    double north = 0;
+    double east = 0;
+    std::string ref;      // pntRef
+    int line = 0;
+    bool present = false; // the element is there at all
+};
+
+enum class GeometryTag { Line, Curve, Spiral, Other };
+
+struct RawElement {
+    GeometryTag tag = GeometryTag::Line;
+    std::string tagName;
+    int line = 0;
+    std::optional<RawNumber> length, radius, radiusStart, radiusEnd, staStart;
+    std::optional<RawNumber> dir, dirStart, dirEnd;
+    std::optional<std::string> rot, spiType;
+    RawPoint start, end, center, pi;
+};
+
+struct RawEquation {
+    int line = 0;
+    std::optional<RawNumber> staInternal, staBack, staAhead;
+    std::string increment;
+    std::string desc;
+};
+
+struct RawAlignment {
+    std::string name;
+    int line = 0;
+    std::optional<RawNumber> staStart, length;
+    std::vector<RawElement> elements;
+    std::vector<RawEquation> equations;
+};
+
+struct RawUnits {
+    bool given = false;
+    bool imperial = false;
+    int line = 0;
+    std::string linearUnit;
+    std::string directionUnit = "radians";
+};
+
+struct RawFile {
+    std::string version;
+    RawUnits units;
+    std::vector<RawAlignment> alignments;
+    std::unordered_map<std::string, RawPoint> points;  // <CgPoint name=...>
+    std::size_t geometryCount = 0;
+};
+
+// ---------------------------------------------------------------- the parser's callbacks
+
+enum class Open {
+    Root, Units, UnitSystem, CgPoints, CgPoint, Alignments, Alignment, CoordGeom, Geometry, GeometryPoint, Ignored,
+};
+
+bool isLandXmlNamespace(const xmlChar* uri)
+{
+    if (uri == nullptr) return true;
+    const std::string_view text(reinterpret_cast<const char*>(uri));
+    return text.starts_with("http://www.landxml.org/schema/LandXML");
+}
+
+struct Attributes {
+    const xmlChar** values = nullptr;
+    int count = 0;
+
+    // The attribute of that local name without a namespace prefix.
+    [[nodiscard]] std::optional<std::string_view> get(std::string_view name) const
+    {
+        for (int i = 0; i < count; ++i) {
+            const xmlChar** a = values + 5 * i;
+            if (a[2] != nullptr) continue;  // an attribute in another namespace (xsi:...)
+            if (name == reinterpret_cast<const char*>(a[0])) {
+                const char* begin = reinterpret_cast<const char*>(a[3]);
+                const char* end = reinterpret_cast<const char*>(a[4]);
+                return std::string_view(begin, static_cast<std::size_t>(end - begin));
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+struct Reader {
+    xmlParserCtxtPtr context = nullptr;
+    RawFile file;
+    std::vector<Open> open;
+    bool rootClosed = false;
+    RawPoint* point = nullptr;      // the Start/End/Center/PI or CgPoint being read
+    std::string pointName;          // a CgPoint's name
+    std::string pointElement;       // its tag, for messages
+    std::string text;               // its coordinate text
+    std::optional<LandXmlFailure> failure;
+    // The parser's first error.
+    bool parseError = false;
+    int errorCode = 0;
+    int errorLine = 0;
+    std::string errorMessage;
+    bool terminating = false;
+    bool errorWhileTerminating = false;
+
+    [[nodiscard]] int line() const { return context != nullptr ? xmlSAX2GetLineNumber(context) : 0; }
+};
+
+Reader& readerOf(void* data)
+{
+    return *static_cast<Reader*>(data);
+}
+
+// Stops the parser with the failure: nothing is thrown through libxml2.
+void stopWith(Reader& reader, LandXmlFailure failure)
+{
+    if (!reader.failure) reader.failure = std::move(failure);
+    if (reader.context != nullptr) xmlStopParser(reader.context);
+}
+
+std::optional<RawNumber> numberAttribute(const Reader& reader, const Attributes& attributes, std::string_view element,
+                                         std::string_view name, bool infinityAllowed)
+{
+    const auto text = attributes.get(name);
+    if (!text) return std::nullopt;
+    RawNumber number;
+    number.text = std::string(*text);
+    switch (readNumber(*text, number.value)) {
+    case NumberReading::Finite: break;
+    case NumberReading::Infinite:
+        if (!infinityAllowed)
+            fail(LandXmlFailureKind::NotFinite, reader.line(), std::string(element), std::string(name),
+                 shown(*text));
+        number.infinite = true;
+        break;
+    case NumberReading::NotFinite:
+        fail(LandXmlFailureKind::NotFinite, reader.line(), std::string(element), std::string(name), shown(*text));
+    case NumberReading::NotANumber:
+        fail(LandXmlFailureKind::NotANumber, reader.line(), std::string(element), std::string(name), shown(*text));
+    }
+    number.decimals = decimalsOf(*text);
+    return number;
+}
+
+std::optional<std::string> textAttribute(const Attributes& attributes, std::string_view name)
+{
+    const auto text = attributes.get(name);
+    if (!text) return std::nullopt;
+    return std::string(trimmed(*text));
+}
+
+void startGeometry(Reader& reader, std::string_view name, const Attributes& attributes)
+{
+    if (++reader.file.geometryCount > kMaxLandXmlElements)
+        fail(LandXmlFailureKind::TooManyElements, reader.line(), std::string(name), "", "");
+    RawElement element;
+    element.tagName = std::string(name);
+    element.line = reader.line();
+    if (name == "Line")
+        element.tag = GeometryTag::Line;
+    else if (name == "Curve")
+        element.tag = GeometryTag::Curve;
+    else if (name == "Spiral")
+        element.tag = GeometryTag::Spiral;
+    else
+        element.tag = GeometryTag::Other;
+    if (element.tag != GeometryTag::Other) {
+        const bool spiral = element.tag == GeometryTag::Spiral;
+        element.length = numberAttribute(reader, attributes, name, "length", false);
+        element.staStart = numberAttribute(reader, attributes, name, "staStart", false);
+        element.radius = numberAttribute(reader, attributes, name, "radius", false);
+        element.radiusStart = numberAttribute(reader, attributes, name, "radiusStart", spiral);
+        element.radiusEnd = numberAttribute(reader, attributes, name, "radiusEnd", spiral);
+        element.dir = numberAttribute(reader, attributes, name, "dir", false);
+        element.dirStart = numberAttribute(reader, attributes, name, "dirStart", false);
+        element.dirEnd = numberAttribute(reader, attributes, name, "dirEnd", false);
+        element.rot = textAttribute(attributes, "rot");
+        element.spiType = textAttribute(attributes, "spiType");
+    }
+    reader.file.alignments.back().elements.push_back(std::move(element));
+}
+
+void startPoint(Reader& reader, std::string_view name, const Attributes& attributes, RawPoint& point)
+{
+    point = RawPoint();
+    point.present = true;
+    point.line = reader.line();
+    if (const auto ref = textAttribute(attributes, "pntRef")) point.ref = *ref;
+    reader.point = &point;
+    reader.pointElement = std::string(name);
+    reader.text.clear();
+}
+
+void onStartElement(void* data, const xmlChar* localName, const xmlChar* /*prefix*/, const xmlChar* uri,
+                    int /*namespaceCount*/, const xmlChar** /*namespaces*/, int attributeCount,
+                    int /*defaultedCount*/, const xmlChar** attributeValues)
+{
+    Reader& reader = readerOf(data);
+    if (reader.failure) return;
+    const std::string_view name(reinterpret_cast<const char*>(localName));
+    const Attributes attributes{attributeValues, attributeCount};
+    try {
+        if (reader.open.empty()) {
+            if (name != "LandXML" || !isLandXmlNamespace(uri))
+                fail(LandXmlFailureKind::NotLandXml, reader.line(), "", "", shown(name));
+            if (const auto version = textAttribute(attributes, "version")) reader.file.version = *version;
+            reader.open.push_back(Open::Root);
+            return;
+        }
+        const Open parent = reader.open.back();
+        Open next = Open::Ignored;
+        if (parent != Open::Ignored && isLandXmlNamespace(uri)) {
+            switch (parent) {
+            case Open::Root:
+                if (name == "Units") next = Open::Units;
+                else if (name == "CgPoints") next = Open::CgPoints;
+                else if (name == "Alignments") next = Open::Alignments;
+                break;
+            case Open::Units:
+                if (name == "Metric" || name == "Imperial") {
+                    next = Open::UnitSystem;
+                    RawUnits& units = reader.file.units;
+                    units.given = true;
+                    units.imperial = name == "Imperial";
+                    units.line = reader.line();
+                    const auto linear = textAttribute(attributes, "linearUnit");
+                    if (!linear) fail(LandXmlFailureKind::MissingPart, reader.line(), std::string(name), "", "linearUnit");
+                    units.linearUnit = *linear;
+                    if (const auto direction = textAttribute(attributes, "directionUnit"))
+                        units.directionUnit = *direction;
+                }
+                break;
+            case Open::CgPoints:
+                if (name == "CgPoints") {
+                    next = Open::CgPoints;
+                } else if (name == "CgPoint") {
+                    next = Open::CgPoint;
+                    if (reader.file.points.size() >= kMaxLandXmlPoints)
+                        fail(LandXmlFailureKind::TooManyPoints, reader.line(), "CgPoint", "", "");
+                    const auto pointName = textAttribute(attributes, "name");
+                    reader.pointName = pointName ? *pointName : std::string();
+                    static thread_local RawPoint scratch;
+                    startPoint(reader, name, attributes, scratch);
+                }
+                break;
+            case Open::Alignments:
+                if (name == "Alignment") {
+                    next = Open::Alignment;
+                    if (reader.file.alignments.size() >= kMaxLandXmlAlignments)
+                        fail(LandXmlFailureKind::TooManyAlignments, reader.line(), "Alignment", "", "");
+                    RawAlignment alignment;
+                    alignment.line = reader.line();
+                    alignment.name = textAttribute(attributes, "name").value_or(std::string());
+                    alignment.staStart = numberAttribute(reader, attributes, name, "staStart", false);
+                    alignment.length = numberAttribute(reader, attributes, name, "length", false);
+                    reader.file.alignments.push_back(std::move(alignment));
+                }
+                break;
+            case Open::Alignment:
+                if (name == "CoordGeom") {
+                    next = Open::CoordGeom;
+                } else if (name == "StaEquation") {
+                    RawEquation equation;
+                    equation.line = reader.line();
+                    equation.staInternal = numberAttribute(reader, attributes, name, "staInternal", false);
+                    equation.staBack = numberAttribute(reader, attributes, name, "staBack", false);
+                    equation.staAhead = numberAttribute(reader, attributes, name, "staAhead", false);
+                    equation.increment = textAttribute(attributes, "staIncrement").value_or(std::string());
+                    equation.desc = textAttribute(attributes, "desc").value_or(std::string());
+                    std::vector<RawEquation>& equations = reader.file.alignments.back().equations;
+                    if (equations.size() >= kMaxLandXmlElements)
+                        fail(LandXmlFailureKind::TooManyElements, reader.line(), "StaEquation", "", "");
+                    equations.push_back(std::move(equation));
+                }
+                break;
+            case Open::CoordGeom:
+                if (name == "Line" || name == "Curve" || name == "Spiral" || name == "IrregularLine" ||
+                    name == "Chain") {
+                    next = Open::Geometry;
+                    startGeometry(reader, name, attributes);
+                }
+                break;
+            case Open::Geometry: {
+                RawElement& element = reader.file.alignments.back().elements.back();
+                if (element.tag == GeometryTag::Other) break;
+                RawPoint* point = nullptr;
+                if (name == "Start") point = &element.start;
+                else if (name == "End") point = &element.end;
+                else if (name == "Center") point = &element.center;
+                else if (name == "PI") point = &element.pi;
+                if (point != nullptr) {
+                    next = Open::GeometryPoint;
+                    startPoint(reader, name, attributes, *point);
+                }
+                break;
+            }
+            case Open::UnitSystem:
+            case Open::CgPoint:
+            case Open::GeometryPoint:
+            case Open::Ignored: break;
+            }
+        }
+        reader.open.push_back(next);
+    } catch (LandXmlFailure& failure) {
+        stopWith(reader, std::move(failure));
+    } catch (const std::bad_alloc&) {
+        stopWith(reader, LandXmlFailure(LandXmlFailureKind::TooManyElements, reader.line(), std::string(name), "",
+                                        "内存不足"));
+    }
+}
+
+// "north east" or "north east elevation".
+void finishPoint(Reader& reader)
+{
+    RawPoint& point = *reader.point;
+    const std::string_view text = trimmed(reader.text);
+    if (text.empty()) return;  // a pntRef alone
+    std::array<double, 3> values{};
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isXmlBlank(text[i])) ++i;
+        std::size_t j = i;
+        while (j < text.size() && !isXmlBlank(text[j])) ++j;
+        if (j == i) break;
+        const std::string_view word = text.substr(i, j - i);
+        if (count == values.size())
+            fail(LandXmlFailureKind::NotANumber, point.line, reader.pointElement, "", shown(text));
+        switch (readNumber(word, values[count])) {
+        case NumberReading::Finite: break;
+        case NumberReading::Infinite:
+        case NumberReading::NotFinite:
+            fail(LandXmlFailureKind::NotFinite, point.line, reader.pointElement, "", shown(word));
+        case NumberReading::NotANumber:
+            fail(LandXmlFailureKind::NotANumber, point.line, reader.pointElement, "", shown(word));
+        }
+        ++count;
+        i = j;
+    }
+    if (count < 2) fail(LandXmlFailureKind::MissingPart, point.line, reader.pointElement, "", "东坐标（“north east”的第二个数）");
+    point.given = true;
+    point.north = values[0];
+    point.east = values[1];
+}
+
+void onEndElement(void* data, const xmlChar* /*localName*/, const xmlChar* /*prefix*/, const xmlChar* /*uri*/)
+{
+    Reader& reader = readerOf(data);
+    if (reader.failure || reader.open.empty()) return;
+    try {
+        const Open closing = reader.open.back();
+        if ((closing == Open::GeometryPoint || closing == Open::CgPoint) && reader.point != nullptr) {
+            finishPoint(reader);
+            if (closing == Open::CgPoint && reader.point->given && !reader.pointName.empty())
+                reader.file.points[reader.pointName] = *reader.point;
+            reader.point = nullptr;
+        }
+        reader.open.pop_back();
+        if (reader.open.empty()) reader.rootClosed = true;
+    } catch (LandXmlFailure& failure) {
+        stopWith(reader, std::move(failure));
+    }
+}
+
+void onCharacters(void* data, const xmlChar* characters, int length)
+{
+    Reader& reader = readerOf(data);
+    if (reader.failure || reader.point == nullptr || length <= 0) return;
+    const Open current = reader.open.empty() ? Open::Ignored : reader.open.back();
+    if (current != Open::GeometryPoint && current != Open::CgPoint) return;
+    reader.text.append(reinterpret_cast<const char*>(characters), static_cast<std::size_t>(length));
+    if (reader.text.size() > kLongestPointText)
+        stopWith(reader, LandXmlFailure(LandXmlFailureKind::NotANumber, reader.point->line, reader.pointElement, "",
+                                        shown(trimmed(reader.text))));
+}
+
+void onEntityDeclaration(void* data, const xmlChar* name, int /*type*/, const xmlChar* /*publicId*/,
+                         const xmlChar* /*systemId*/, xmlChar* /*content*/)
+{
+    Reader& reader = readerOf(data);
+    stopWith(reader, LandXmlFailure(LandXmlFailureKind::EntityDeclared, reader.line(), "", "",
+                                    shown(reinterpret_cast<const char*>(name))));
+}
+
+void onUnparsedEntityDeclaration(void* data, const xmlChar* name, const xmlChar* /*publicId*/,
+                                 const xmlChar* /*systemId*/, const xmlChar* /*notation*/)
+{
+    Reader& reader = readerOf(data);
+    stopWith(reader, LandXmlFailure(LandXmlFailureKind::EntityDeclared, reader.line(), "", "",
+                                    shown(reinterpret_cast<const char*>(name))));
+}
+
+xmlParserInputPtr onResolveEntity(void* data, const xmlChar* publicId, const xmlChar* systemId)
+{
+    Reader& reader = readerOf(data);
+    const xmlChar* which = systemId != nullptr ? systemId : publicId;
+    stopWith(reader, LandXmlFailure(LandXmlFailureKind::ExternalReference, reader.line(), "", "",
+                                    which != nullptr ? shown(reinterpret_cast<const char*>(which)) : std::string()));
+    return nullptr;
+}
+
+// Only the five entities XML itself defines; any other is undeclared.
+xmlEntityPtr onGetEntity(void* /*data*/, const xmlChar* name)
+{
+    return xmlGetPredefinedEntity(name);
+}
+
+void onError(void* data, xmlErrorPtr error)
+{
+    if (data == nullptr || error == nullptr) return;
+    Reader& reader = readerOf(data);
+    if (error->level == XML_ERR_WARNING || reader.parseError) return;
+    reader.parseError = true;
+    reader.errorCode = error->code;
+    reader.errorLine = error->line;
+    reader.errorWhileTerminating = reader.terminating;
+    std::string message = error->message != nullptr ? error->message : "";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    reader.errorMessage = shown(message);
+}
+
+// Refuses every external entity, DTD and schema the parser might ask for,
+// whatever the options: the reading opens no file and no network address.
+xmlParserInputPtr refuseExternalEntity(const char* url, const char* /*id*/, xmlParserCtxtPtr context)
+{
+    if (context != nullptr && context->userData != nullptr) {
+        Reader& reader = readerOf(context->userData);
+        stopWith(reader, LandXmlFailure(LandXmlFailureKind::ExternalReference, reader.line(), "", "",
+                                        url != nullptr ? shown(url) : std::string()));
+    }
+    return nullptr;
+}
+
+// The loader is the library's global; it is set around each reading and
+// the readings take turns.
+std::mutex& loaderMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+class RefusingLoader {
+public:
+    RefusingLoader() : lock_(loaderMutex()), previous_(xmlGetExternalEntityLoader())
+    {
+        xmlSetExternalEntityLoader(refuseExternalEntity);
+    }
+    ~RefusingLoader() { xmlSetExternalEntityLoader(previous_); }
+    RefusingLoader(const RefusingLoader&) = delete;
+    RefusingLoader& operator=(const RefusingLoader&) = delete;
+    RefusingLoader(RefusingLoader&&) = delete;
+    RefusingLoader& operator=(RefusingLoader&&) = delete;
+
+private:
+    std::lock_guard<std::mutex> lock_;
+    xmlExternalEntityLoader previous_;
+};
+
+xmlSAXHandler saxHandler()
+{
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = onStartElement;
+    sax.endElementNs = onEndElement;
+    sax.characters = onCharacters;
+    sax.cdataBlock = onCharacters;
+    sax.entityDecl = onEntityDeclaration;
+    sax.unparsedEntityDecl = onUnparsedEntityDeclaration;
+    sax.resolveEntity = onResolveEntity;
+    sax.getEntity = onGetEntity;
+    sax.getParameterEntity = onGetEntity;
+    sax.serror = onError;
+    // No externalSubset: an external DTD is never loaded.
+    return sax;
+}
+
+// Gives the next piece of the file (empty at its end); throws LandXmlFailure.
+using ChunkSource = std::function<std::string_view()>;
+
+RawFile parse(const ChunkSource& next)
+{
+    const RefusingLoader loader;
+    Reader reader;
+    xmlSAXHandler sax = saxHandler();
+    reader.context = xmlCreatePushParserCtxt(&sax, &reader, nullptr, 0, nullptr);
+    if (reader.context == nullptr) fail(LandXmlFailureKind::UnreadableFile, 0, "", "", "内存不足");
+    struct ContextOwner {
+        xmlParserCtxtPtr context;
+        ~ContextOwner() { xmlFreeParserCtxt(context); }
+    } owner{reader.context};
+    // No network, no entity substitution, no DTD loaded or checked, the
+    // parser's own limits on depth and text sizes kept (no XML_PARSE_HUGE).
+    xmlCtxtUseOptions(reader.context, XML_PARSE_NONET | XML_PARSE_NOWARNING);
+    reader.context->replaceEntities = 0;
+    reader.context->loadsubset = 0;
+    reader.context->validate = 0;
+
+    bool sawContent = false;
+    for (;;) {
+        const std::string_view chunk = next();
+        if (chunk.empty()) break;
+        if (!sawContent) sawContent = std::any_of(chunk.begin(), chunk.end(), [](char c) { return !isXmlBlank(c); });
+        xmlParseChunk(reader.context, chunk.data(), static_cast<int>(chunk.size()), 0);
+        if (reader.failure) throw *reader.failure;
+        if (reader.parseError) break;
+    }
+    if (!sawContent) fail(LandXmlFailureKind::EmptyFile, 0, "", "", "");
+    if (!reader.parseError) {
+        reader.terminating = true;
+        xmlParseChunk(reader.context, nullptr, 0, 1);
+    }
+    if (reader.failure) throw *reader.failure;
+    if (reader.parseError || reader.context->wellFormed == 0 || !reader.rootClosed) {
+        // The bytes ran out inside the document: a file cut short.
+        const bool cutShort = !reader.rootClosed && (reader.errorWhileTerminating || !reader.parseError ||
+                                                     reader.errorCode == XML_ERR_TAG_NOT_FINISHED);
+        if (cutShort && !reader.open.empty())
+            fail(LandXmlFailureKind::Truncated, reader.errorLine, "", "", reader.errorMessage);
+        fail(LandXmlFailureKind::NotXml, reader.errorLine, "", "", reader.errorMessage);
+    }
+    return std::move(reader.file);
+}
+
+// ---------------------------------------------------------------- geometry from the records
+
+struct Units {
+    double metres = 1;                // metres per file unit
+    LandXmlLengthUnit unit = LandXmlLengthUnit::Metre;
+    std::string named;                // the conversion, in words, when not metres
+    double radiansPerDirection = 1;   // radians per direction unit
+    bool packedDms = false;           // "decimal dd.mm.ss"
+};
+
+Units unitsOf(const RawUnits& raw)
+{
+    Units units;
+    if (!raw.given) return units;
+    const std::string& linear = raw.linearUnit;
+    const std::string element = raw.imperial ? "Imperial" : "Metric";
+    if (linear == "meter" || linear == "metre") {
+    } else if (linear == "millimeter") {
+        units = {0.001, LandXmlLengthUnit::Millimetre, "毫米（1 mm = 0.001 m）"};
+    } else if (linear == "centimeter") {
+        units = {0.01, LandXmlLengthUnit::Centimetre, "厘米（1 cm = 0.01 m）"};
+    } else if (linear == "kilometer") {
+        units = {1000.0, LandXmlLengthUnit::Kilometre, "千米（1 km = 1000 m）"};
+    } else if (linear == "foot" || linear == "feet" || linear == "internationalFoot") {
+        units = {0.3048, LandXmlLengthUnit::Foot, "国际英尺（1 ft = 0.3048 m）"};
+    } else if (linear == "USSurveyFoot" || linear == "USSurveyFeet" || linear == "usSurveyFoot") {
+        units = {1200.0 / 3937.0, LandXmlLengthUnit::UsSurveyFoot, "美国测量英尺（1 ft = 1200/3937 m）"};
+    } else if (linear == "inch") {
+        units = {0.0254, LandXmlLengthUnit::Inch, "英寸（1 in = 0.0254 m）"};
+    } else if (linear == "mile") {
+        units = {1609.344, LandXmlLengthUnit::Mile, "英里（1 mi = 1609.344 m）"};
+    } else {
+        fail(LandXmlFailureKind::UnknownValue, raw.line, element, "linearUnit", shown(linear));
+    }
+    const std::string& direction = raw.directionUnit;
+    if (direction == "radians") {
+        units.radiansPerDirection = 1;
+    } else if (direction == "grads" || direction == "gradians" || direction == "gons") {
+        units.radiansPerDirection = kPi / 200.0;
+    } else if (direction == "decimal degrees" || direction == "degrees") {
+        units.radiansPerDirection = kPi / 180.0;
+    } else if (direction == "decimal dd.mm.ss") {
+        units.radiansPerDirection = kPi / 180.0;
+        units.packedDms = true;
+    } else {
+        fail(LandXmlFailureKind::UnknownValue, raw.line, element, "directionUnit", shown(direction));
+    }
+    return units;
+}
+
+double azimuthOf(const PlanPoint& from, const PlanPoint& to)
+{
+    return normalisedAzimuth(std::atan2(to.y - from.y, to.x - from.x));
+}
+
+double distance(const PlanPoint& a, const PlanPoint& b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// An angle brought into (-pi, pi].
+double signedAngle(double angle)
+{
+    double a = std::fmod(angle, kTwoPi);
+    if (a > kPi) a -= kTwoPi;
+    if (a <= -kPi) a += kTwoPi;
+    return a;
+}
+
+struct Builder {
+    const RawFile& file;
+    const Units& units;
+    LandXmlAlignment& out;
+    const RawAlignment& raw;
+
+    [[nodiscard]] double length(const RawNumber& number, int line, const std::string& element,
+                                std::string_view attribute, double largest) const
+    {
+        const double value = number.value * units.metres;
+        if (!(std::abs(value) <= largest))
+            fail(LandXmlFailureKind::OutOfRange, line, element, std::string(attribute), shown(number.text));
+        return value;
+    }
+
+    [[nodiscard]] PlanPoint point(const RawPoint& stated, const RawElement& element, std::string_view tag) const
+    {
+        if (!stated.present)
+            fail(LandXmlFailureKind::MissingPart, element.line, element.tagName, "", "<" + std::string(tag) + ">");
+        RawPoint resolved = stated;
+        if (!stated.given) {
+            if (stated.ref.empty())
+                fail(LandXmlFailureKind::MissingPart, stated.line, std::string(tag), "", "坐标（“north east”）");
+            const auto found = file.points.find(stated.ref);
+            if (found == file.points.end())
+                fail(LandXmlFailureKind::UnknownPoint, stated.line, std::string(tag), "pntRef", shown(stated.ref));
+            resolved = found->second;
+        }
+        const PlanPoint p{resolved.north * units.metres, resolved.east * units.metres};
+        if (!(std::abs(p.x) <= kLargestCoordinate && std::abs(p.y) <= kLargestCoordinate))
+            fail(LandXmlFailureKind::OutOfRange, stated.line, std::string(tag), "", "坐标");
+        return p;
+    }
+
+    RouteProblem& problem(ProblemKind kind, Severity severity, int position, double station)
+    {
+        RouteProblem p;
+        p.kind = kind;
+        p.severity = severity;
+        p.element = position;
+        p.station = station;
+        out.problems.push_back(std::move(p));
+        return out.problems.back();
+    }
+
+    void checkValue(int position, double station, std::string attribute, double given, double computed)
+    {
+        if (std::abs(given - computed) <= kValueTolerance) return;
+        RouteProblem& p = problem(ProblemKind::ElementValueDiffers, Severity::Warning, position, station);
+        p.text = std::move(attribute);
+        p.given = given;
+        p.computed = computed;
+        p.amount = given - computed;
+    }
+
+    // A stated direction against the azimuth the geometry gives: read as
+    // the schema counts (counter-clockwise from north) or clockwise from
+    // north as many programs write it; within a second, or within half the
+    // last digit written.
+    void checkDirection(int position, double station, const char* attribute, const std::optional<RawNumber>& stated,
+                        double azimuth)
+    {
+        if (!stated) return;
+        double value = stated->value;
+        if (units.packedDms) {
+            const double sign = value < 0 ? -1.0 : 1.0;
+            const double a = std::abs(value);
+            const double degrees = std::floor(a);
+            const double minutes = std::floor((a - degrees) * 100.0 + 1e-9);
+            const double seconds = ((a - degrees) * 100.0 - minutes) * 100.0;
+            value = sign * (degrees + minutes / 60.0 + seconds / 3600.0);
+        }
+        const double radians = value * units.radiansPerDirection;
+        double resolution = 0.5 * std::pow(10.0, -stated->decimals) * units.radiansPerDirection;
+        if (units.packedDms) resolution *= 36.0;  // the last digit counts seconds, not decimal degrees
+        const double tolerance = std::max(kOneSecond, resolution) * (1.0 + 1e-9);
+        const double counterClockwise = std::abs(signedAngle(-radians - azimuth));
+        const double clockwise = std::abs(signedAngle(radians - azimuth));
+        if (counterClockwise <= tolerance || clockwise <= tolerance) return;
+        RouteProblem& p = problem(ProblemKind::DirectionDiffers, Severity::Warning, position, station);
+        p.text = attribute;
+        p.given = normalisedAzimuth(-radians) * kDegreesPerRadian;
+        p.computed = normalisedAzimuth(azimuth) * kDegreesPerRadian;
+        p.amount = std::min(counterClockwise, clockwise) * kDegreesPerRadian;
+    }
+
+    [[nodiscard]] int rotationOf(const RawElement& element) const
+    {
+        if (!element.rot) fail(LandXmlFailureKind::MissingPart, element.line, element.tagName, "", "rot");
+        if (*element.rot == "cw") return 1;
+        if (*element.rot == "ccw") return -1;
+        fail(LandXmlFailureKind::UnknownValue, element.line, element.tagName, "rot", shown(*element.rot));
+    }
+
+    // A spiral radius as a curvature: INF, -INF and 0 are a straight end.
+    [[nodiscard]] double spiralCurvature(const std::optional<RawNumber>& radius, const RawElement& element,
+                                         const char* attribute, int rotation) const
+    {
+        if (!radius) fail(LandXmlFailureKind::MissingPart, element.line, element.tagName, "", attribute);
+        if (radius->infinite || radius->value == 0) return 0;
+        const double r = std::abs(length(*radius, element.line, element.tagName, attribute, kLargestCoordinate));
+        if (r < kSmallestRadius)
+            fail(LandXmlFailureKind::OutOfRange, element.line, element.tagName, attribute, shown(radius->text));
+        return rotation / r;
+    }
+};
+
+KeyPointKind boundaryKind(const Element& before, const Element& after)
+{
+    const bool beforeStraight = before.kind == ElementKind::Line;
+    const bool afterStraight = after.kind == ElementKind::Line;
+    if (beforeStraight && after.kind == ElementKind::Clothoid) return KeyPointKind::ZH;
+    if (beforeStraight && after.kind == ElementKind::Arc) return KeyPointKind::ZY;
+    if (before.kind == ElementKind::Clothoid && afterStraight) return KeyPointKind::HZ;
+    if (before.kind == ElementKind::Arc && afterStraight) return KeyPointKind::YZ;
+    if (before.kind == ElementKind::Clothoid && before.startCurvature == 0 && after.kind == ElementKind::Arc)
+        return KeyPointKind::HY;
+    if (before.kind == ElementKind::Arc && after.kind == ElementKind::Clothoid && after.endCurvature == 0)
+        return KeyPointKind::YH;
+    return KeyPointKind::GQ;
+}
+
+void buildKeyPoints(Alignment& alignment)
+{
+    const std::vector<Element>& elements = alignment.elements;
+    if (elements.empty()) return;
+    alignment.keyPoints.push_back({KeyPointKind::BP, elements.front().startStation, -1});
+    for (std::size_t i = 1; i < elements.size(); ++i) {
+        const Element& before = elements[i - 1];
+        const Element& after = elements[i];
+        if (before.kind == ElementKind::Line && after.kind == ElementKind::Line) {
+            if (std::abs(signedAngle(after.startAzimuth - before.startAzimuth)) > kKinkTolerance)
+                alignment.keyPoints.push_back({KeyPointKind::JD, after.startStation, -1});
+            continue;
+        }
+        alignment.keyPoints.push_back({boundaryKind(before, after), after.startStation, -1});
+    }
+    alignment.keyPoints.push_back({KeyPointKind::EP, endStation(alignment), -1});
+}
+
+// One station equation where the file puts it: its station with no
+// equation applied, and the shift of the displayed chainage after it.
+struct PlacedEquation {
+    double internal = 0;
+    double shiftAfter = 0;
+};
+
+// The displayed chainage of a continuous station: behind the first
+// equation the two are equal; after each, the displayed chainage runs on
+// from the ahead chainage.
+double displayedOf(const std::vector<PlacedEquation>& placed, double station)
+{
+    double shift = 0;
+    for (const PlacedEquation& e : placed) {
+        if (station < e.internal) break;
+        shift = e.shiftAfter;
+    }
+    return station + shift;
+}
+
+// The equations of the file in road order, as back and ahead chainages.
+std::vector<PlacedEquation> placeEquations(Builder& b, LandXmlAlignment& out)
+{
+    struct Stated {
+        double internal;
+        const RawEquation* raw;
+    };
+    std::vector<Stated> stated;
+    for (const RawEquation& e : b.raw.equations) {
+        if (!e.staInternal) fail(LandXmlFailureKind::MissingPart, e.line, "StaEquation", "", "staInternal");
+        if (!e.staAhead) fail(LandXmlFailureKind::MissingPart, e.line, "StaEquation", "", "staAhead");
+        if (e.increment == "decreasing") {
+            RouteProblem p;
+            p.kind = ProblemKind::UnsupportedContent;
+            p.row = e.line;
+            p.text = "桩号递减的断链（staIncrement=\"decreasing\"）";
+            out.problems.push_back(std::move(p));
+            continue;
+        }
+        stated.push_back({b.length(*e.staInternal, e.line, "StaEquation", "staInternal", kLargestCoordinate), &e});
+    }
+    std::stable_sort(stated.begin(), stated.end(),
+                     [](const Stated& a, const Stated& c) { return a.internal < c.internal; });
+    std::vector<PlacedEquation> placed;
+    double shift = 0;
+    for (const Stated& s : stated) {
+        const RawEquation& e = *s.raw;
+        StationEquation equation;
+        equation.back = s.internal + shift;
+        equation.ahead = b.length(*e.staAhead, e.line, "StaEquation", "staAhead", kLargestCoordinate);
+        equation.note = e.desc;
+        equation.sourceRow = e.line;
+        if (e.staBack) {
+            const double back = b.length(*e.staBack, e.line, "StaEquation", "staBack", kLargestCoordinate);
+            if (std::abs(back - equation.back) > kValueTolerance) {
+                RouteProblem problem;
+                problem.kind = ProblemKind::ElementValueDiffers;
+                problem.severity = Severity::Warning;
+                problem.row = e.line;
+                problem.text = "断链的 staBack";
+                problem.given = back;
+                problem.computed = equation.back;
+                problem.amount = back - equation.back;
+                out.problems.push_back(std::move(problem));
+            }
+        }
+        shift = equation.ahead - s.internal;
+        placed.push_back({s.internal, shift});
+        out.alignment.equations.push_back(std::move(equation));
+    }
+    return placed;
+}
+
+// The equations against the road built: in chainage order, on the route,
+// not inside a curve (a warning).
+void checkPlacedEquations(LandXmlAlignment& out, const std::vector<PlacedEquation>& /*placed*/)
+{
+    for (const EquationCheck& check : checkEquations(out.alignment)) {
+        const StationEquation& equation = out.alignment.equations[static_cast<std::size_t>(check.index)];
+        RouteProblem problem;
+        problem.row = equation.sourceRow;
+        problem.given = equation.back;
+        problem.text = equation.note;
+        switch (check.kind) {
+        case EquationCheck::Kind::OutOfOrder: problem.kind = ProblemKind::EquationOutOfOrder; break;
+        case EquationCheck::Kind::BackNotOnRoute: problem.kind = ProblemKind::EquationNotOnRoute; break;
+        case EquationCheck::Kind::InsideCurve:
+            problem.kind = ProblemKind::EquationInsideCurve;
+            problem.severity = Severity::Warning;
+            break;
+        }
+        out.problems.push_back(std::move(problem));
+    }
+}
+
+LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const RawAlignment& raw)
+{
+    LandXmlAlignment out;
+    out.name = raw.name;
+    out.line = raw.line;
+    out.alignment.name = raw.name;
+    Builder b{file, units, out, raw};
+    if (!raw.staStart) fail(LandXmlFailureKind::MissingPart, raw.line, "Alignment", "", "staStart");
+    if (units.metres != 1) {
+        RouteProblem& p = b.problem(ProblemKind::UnitsConverted, Severity::Warning, -1, 0);
+        p.text = units.named;
+    }
+    const double staStart = b.length(*raw.staStart, raw.line, "Alignment", "staStart", kLargestCoordinate);
+    const std::vector<PlacedEquation> placed = placeEquations(b, out);
+    double station = staStart;
+    bool hasPrevious = false;
+    PlanPoint previousEnd;       // the End the file states for the element before
+    double previousAzimuth = 0;  // the tangent at the end of the element before
+    int position = 0;
+    for (const RawElement& raw_element : raw.elements) {
+        ++position;
+        const RawElement& r = raw_element;
+        if (r.tag == GeometryTag::Other) {
+            RouteProblem& p = b.problem(ProblemKind::UnsupportedContent, Severity::Error, position, station);
+            p.text = "<" + r.tagName + ">";
+            hasPrevious = false;
+            continue;
+        }
+        const PlanPoint start = b.point(r.start, r, "Start");
+        const PlanPoint end = b.point(r.end, r, "End");
+        if (hasPrevious) {
+            const double gap = distance(previousEnd, start);
+            if (gap > kMeetTolerance) {
+                RouteProblem& p = b.problem(ProblemKind::ElementsDoNotMeet, Severity::Error, position - 1, station);
+                p.amount = gap;
+            }
+        }
+        std::optional<double> stated;
+        if (r.length) stated = b.length(*r.length, r.line, r.tagName, "length", kLongestElement);
+        if (stated && *stated < 0)
+            fail(LandXmlFailureKind::OutOfRange, r.line, r.tagName, "length", shown(r.length->text));
+        Element element;
+        element.startStation = station;
+        element.start = start;
+        bool usable = true;
+        switch (r.tag) {
+        case GeometryTag::Line: {
+            element.kind = ElementKind::Line;
+            element.length = distance(start, end);
+            element.startAzimuth = element.length > kShortestElement ? azimuthOf(start, end) : previousAzimuth;
+            if (stated) b.checkValue(position, station, "length", *stated, element.length);
+            if (element.length > kShortestElement) b.checkDirection(position, station, "dir", r.dir, element.startAzimuth);
+            break;
+        }
+        case GeometryTag::Curve: {
+            const int rotation = b.rotationOf(r);
+            element.kind = ElementKind::Arc;
+            double radius = 0;
+            double turn = 0;   // unsigned
+            int turning = rotation;
+            if (r.center.present) {
+                // The circle about Center through Start, swept as rot says.
+                const PlanPoint center = b.point(r.center, r, "Center");
+                radius = distance(start, center);
+                if (radius >= kSmallestRadius) {
+                    const double toStart = azimuthOf(center, start);
+                    const double toEnd = azimuthOf(center, end);
+                    turn = normalisedAzimuth(rotation > 0 ? toEnd - toStart : toStart - toEnd);
+                    // A whole circle: its End is its Start.
+                    if (turn < 1e-12 && stated && *stated > kPi * radius) turn = kTwoPi;
+                    element.startAzimuth = normalisedAzimuth(toStart + rotation * 0.5 * kPi);
+                    b.checkValue(position, station, "End 到 Center 的距离", distance(end, center), radius);
+                }
+            } else {
+                // The circle tangent at Start to Start->PI (or to the
+                // element before) through End.
+                const PlanPoint pi = r.pi.present ? b.point(r.pi, r, "PI") : PlanPoint{};
+                bool tangentKnown = true;
+                if (r.pi.present && distance(start, pi) > kShortestElement)
+                    element.startAzimuth = azimuthOf(start, pi);
+                else if (hasPrevious)
+                    element.startAzimuth = previousAzimuth;
+                else
+                    tangentKnown = false;
+                const double chord = distance(start, end);
+                const double half = signedAngle(azimuthOf(start, end) - element.startAzimuth);
+                if (tangentKnown && chord > kShortestElement && std::abs(std::sin(half)) > 1e-12) {
+                    radius = chord / (2.0 * std::abs(std::sin(half)));
+                    turn = 2.0 * std::abs(half);
+                    turning = half > 0 ? 1 : -1;
+                }
+            }
+            if (!(radius >= kSmallestRadius && radius <= kLargestCoordinate)) {
+                b.problem(ProblemKind::CurveWithoutRadius, Severity::Error, position, station);
+                usable = false;
+                break;
+            }
+            element.startCurvature = turning / radius;
+            element.endCurvature = element.startCurvature;
+            element.length = radius * turn;
+            if (r.radius)
+                b.checkValue(position, station, "radius",
+                             std::abs(b.length(*r.radius, r.line, r.tagName, "radius", kLargestCoordinate)), radius);
+            if (stated) b.checkValue(position, station, "length", *stated, element.length);
+            b.checkDirection(position, station, "dirStart", r.dirStart, element.startAzimuth);
+            b.checkDirection(position, station, "dirEnd", r.dirEnd, element.startAzimuth + turning * turn);
+            break;
+        }
+        case GeometryTag::Spiral: {
+            if (!r.spiType || *r.spiType != "clothoid") {
+                RouteProblem& p = b.problem(ProblemKind::UnknownSpiralType, Severity::Error, position, station);
+                p.text = r.spiType ? shown(*r.spiType) : std::string("（未写 spiType）");
+                usable = false;
+                break;
+            }
+            const int rotation = b.rotationOf(r);
+            if (!stated) fail(LandXmlFailureKind::MissingPart, r.line, r.tagName, "", "length");
+            element.kind = ElementKind::Clothoid;
+            element.length = *stated;
+            element.startCurvature = b.spiralCurvature(r.radiusStart, r, "radiusStart", rotation);
+            element.endCurvature = b.spiralCurvature(r.radiusEnd, r, "radiusEnd", rotation);
+            const double turn =
+                0.5 * element.length * (std::abs(element.startCurvature) + std::abs(element.endCurvature));
+            if (turn > kLargestSpiralTurn)
+                fail(LandXmlFailureKind::OutOfRange, r.line, r.tagName, "length", shown(r.length->text));
+            if (element.startCurvature == element.endCurvature)
+                element.kind = element.startCurvature == 0 ? ElementKind::Line : ElementKind::Arc;
+            const bool tangentGiven = r.pi.present;
+            const PlanPoint pi = tangentGiven ? b.point(r.pi, r, "PI") : PlanPoint{};
+            if (tangentGiven && distance(start, pi) > kShortestElement) {
+                element.startAzimuth = azimuthOf(start, pi);
+            } else if (hasPrevious) {
+                element.startAzimuth = previousAzimuth;
+            } else {
+                // The chord's direction less the angle the chord of this
+                // spiral makes with its own start tangent.
+                Element own = element;
+                own.start = {};
+                own.startAzimuth = 0;
+                const Pose ownEnd = endPose(own);
+                element.startAzimuth = normalisedAzimuth(azimuthOf(start, end) - std::atan2(ownEnd.point.y, ownEnd.point.x));
+            }
+            const Pose computedEnd = endPose(element);
+            const double miss = distance(computedEnd.point, end);
+            if (miss > kSpiralEndTolerance) {
+                RouteProblem& p = b.problem(ProblemKind::SpiralEndMismatch, Severity::Error, position, station);
+                p.amount = miss;
+            }
+            b.checkDirection(position, station, "dirStart", r.dirStart, element.startAzimuth);
+            b.checkDirection(position, station, "dirEnd", r.dirEnd, computedEnd.azimuth);
+            break;
+        }
+        case GeometryTag::Other: break;
+        }
+        if (r.staStart) {
+            // Either the station with no equation applied, or the displayed one.
+            const double given = b.length(*r.staStart, r.line, r.tagName, "staStart", kLargestCoordinate);
+            if (std::abs(given - displayedOf(placed, station)) > kValueTolerance)
+                b.checkValue(position, station, "staStart", given, station);
+        }
+        previousEnd = end;
+        hasPrevious = true;
+        if (!usable) continue;
+        previousAzimuth = normalisedAzimuth(endPose(element).azimuth);
+        if (element.length <= kShortestElement) continue;
+        element.startAzimuth = normalisedAzimuth(element.startAzimuth);
+        station += element.length;
+        out.alignment.elements.push_back(element);
+    }
+    if (raw.elements.empty()) b.problem(ProblemKind::NoElements, Severity::Error, -1, staStart);
+    if (raw.length && !hasErrors(out.problems)) {
+        const double given = b.length(*raw.length, raw.line, "Alignment", "length", kLargestCoordinate);
+        b.checkValue(-1, staStart, "路线的 length", given, station - staStart);
+    }
+    checkPlacedEquations(out, placed);
+    if (hasErrors(out.problems)) {
+        out.alignment.elements.clear();
+        out.alignment.equations.clear();
+        return out;
+    }
+    buildKeyPoints(out.alignment);
+    return out;
+}
+
+LandXmlContents contentsOf(const RawFile& file)
+{
+    if (file.alignments.empty()) fail(LandXmlFailureKind::NoAlignment, 0, "", "", "");
+    const Units units = unitsOf(file.units);
+    LandXmlContents contents;
+    contents.version = file.version;
+    contents.unit = units.unit;
+    contents.alignments.reserve(file.alignments.size());
+    for (const RawAlignment& raw : file.alignments) contents.alignments.push_back(buildAlignment(file, units, raw));
+    return contents;
+}
+
+LandXmlRead readFrom(const ChunkSource& source, const std::string& fileName)
+{
+    LandXmlRead result;
+    try {
+        result.contents = contentsOf(parse(source));
+    } catch (LandXmlFailure& failure) {
+        failure.setFile(fileName);
+        result.contents.reset();
+        result.failure = std::move(failure);
+    } catch (const std::bad_alloc&) {
+        LandXmlFailure failure(LandXmlFailureKind::UnreadableFile, 0, "", "", "内存不足");
+        failure.setFile(fileName);
+        result.contents.reset();
+        result.failure = std::move(failure);
+    }
+    return result;
+}
+
+std::string systemReason(int error)
+{
+    switch (error) {
+    case ENOENT: return "文件不存在";
+    case EACCES:
+    case EPERM: return "没有权限";
+    case EISDIR: return "这是文件夹";
+    case ENOTDIR: return "路径中有一段不是文件夹";
+    case ENAMETOOLONG: return "文件名太长";
+    case EIO: return "输入/输出错误";
+    case ELOOP: return "符号链接太多";
+    default: return "系统错误 " + wholeText(error);
+    }
+}
+
+std::string megabytes(std::uint64_t bytes)
+{
+    return wholeText(static_cast<long long>((bytes + (1u << 20) - 1) >> 20)) + " MB";
+}
+
+}  // namespace
+
+std::string landXmlFailureText(const LandXmlFailure& failure)
+{
+    std::string place = "文件“" + failure.file() + "”";
+    if (failure.line() > 0) place += "第 " + wholeText(failure.line()) + " 行";
+    if (!failure.element().empty()) place += " <" + failure.element() + ">";
+    if (!failure.attribute().empty()) place += " 的 " + failure.attribute();
+    place += "：";
+    const std::string& text = failure.text();
+    std::string body;
+    switch (failure.kind()) {
+    case LandXmlFailureKind::UnreadableFile:
+        body = "无法读取（" + text + "）";
+        break;
+    case LandXmlFailureKind::FileTooLarge:
+        body = "文件太大（" + text + "），LandXML 文件最大 " + megabytes(kMaxLandXmlBytes);
+        break;
+    case LandXmlFailureKind::EmptyFile:
+        body = "文件是空的";
+        break;
+    case LandXmlFailureKind::NotXml:
+        body = "不是格式正确的 XML 文件" + (text.empty() ? std::string() : "（" + text + "）");
+        break;
+    case LandXmlFailureKind::Truncated:
+        body = "文件不完整，在结尾前中断（可能没有下载或复制完）";
+        break;
+    case LandXmlFailureKind::EntityDeclared:
+        body = "文件声明了实体“" + text + "”（<!ENTITY>），为安全起见不予读取";
+        break;
+    case LandXmlFailureKind::ExternalReference:
+        body = "文件要求读取外部实体或 DTD" + (text.empty() ? std::string() : "“" + text + "”") +
+               "，为安全起见不予读取";
+        break;
+    case LandXmlFailureKind::NotLandXml:
+        body = "根元素是 <" + text + ">，不是 LandXML 文件";
+        break;
+    case LandXmlFailureKind::NoAlignment:
+        body = "文件中没有路线（<Alignment>）";
+        break;
+    case LandXmlFailureKind::NotANumber:
+        body = "“" + text + "” 不是数字";
+        break;
+    case LandXmlFailureKind::NotFinite:
+        body = "“" + text + "” 不是有限的数（NaN 或无穷大）";
+        break;
+    case LandXmlFailureKind::OutOfRange:
+        body = "“" + text + "” 超出道路数据的合理范围";
+        break;
+    case LandXmlFailureKind::MissingPart:
+        body = "缺少 " + text;
+        break;
+    case LandXmlFailureKind::UnknownValue:
+        body = "“" + text + "” 不是可用的取值";
+        break;
+    case LandXmlFailureKind::UnknownPoint:
+        body = "没有名为“" + text + "”的点（<CgPoint>）";
+        break;
+    case LandXmlFailureKind::TooManyElements:
+        body = "线元超过 " + wholeText(static_cast<long long>(kMaxLandXmlElements)) + " 个，文件不予读取" +
+               (text.empty() ? std::string() : "（" + text + "）");
+        break;
+    case LandXmlFailureKind::TooManyAlignments:
+        body = "路线超过 " + wholeText(static_cast<long long>(kMaxLandXmlAlignments)) + " 条，文件不予读取";
+        break;
+    case LandXmlFailureKind::TooManyPoints:
+        body = "点（<CgPoint>）超过 " + wholeText(static_cast<long long>(kMaxLandXmlPoints)) + " 个，文件不予读取";
+        break;
+    }
+    return place + body;
+}
+
+LandXmlRead readLandXmlText(std::string_view bytes, const std::string& fileName)
+{
+    std::size_t offset = 0;
+    const ChunkSource source = [&]() -> std::string_view {
+        if (offset == 0 && bytes.size() > kMaxLandXmlBytes)
+            fail(LandXmlFailureKind::FileTooLarge, 0, "", "", megabytes(bytes.size()));
+        const std::size_t size = std::min(kChunkBytes, bytes.size() - offset);
+        const std::string_view chunk = bytes.substr(offset, size);
+        offset += size;
+        return chunk;
+    };
+    return readFrom(source, fileName);
+}
+
+LandXmlRead readLandXmlFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        LandXmlRead result;
+        result.failure = LandXmlFailure(LandXmlFailureKind::UnreadableFile, 0, "", "", systemReason(errno));
+        result.failure->setFile(path);
+        return result;
+    }
+    struct FileOwner {
+        int fd;
+        ~FileOwner() { ::close(fd); }
+    } owner{fd};
+    std::string buffer(kChunkBytes, '\0');
+    std::uint64_t total = 0;
+    bool checked = false;
+    const ChunkSource source = [&]() -> std::string_view {
+        if (!checked) {
+            checked = true;
+            struct stat status {};
+            if (::fstat(fd, &status) != 0) fail(LandXmlFailureKind::UnreadableFile, 0, "", "", systemReason(errno));
+            if (S_ISDIR(status.st_mode)) fail(LandXmlFailureKind::UnreadableFile, 0, "", "", systemReason(EISDIR));
+            if (!S_ISREG(status.st_mode))
+                fail(LandXmlFailureKind::UnreadableFile, 0, "", "", "不是普通文件");
+            // Refused by its size before a byte is parsed.
+            if (static_cast<std::uint64_t>(status.st_size) > kMaxLandXmlBytes)
+                fail(LandXmlFailureKind::FileTooLarge, 0, "", "", megabytes(static_cast<std::uint64_t>(status.st_size)));
+        }
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                fail(LandXmlFailureKind::UnreadableFile, 0, "", "", systemReason(errno));
+            }
+            total += static_cast<std::uint64_t>(got);
+            // A file that grows while it is read is held to the same bound.
+            if (total > kMaxLandXmlBytes) fail(LandXmlFailureKind::FileTooLarge, 0, "", "", megabytes(total));
+            return std::string_view(buffer.data(), static_cast<std::size_t>(got));
+        }
+    };
+    return readFrom(source, path);
+}
+
+std::vector<std::string> landXmlAlignmentNames(const LandXmlContents& contents)
+{
+    std::vector<std::string> names;
+    names.reserve(contents.alignments.size());
+    for (const LandXmlAlignment& a : contents.alignments) names.push_back(a.name);
+    return names;
+}
+
+const LandXmlAlignment* findLandXmlAlignment(const LandXmlContents& contents, std::string_view name)
+{
+    for (const LandXmlAlignment& a : contents.alignments)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+}  // namespace tav::route

@@ -1,0 +1,169 @@
+#include "route_stake_rows.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "chainage_name.h"
+#include "number_text.h"
+
+namespace tav::route {
+
+namespace {
+
+void appendOccurrence(std::string& out, const Chainage& chainage)
+{
+    if (chainage.occurrence <= 1) return;
+    out.push_back('(');
+    out.append(std::to_string(chainage.occurrence));
+    out.push_back(')');
+}
+
+// K3+020 at a whole metre (as the single curve names its stakes), K3+020.500
+// elsewhere, and the occurrence of a repeat.
+void appendStakeChainage(std::string& out, const Chainage& chainage)
+{
+    const double whole = std::round(chainage.value);
+    if (std::abs(chainage.value - whole) < 0.0005) {
+        out.push_back('K');
+        appendChainageText(out, whole);
+    } else {
+        appendKilometreText(out, chainage.value);
+    }
+    appendOccurrence(out, chainage);
+}
+
+// The index of the equation a 断链 stake stands at: the stretch that starts
+// there.
+int equationAt(const StationMap& map, double station)
+{
+    int found = -1;
+    double nearest = INFINITY;
+    for (const ChainageStretch& stretch : map.stretches) {
+        if (stretch.equation < 0) continue;
+        const double distance = std::abs(stretch.startStation - station);
+        if (distance < nearest) {
+            nearest = distance;
+            found = stretch.equation;
+        }
+    }
+    return found;
+}
+
+std::string fileName(const RouteStake& stake, const StationMap& map)
+{
+    std::string name;
+    switch (stake.kind) {
+    case StakeKind::Regular:
+    case StakeKind::Extra: appendStakeChainage(name, stake.chainage); break;
+    case StakeKind::Key:
+        name.append(keyPointName(stake.key));
+        if (stake.key != KeyPointKind::BP && stake.key != KeyPointKind::EP && stake.jd >= 0) {
+            name.append(std::to_string(stake.jd));
+        }
+        break;
+    case StakeKind::Equation: {
+        const int equation = equationAt(map, stake.station);
+        name.append("DL").append(std::to_string(equation >= 0 ? equation + 1 : 0));
+        break;
+    }
+    }
+    return name;
+}
+
+}  // namespace
+
+std::string_view keyPointName(KeyPointKind kind) noexcept
+{
+    switch (kind) {
+    case KeyPointKind::BP: return "BP";
+    case KeyPointKind::EP: return "EP";
+    case KeyPointKind::ZH: return "ZH";
+    case KeyPointKind::HY: return "HY";
+    case KeyPointKind::QZ: return "QZ";
+    case KeyPointKind::YH: return "YH";
+    case KeyPointKind::HZ: return "HZ";
+    case KeyPointKind::ZY: return "ZY";
+    case KeyPointKind::YZ: return "YZ";
+    case KeyPointKind::GQ: return "GQ";
+    case KeyPointKind::JD: return "JD";
+    }
+    return "";
+}
+
+std::string stakeTableName(const RouteStake& stake)
+{
+    std::string name;
+    switch (stake.kind) {
+    case StakeKind::Regular:
+    case StakeKind::Extra: appendStakeChainage(name, stake.chainage); break;
+    case StakeKind::Key:
+        name.append(keyPointName(stake.key));
+        if (stake.key == KeyPointKind::JD && stake.jd >= 0) name.append(std::to_string(stake.jd));
+        name.push_back(' ');
+        appendChainageName(name, stake.chainage);
+        break;
+    case StakeKind::Equation:
+        // Written as design documents write an equation; the two chainages
+        // name the place, so neither carries an occurrence.
+        name.append("断链 ");
+        if (stake.backChainage) {
+            appendKilometreText(name, stake.backChainage->value);
+            name.push_back('=');
+        }
+        appendKilometreText(name, stake.chainage.value);
+        break;
+    }
+    return name;
+}
+
+double packedDmsTenthSecond(double azimuth)
+{
+    constexpr long long kTenthsPerTurn = 360LL * 36000;
+    const double degrees = azimuth * (180.0 / std::numbers::pi);
+    long long tenths = std::llround(degrees * 36000.0) % kTenthsPerTurn;
+    if (tenths < 0) tenths += kTenthsPerTurn;
+    const long long whole = tenths / 36000;
+    const long long minutes = (tenths / 600) % 60;
+    const long long secondTenths = tenths % 600;
+    // One division of exact integers: the double nearest the packed digits,
+    // which the shortest number text writes back digit for digit.
+    return static_cast<double>(whole * 100000 + minutes * 1000 + secondTenths) / 100000.0;
+}
+
+std::vector<NamedPointRow> routeStakeRows(const std::vector<RouteStake>& stakes, const StationMap& map)
+{
+    std::vector<NamedPointRow> rows;
+    rows.reserve(stakes.size());
+    for (const RouteStake& stake : stakes) {
+        NamedPointRow& named = rows.emplace_back();
+        named.name = stakeTableName(stake);
+        named.fileName = fileName(stake, map);
+        named.namedPoint = stake.kind == StakeKind::Key || stake.kind == StakeKind::Equation;
+        PointRow& row = named.row;
+        row.chainage = stake.chainage.value;
+        row.centre = {stake.point.x, stake.point.y};
+        StakeRow set;
+        set.chainage = stake.chainage.value;
+        set.x = stake.point.x;
+        set.y = stake.point.y;
+        set.azimuth = packedDmsTenthSecond(stake.azimuth);
+        // Without offsets the side stakes stand on the centre, as the single
+        // curve's do with side-stake distances of 0.
+        set.leftX = set.rightX = stake.point.x;
+        set.leftY = set.rightY = stake.point.y;
+        if (!stake.sides.empty()) {
+            set.leftX = stake.sides[0].left.x;
+            set.leftY = stake.sides[0].left.y;
+            set.rightX = stake.sides[0].right.x;
+            set.rightY = stake.sides[0].right.y;
+        }
+        row.stake = set;
+        for (std::size_t pair = 1; pair < stake.sides.size(); ++pair) {
+            named.moreSides.emplace_back(Point{stake.sides[pair].left.x, stake.sides[pair].left.y},
+                                         Point{stake.sides[pair].right.x, stake.sides[pair].right.y});
+        }
+    }
+    return rows;
+}
+
+}  // namespace tav::route

@@ -1,0 +1,41 @@
+#pragma once
+
+// The route's stake table (逐桩坐标表) as the rows of the point writers
+// (export/point_table_text.h, export/point_files.h): the clipboard's TSV and
+// HTML, the CSV point table with the single curve's headings, the CASS
+// coordinate file and the P,N,E,Z,D point file.
+//
+// Names in the tables: K3+020 for a stake at a whole metre (K3+020.500
+// otherwise), the 长链's repeat with its occurrence (K50+622.000(2)), a key
+// point by its kind and chainage (ZH K3+217.403), a 断链 point by both its
+// chainages (断链 K50+622.760=K50+621.166). Names in the point files, plain
+// ASCII and unique: the stake's name, the key point's kind and JD number
+// (ZH3, HZ3, BP, EP, JD4 for an angle point), DL and the equation's number.
+// The tangent azimuth in packed DMS to 0.1″, in full precision.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "point_files.h"
+#include "point_rows.h"
+#include "route_stakes.h"
+#include "stationing.h"
+
+namespace tav::route {
+
+// The text of a key point's kind: BP, EP, ZH, HY, QZ, YH, HZ, ZY, YZ, GQ, JD.
+[[nodiscard]] std::string_view keyPointName(KeyPointKind kind) noexcept;
+
+// The name of a stake as the tables show it.
+[[nodiscard]] std::string stakeTableName(const RouteStake& stake);
+
+// The rows, in the stakes' order. The side stakes of the first offset pair
+// fill the table's columns; every pair goes to the point files.
+[[nodiscard]] std::vector<NamedPointRow> routeStakeRows(const std::vector<RouteStake>& stakes, const StationMap& map);
+
+// A radians azimuth as packed DMS to 0.1″ (7.37275 is 7°37′27.5″), in
+// [0, 360).
+[[nodiscard]] double packedDmsTenthSecond(double azimuth);
+
+}  // namespace tav::route
