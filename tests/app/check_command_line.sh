@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's command line as a user meets it: --help and --version answer
 # without any display, an unknown option is refused with the usage and exit
-# status 2, and the toolkit's own options still open the window.
+# status 2, the route commands compute without a display with their exit
+# statuses 0, 1 and 2, and the toolkit's own options still open the window.
 #
 # usage: check_command_line.sh path/to/tavrelov
 set -uo pipefail
@@ -36,6 +37,20 @@ expect 2 stderr "unknown option '--bogus'" --bogus
 expect 2 stderr "Usage: tavrelov" --bogus
 expect 2 stderr "unexpected argument 'curve.txt'" curve.txt
 expect 2 stderr "needs a value" -platform
+
+# The route commands compute without any display, before the toolkit starts.
+files=$(dirname "$0")/route_files
+expect 0 stdout "route stakes FILE --interval N" --help
+expect 0 stdout "交点号,X,Y,交点桩号,转角" route table "$files/road.csv"
+expect 0 stdout "K10+100.0000,5.0000,10077.0000,20064.0000" route point "$files/road.csv" K10+100,5
+expect 0 stdout "1,10077.0000,20064.0000,K10+100.0000,5.0000,直线," route station "$files/road.csv" 10077,20064
+expect 0 stdout "K10+500(2),10416.000,20312.000" route stakes "$files/road.csv" --interval 100 --to K10+600
+expect 0 stderr "第 3 行 JD1，交点桩号" route table "$files/typo.csv"
+expect 1 stderr "第 3 行 JD1" route table "$files/errors.csv"
+expect 1 stderr "不在路线上" route point "$files/road.csv" K12+620
+expect 2 stderr "缺少路线命令" route
+expect 2 stderr "需要 --interval" route stakes "$files/road.csv"
+expect 2 stderr "no_such_file.csv" route table "$files/no_such_file.csv"
 
 # With the toolkit's options and nothing of its own the window opens and
 # stays open: still running after three seconds (timeout's 124).

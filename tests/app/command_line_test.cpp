@@ -48,6 +48,13 @@ const Case kCases[] = {
      "'-platform' takes its value as the next argument"},
     {"switch with a value", {"-reverse=1"}, StartAction::RefuseUsage, "'-reverse' takes no value"},
     {"debugger without its value", {"-qmljsdebugger", "port:1"}, StartAction::RefuseUsage, "after '='"},
+    // A route command is the whole line: what follows `route` is its own.
+    {"route command", {"route", "table", "road.csv"}, StartAction::RunRoute, ""},
+    {"route command with options the window would refuse", {"route", "stakes", "road.csv", "--interval", "20"},
+     StartAction::RunRoute, ""},
+    {"route alone is still a route command", {"route"}, StartAction::RunRoute, ""},
+    {"route after an option is an argument", {"-reverse", "route"}, StartAction::RefuseUsage,
+     "unexpected argument 'route'"},
 };
 
 // A case shows by its name in the test's report.
@@ -73,10 +80,19 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandLineTest, testing::ValuesIn(kCases), [](c
     return name;
 });
 
+TEST(CommandLineRoute, ArgumentsAfterRouteGoToTheRouteCommand)
+{
+    const std::vector<std::string_view> arguments = {"route", "point", "road.csv", "K10+100,-5", "--help"};
+    const tav::CommandLine line = tav::readCommandLine(arguments);
+    ASSERT_EQ(line.action, StartAction::RunRoute);
+    EXPECT_EQ(line.routeArguments, (std::vector<std::string_view>{"point", "road.csv", "K10+100,-5", "--help"}));
+}
+
 TEST(CommandLineTexts, HelpNamesTheOptionsAndVersionTheRelease)
 {
     const std::string usage = tav::usageText();
-    for (const char* option : {"--help", "--version", "-platform", "-style"})
+    for (const char* option : {"--help", "--version", "-platform", "-style", "route table", "route stakes",
+                               "route point", "route station", "route landxml", "--alignment"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(tav::versionText().rfind("tavrelov " TAVRELOV_VERSION "\n", 0), 0U) << tav::versionText();
 }

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The stake table of a road of about 300 km at 1 m with side stakes, computed
+# and written as CSV by the command line, timed from outside as a user runs
+# it: the whole process, start-up, reading and computing the JD table
+# included.
+#
+#   bench/route/command_stakes.sh path/to/tavrelov [runs]
+#
+# The road: 500 JDs on legs of 560 to 680 m, turning 12° to 24° left and
+# right in turn, R 700 to 1000 m, unequal spirals of 60 to 120 m, and three
+# 断链 (two 长链 and a 短链) on straights, from a fixed seed. Prints the
+# number of stakes written and the timing of farm-bench (quote its median).
+set -euo pipefail
+program=$(realpath "$1")
+runs=${2:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 - "$work/road.csv" <<'PY'
+import math, random, sys
+random.seed(500)
+rows = []
+x, y, azimuth = 3000000.0, 500000.0, 0.3
+for i in range(502):
+    name = "BP" if i == 0 else "EP" if i == 501 else f"JD{i}"
+    cells = [name, f"{x:.4f}", f"{y:.4f}", "K0+000" if i == 0 else "", "", "", ""]
+    if 0 < i < 501:
+        cells[4] = f"{random.uniform(700, 1000):.3f}"
+        cells[5] = f"{random.uniform(60, 120):.3f}"
+        cells[6] = f"{random.uniform(60, 120):.3f}"
+        azimuth += (1 if i % 2 == 0 else -1) * math.radians(random.uniform(12, 24))
+    rows.append(",".join(cells))
+    leg = random.uniform(560, 680)
+    x += leg * math.cos(azimuth)
+    y += leg * math.sin(azimuth)
+with open(sys.argv[1], "w", encoding="utf-8") as out:
+    out.write("交点号,X,Y,交点桩号,R,Ls1,Ls2\n")
+    out.write("\n".join(rows) + "\n")
+PY
+
+# The 断链 go on straights: the middle of the straight after JD100, JD250
+# and JD400, as the route's own 直曲表 gives them.
+"$program" route table "$work/road.csv" -o "$work/table.csv"
+python3 - "$work/table.csv" "$work/road.csv" <<'PY'
+import sys
+def metres(k):
+    km, m = k[1:].split("+")
+    return int(km) * 1000 + float(m)
+rows = [line.rstrip("\r\n").split(",") for line in open(sys.argv[1], encoding="utf-8-sig")]
+head = rows[0]
+hz, zh = head.index("HZ"), head.index("ZH")
+equations = []
+shift = 0.0
+for after, change in ((100, -25.3), (250, 17.7), (400, -8.25)):
+    middle = 0.5 * (metres(rows[after + 1][hz]) + metres(rows[after + 2][zh]))
+    back = middle + shift
+    equations.append(f"K{int(back // 1000)}+{back % 1000:07.3f},K{int((back + change) // 1000)}+{(back + change) % 1000:07.3f},")
+    shift += change
+with open(sys.argv[2], "a", encoding="utf-8") as out:
+    out.write("\n[断链]\n断前桩号,断后桩号,备注\n" + "\n".join(equations) + "\n")
+PY
+
+"$program" route stakes "$work/road.csv" --interval 1 --offsets 5,5 -o "$work/stakes.csv"
+echo "stakes written: $(($(wc -l <"$work/stakes.csv") - 1)), $(du -m "$work/stakes.csv" | cut -f1) MB"
+echo "断链 points in it: $(grep -c "^断链 " "$work/stakes.csv")"
+farm-bench -n "$runs" -- "$program" route stakes "$work/road.csv" --interval 1 --offsets 5,5 -o "$work/stakes.csv"
