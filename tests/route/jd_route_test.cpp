@@ -33,7 +33,9 @@ constexpr double kPrintedSeconds = 0.05 / 3600.0 + 1e-12;  // an angle printed t
 // ---------------------------------------------------------------------------
 // The design table, as printed (直线、曲线及转角表). BP at K12+000; JD1 has
 // unequal spirals, JD2 is an angle point, JD3 a pure arc, JD4 a sharp ramp
-// R 30 / Ls 40, JD5 equal spirals, JD6 its first spiral given by A.
+// R 30 / Ls 40, JD5 equal spirals, JD6 its first spiral given by A. The
+// printed figures were computed apart from this program, by mpmath
+// quadrature at 30 digits (design_table_figures.py beside this file).
 
 struct PrintedRow {
     const char* name;
