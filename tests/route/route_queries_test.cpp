@@ -114,6 +114,23 @@ TEST(ReverseLocate, PointsAboutATightRampComeBackToo)
     expectRandomRoundTrips(testing::ramp(), 3000, 20.0, 7);
 }
 
+TEST(ReverseLocate, AFootAtAJointIsOneFoot)
+{
+    // Set off square from each main point, where two elements meet: both
+    // find the same foot, which is not a second one.
+    const ReferenceRoute route = testing::surveyRoute();
+    const ReverseIndex index(route.alignment());
+    for (const KeyPoint& key : route.alignment().keyPoints) {
+        for (const double offset : {-20.0, -0.5, 0.0, 3.0, 45.0}) {
+            const ReverseResult found = index.locate(plan(route.offsetAt(key.station, offset)));
+            ASSERT_EQ(found.where, ReverseResult::Where::OnRoute) << key.station << " " << offset;
+            EXPECT_NEAR(found.station, key.station, roundTrip) << offset;
+            EXPECT_NEAR(found.offset, offset, roundTrip) << key.station;
+            EXPECT_FALSE(found.anotherFoot) << key.station << " " << offset;
+        }
+    }
+}
+
 TEST(ReverseLocate, FarPointsFindTheNearestPlaceOfTheWholeRoad)
 {
     // Against the reference road sampled every metre: the answer is never
