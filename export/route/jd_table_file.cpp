@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "chainage_name.h"
 #include "delimited_text.h"
 #include "design_text.h"
 #include "jd_table_columns.h"
@@ -93,10 +94,14 @@ std::optional<double> readNumber(std::string_view cell)
     return value;
 }
 
+// K12+345.678 or 12345.678, and as the 直曲表 writes a 长链's repeat,
+// K12+345.678(2): the displayed chainage the check compares.
 std::optional<double> readChainage(std::string_view cell)
 {
     if (auto chainage = readKilometreChainage(cell)) return chainage;
-    return readNumber(cell);
+    if (auto number = readNumber(cell)) return number;
+    if (const auto named = readChainageName(cell)) return named->chainage.value;
+    return std::nullopt;
 }
 
 // An angle in degrees: 15°03′08″ or packed 15.0308, signed.

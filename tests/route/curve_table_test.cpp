@@ -16,6 +16,7 @@
 #include "chainage_name.h"
 #include "curve_table.h"
 #include "jd_route.h"
+#include "jd_table_file.h"
 #include "stationing.h"
 
 namespace tav::route {
@@ -270,6 +271,45 @@ TEST(CurveTable, NamesAreEscapedInHtmlAndQuotedInCsv)
     EXPECT_NE(html.find("<td>JD&lt;2&gt;,&quot;甲&quot;</td>"), std::string::npos);
     const std::string csv = curveTableCsv(c.table, c.route, c.map);
     EXPECT_NE(csv.find("\r\n\"JD<2>,\"\"甲\"\"\","), std::string::npos);
+}
+
+// The 直曲表 as CSV is a design table the JD table reader takes: read back
+// (with the [断链] section added) every check cell agrees with the route
+// computed from it; a cell altered by a typo is the one warning, on its row
+// and column, with both figures.
+TEST(CurveTable, ReadBackAsAJdTableEveryCheckCellAgrees)
+{
+    const Computed c = computed();
+    std::string csv = curveTableCsv(c.table, c.route, c.map);
+    csv += "\r\n[断链]\r\n断前桩号,断后桩号\r\nK11+400,K11+200\r\n";
+    const JdTableReading reading = readJdTableText(csv, "back");
+    ASSERT_TRUE(reading.problems.empty()) << problemList(reading.problems);
+    ASSERT_EQ(reading.table.rows.size(), 5u);
+    EXPECT_GE(reading.table.rows[1].checks.size(), 15u);  // every column of the 直曲表 but the inputs
+    const JdRoute again = computeJdRoute(reading.table);
+    EXPECT_TRUE(again.problems.size() == 1 && again.problems[0].kind == ProblemKind::AnglePoint)
+        << problemList(again.problems);
+
+    // A typo in JD1's T1 (row 3: the header is row 1, BP row 2).
+    const auto rows = tsvRows(curveTableTsv(c.table, c.route, c.map, "."));
+    const std::string t1 = rows[2][9];
+    const std::string typo = t1.substr(0, t1.size() - 2) + (t1[t1.size() - 2] == '9' ? "0" : "9") + t1.back();
+    std::string altered = csv;
+    const std::size_t at = altered.find("," + t1 + ",");
+    ASSERT_NE(at, std::string::npos);
+    altered.replace(at + 1, t1.size(), typo);
+    const JdRoute typoed = computeJdRoute(readJdTableText(altered, "typo").table);
+    std::vector<RouteProblem> checks;
+    for (const RouteProblem& p : typoed.problems) {
+        if (p.kind == ProblemKind::CheckDiffers || p.kind == ProblemKind::ChainageDiffers) checks.push_back(p);
+    }
+    ASSERT_EQ(checks.size(), 1u) << problemList(typoed.problems);
+    EXPECT_EQ(checks[0].severity, Severity::Warning);
+    EXPECT_EQ(checks[0].row, 3);
+    EXPECT_EQ(checks[0].jd, "JD1");
+    EXPECT_EQ(checks[0].column, JdColumn::T1);
+    EXPECT_NEAR(checks[0].given, std::stod(typo), 1e-9);
+    EXPECT_NEAR(checks[0].computed, std::stod(t1), 0.0005 + 1e-9);
 }
 
 struct AngleCase {
