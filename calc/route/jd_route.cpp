@@ -21,6 +21,8 @@ constexpr double kSamePlace = 0.001;
 // A turn smaller than this (about 0.002″), or this close to a half turn,
 // leaves no curve to fit: the three points are in one line.
 constexpr double kCollinear = 1e-8;
+// An arc shorter than this between two spirals is rounding, not an arc.
+constexpr double kNoArc = 1e-9;
 // Curves that touch within half a millimetre are not overlapping.
 constexpr double kTouching = 0.0005;
 // Check cells: a difference over 1 mm or 1″ is reported. The small margin
@@ -449,7 +451,10 @@ JdRoute computeJdRoute(const JdTable& table)
         const double cosA = std::cos(c.alpha);
         c.T1 = ((R + c.p2) - (R + c.p1) * cosA) / sinA + c.q1;
         c.T2 = ((R + c.p1) - (R + c.p2) * cosA) / sinA + c.q2;
-        c.Ly = std::max(0.0, R * (c.alpha - tau1 - tau2));
+        // Spirals that meet leave no arc: a remainder at the level of
+        // rounding is none, so no element of a nanometre is made.
+        c.Ly = R * (c.alpha - tau1 - tau2);
+        if (c.Ly < kNoArc) c.Ly = 0;
         c.L = c.Ly + c.ls1 + c.ls2;
         c.J = c.T1 + c.T2 - c.L;
     }

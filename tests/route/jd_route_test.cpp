@@ -807,3 +807,56 @@ TEST(JdRoute, AnAnglePointIsAWarningAndTheRoadTurnsAtTheJd)
 
 }  // namespace
 }  // namespace tav::route
+
+namespace tav::route {
+namespace {
+
+struct UnusualCurve {
+    const char* name;
+    double turnDegrees;  // right positive
+    double radius, ls1, ls2;
+    std::vector<KeyPointKind> keys;  // of JD1, in order
+};
+
+TEST(JdRoute, UnusualCurvesMatchTheIndependentComputation)
+{
+    using K = KeyPointKind;
+    const std::vector<UnusualCurve> cases = {
+        {"spirals that meet, no arc", 2 * (60.0 / 400) * 180 / kPi, 400, 60, 60, {K::ZH, K::HY, K::QZ, K::YH, K::HZ}},
+        {"half turn reached on the first spiral", 30, 300, 200, 20, {K::ZH, K::HY, K::QZ, K::YH, K::HZ}},
+        {"half turn reached on the second spiral, left", -30, 300, 20, 200, {K::ZH, K::HY, K::QZ, K::YH, K::HZ}},
+        {"a spiral in only", 25, 500, 90, 0, {K::ZH, K::HY, K::QZ, K::YZ}},
+        {"a spiral out only, left", -25, 500, 0, 90, {K::ZY, K::QZ, K::YH, K::HZ}},
+        {"hairpin of 170 degrees", 170, 30, 25, 35, {K::ZH, K::HY, K::QZ, K::YH, K::HZ}},
+        {"half a degree on R 10000", 0.5, 10000, 40, 40, {K::ZH, K::HY, K::QZ, K::YH, K::HZ}},
+    };
+    for (const UnusualCurve& u : cases) {
+        SCOPED_TRACE(u.name);
+        const JdTable table = threePoints(900, 900, u.turnDegrees, u.radius, u.ls1, u.ls2);
+        const JdRoute route = computeJdRoute(table);
+        ASSERT_FALSE(hasErrors(route.problems)) << problemText(route.problems.front());
+        const JdCurve& c = route.curves[1];
+        const IndependentCurve ref = independentCurve(u.radius, u.ls1, u.ls2, std::abs(u.turnDegrees) * kPi / 180);
+        EXPECT_EQ(c.turn, u.turnDegrees > 0 ? 1 : -1);
+        EXPECT_NEAR(c.T1, static_cast<double>(ref.T1), kExact);
+        EXPECT_NEAR(c.T2, static_cast<double>(ref.T2), kExact);
+        EXPECT_NEAR(c.L, static_cast<double>(ref.L), kExact);
+        EXPECT_NEAR(c.E, static_cast<double>(ref.E), kExact);
+        EXPECT_NEAR(c.KQZ - c.KZH, static_cast<double>(ref.toQZ), kExact);
+        // The road ends where the JD table puts HZ, on the outgoing tangent.
+        const Element& lastOfCurve = route.alignment.elements[route.alignment.elements.size() - 2];
+        const Pose hz = endPose(lastOfCurve);
+        EXPECT_NEAR(hz.point.x, c.HZ.x, 1e-6);
+        EXPECT_NEAR(hz.point.y, c.HZ.y, 1e-6);
+        EXPECT_NEAR(std::remainder(hz.azimuth - azimuthOf(table.rows[1].point, table.rows[2].point), 2 * kPi), 0.0,
+                    1e-10);
+        std::vector<KeyPointKind> keys;
+        for (const KeyPoint& k : route.alignment.keyPoints)
+            if (k.jd == 1) keys.push_back(k.kind);
+        EXPECT_EQ(keys, u.keys);
+        for (const Element& e : route.alignment.elements) EXPECT_GT(e.length, 1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace tav::route
