@@ -12,7 +12,9 @@
 #include "route_arguments.h"
 #include "route_queries.h"
 #include "route_source.h"
-#include "route_stake_texts.h"
+#include "point_files.h"
+#include "point_table_text.h"
+#include "route_stake_rows.h"
 #include "route_stakes.h"
 #include "route_usage.h"
 #include "text_encoding.h"
@@ -291,21 +293,6 @@ std::string curveTableAnswer(const RouteArguments& line, const RouteSource& sour
                : curveTableCsv(*source.jdTable, *source.jdRoute, source.stationMap);
 }
 
-StakeTextFormat stakeTextFormat(RouteOutputFormat format)
-{
-    switch (format) {
-    case RouteOutputFormat::Csv:
-        return StakeTextFormat::Csv;
-    case RouteOutputFormat::Tsv:
-        return StakeTextFormat::Tsv;
-    case RouteOutputFormat::Cass:
-        return StakeTextFormat::Cass;
-    case RouteOutputFormat::Pnezd:
-        return StakeTextFormat::Pnezd;
-    }
-    return StakeTextFormat::Csv;
-}
-
 std::string stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std::string& err)
 {
     StakeRequest request;
@@ -330,12 +317,22 @@ std::string stakeTableAnswer(const RouteArguments& line, const RouteSource& sour
     }
     if (bad) throw Stopped{kStoppedByErrors};
 
-    std::vector<std::string> jdNames;
-    if (source.jdTable) {
-        for (const JdRow& row : source.jdTable->rows) jdNames.push_back(row.name);
+    // Through the point writers of the single curve and the route window:
+    // the same headings, names and files. Numbers with a point, whatever
+    // the region: the command line writes for programs as much as for people.
+    const std::vector<NamedPointRow> rows =
+        routeStakeRows(routeStakes(source.alignment, source.stationMap, request), source.stationMap);
+    switch (line.format) {
+    case RouteOutputFormat::Csv:
+        return pointTableCsv(rows, ".");
+    case RouteOutputFormat::Tsv:
+        return pointTableTsv(rows, ".");
+    case RouteOutputFormat::Cass:
+        return cassCoordinateFile(rows);
+    case RouteOutputFormat::Pnezd:
+        return pnezdPointFile(rows);
     }
-    const std::vector<RouteStake> stakes = routeStakes(source.alignment, source.stationMap, request);
-    return stakeTableText(stakes, source.alignment, jdNames, line.offsets.size(), stakeTextFormat(line.format));
+    return {};
 }
 
 std::string answerOf(const RouteArguments& line, std::string& err)

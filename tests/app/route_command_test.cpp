@@ -464,23 +464,20 @@ TEST(RouteStakes, WholeChainagesRestartAfterTheLongChain)
     ASSERT_EQ(output.exitCode, 0) << output.err;
     const std::vector<std::string> lines = linesOf(output.out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "点名,X坐标,Y坐标,切线方位角(度.分秒),切线方位角,左边桩X,左边桩Y,右边桩X,右边桩Y,线元,交点");
+    // The single curve's point-table headings.
+    EXPECT_EQ(lines[0], "点名,X坐标,Y坐标,切线方位角(度.分秒),切线方位角,左边桩X,左边桩Y,右边桩X,右边桩Y");
     std::vector<std::string> names;
     for (std::size_t i = 1; i < lines.size(); ++i) names.push_back(cellsOf(lines[i])[0]);
     ASSERT_GE(names.size(), 9U);
     const std::vector<std::string> firstNames(names.begin(), names.begin() + 7);
     EXPECT_EQ(firstNames, (std::vector<std::string>{"BP K10+000.000", "K10+100", "K10+200", "K10+300", "K10+400",
-                                                    "断链 K10+500.000=K10+480.000(2)", "K10+500(2)"}));
+                                                    "断链 K10+500.000=K10+480.000", "K10+500(2)"}));
     // On the straight: 520 m along (0.8, 0.6); left is (0.6, -0.8) times 5.
     EXPECT_EQ(lineNamed(output.out, "K10+500(2)"),
-              "K10+500(2),10416.000,20312.000,36.52116,36°52′11.6″,10419.000,20308.000,10413.000,20316.000,直线,");
-    // The first curve starts on the page, named with its JD.
-    bool zh = false;
-    for (const std::string& line : lines) {
-        const std::vector<std::string> cells = cellsOf(line);
-        if (cells[0].rfind("ZH K10+6", 0) == 0) zh = cells[9] == "缓和曲线" && cells[10] == "JD1";
-    }
-    EXPECT_TRUE(zh) << output.out;
+              "K10+500(2),10416.000,20312.000,36.52116,36°52′11.6″,10419.000,20308.000,10413.000,20316.000");
+    // The first curve's ZH is where the 直曲表 puts it.
+    const std::string zh = cellsOf(linesOf(run({"table", kRoad}).out)[2])[14];
+    EXPECT_NE(lineNamed(output.out, "ZH " + zh), "") << zh << "\n" << output.out;
     EXPECT_EQ(names.back(), "K10+700");
 }
 
