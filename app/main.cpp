@@ -9,6 +9,7 @@
 
 #include "command_line.h"
 #include "form1.h"
+#include "missing_display.h"
 #include "translations.h"
 #include "window_features.h"
 
@@ -19,7 +20,11 @@ int main(int argc, char* argv[])
     if (const auto exitCode = tav::answerWithoutWindow(tav::readCommandLine(arguments), stdout, stderr))
         return *exitCode;
 
+    // No display: one line and status 1, not the toolkit's abort.
+    if (const auto exitCode = tav::refuseWithoutDisplay(arguments, stderr)) return *exitCode;
+    tav::ToolkitStartGuard startGuard;
     QApplication application(argc, argv);
+    startGuard.started();
     QApplication::setApplicationName(QStringLiteral("tavrelov"));
     QApplication::setDesktopFileName(QStringLiteral("tavrelov"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavrelov.png")));

@@ -1,8 +1,6 @@
 #include "export_actions.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -19,11 +17,19 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QPrintPreviewWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QPageRanges>
 
+#include "atomic_file.h"
 #include "form1.h"
+#include "output_progress.h"
 #include "point_files.h"
 #include "point_table_text.h"
+#include "print_output.h"
 #include "report_printing.h"
 #include "widget_calculator_window.h"
 
@@ -66,10 +72,9 @@ const CurveResult* resultOrSay(ExportState& state)
     return result;
 }
 
-void sayWriteFailed(ExportState& state, const QString& path, const QString& reason)
+void sayWriteFailed(ExportState& state, const WriteFailure& failure)
 {
-    showModalMessage(state.form, QMessageBox::Warning, qs(kWriteFailedTitle),
-                     QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason));
+    showModalMessage(state.form, QMessageBox::Warning, qs(kWriteFailedTitle), writeFailedText(failure));
 }
 
 // The file name a save dialog suggests: the project's name where it can be
@@ -83,46 +88,14 @@ QString suggestedPath(const ExportState& state, const CurveResult& result, std::
     return QDir(folder).filePath(base + toQString(extension));
 }
 
-// The chosen path with the extension of the chosen format added when the
-// name has none.
-QString withExtension(const QString& path, std::string_view extension)
-{
-    if (!QFileInfo(path).suffix().isEmpty()) return path;
-    return path + toQString(extension);
-}
-
-// The toolkit's reason for a failed file operation; where it has none (a
-// rename that failed), the system's, from the error number the failing call
-// left.
-QString failureReason(const QFileDevice& file, int systemError)
-{
-    QString reason = file.errorString();
-    if ((reason.isEmpty() || reason == QStringLiteral("Unknown error")) && systemError != 0) {
-        return QString::fromLocal8Bit(std::strerror(systemError));
-    }
-    return reason;
-}
-
-// Writes `bytes` to `path` atomically; on failure says so, naming the file
-// and the reason, and any earlier file of that name is kept.
+// Writes `bytes` to `path` through the one writer; on failure says so,
+// naming the file and the reason, and any earlier file of that name is kept.
 bool writeFile(ExportState& state, const QString& path, const std::string& bytes)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        sayWriteFailed(state, path, failureReason(file, errno));
-        return false;
-    }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        sayWriteFailed(state, path, reason);
-        return false;
-    }
-    errno = 0;
-    if (!file.commit()) {
-        sayWriteFailed(state, path, failureReason(file, errno));
+    try {
+        writeFileAtomically(filePathBytes(path), bytes);
+    } catch (const WriteFailure& failure) {
+        sayWriteFailed(state, failure);
         return false;
     }
     state.folder = QFileInfo(path).absolutePath();
@@ -161,7 +134,7 @@ void exportPoints(ExportState& state)
 
     // A name typed with one of the three extensions says the format; any
     // other name is written in the chosen filter's format.
-    const QString path = withExtension(choice->path, fileExtension(filtered));
+    const QString path = pathWithExtension(choice->path, toQString(fileExtension(filtered)));
     const PointFileFormat format = formatOfFileName(path.toStdString()).value_or(filtered);
     state.pointFilter = filter;
     writeFile(state, path, pointFile(format, *result, state.form.calculatorWindow().decimalSeparator()));
@@ -169,64 +142,75 @@ void exportPoints(ExportState& state)
 
 PrintedReports reportsOf(const ExportState& state, const CurveResult& result)
 {
-    const WidgetCalculatorWindow& window = state.form.calculatorWindow();
-    return {toQString(result.input.projectName), toQString(result.input.calculatorName),
-            QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat),
-            window.reportBox(ReportBox::txtkpt).toPlainText(), window.reportBox(ReportBox::txtrlt).toPlainText()};
+    return printedReports(result, state.form.calculatorWindow().decimalSeparator(),
+                          QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+// The pages the print dialog asked for: all, or its range.
+QPageRanges wantedPages(const QPrinter& printer)
+{
+    if (printer.printRange() == QPrinter::PageRange) return printer.pageRanges();
+    return {};
 }
 
 void printReports(ExportState& state)
 {
-    const CurveResult* result = resultOrSay(state);
-    if (result == nullptr) return;
+    // The result is held for the whole job: a press meanwhile does not
+    // change what is printed.
+    const std::shared_ptr<const CurveResult> result = state.form.lastResult();
+    if (resultOrSay(state) == nullptr) return;
+    const PrintedReports reports = reportsOf(state, *result);
+
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(toQString(result->input.projectName));
+    const auto preview = [&reports](QPrinter& shown) {
+        PagePainting how;
+        how.pageLimit = kPreviewPageLimit;
+        paintReports(shown, reports, how);
+    };
+    if (!state.dialogs.showPrintPreview(state.form, printer, preview)) return;
     if (!state.dialogs.askPrinter(state.form, printer)) return;
-    if (!paintReports(printer, reportsOf(state, *result))) {
-        showModalMessage(state.form, QMessageBox::Warning, QStringLiteral("打印失败"),
-                         QStringLiteral("无法打印到“%1”。").arg(printer.printerName().isEmpty()
-                                                                      ? printer.outputFileName()
-                                                                      : printer.printerName()));
+
+    OutputProgress progress(state.form, QStringLiteral("正在打印…"));
+    try {
+        printThrough(printer, [&](QPagedPaintDevice& device) {
+            PagePainting how;
+            how.pages = wantedPages(printer);
+            how.goOn = progress.goOn();
+            return paintReports(device, reports, how);
+        });
+    } catch (const WriteFailure& failure) {
+        showModalMessage(state.form, QMessageBox::Warning, qs(kPrintFailedTitle), printFailedText(failure));
+    } catch (const PrinterFailure& failure) {
+        showModalMessage(state.form, QMessageBox::Warning, qs(kPrintFailedTitle), printFailedText(failure));
     }
 }
 
 void exportPdf(ExportState& state)
 {
-    const CurveResult* result = resultOrSay(state);
-    if (result == nullptr) return;
+    const std::shared_ptr<const CurveResult> result = state.form.lastResult();
+    if (resultOrSay(state) == nullptr) return;
     SaveFileRequest request;
     request.caption = QStringLiteral("导出 PDF");
     request.filters = QStringList{qs(kPdfFilter)};
     request.suggestedPath = suggestedPath(state, *result, ".pdf");
     const std::optional<SaveFileChoice> choice = state.dialogs.askSaveFileName(state.form, request);
     if (!choice || choice->path.isEmpty()) return;
-    const QString path = withExtension(choice->path, ".pdf");
+    const QString path = pathWithExtension(choice->path, QStringLiteral(".pdf"));
+    const PrintedReports reports = reportsOf(state, *result);
 
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        sayWriteFailed(state, path, failureReason(file, errno));
-        return;
+    OutputProgress progress(state.form, QStringLiteral("正在写入 PDF…"));
+    try {
+        const PaintEnd end = writePdfFile(path, toQString(result->input.projectName) + QStringLiteral(" 逐桩坐标"), 0,
+                                          [&](QPagedPaintDevice& device) {
+                                              PagePainting how;
+                                              how.goOn = progress.goOn();
+                                              return paintReports(device, reports, how);
+                                          });
+        if (end == PaintEnd::Painted) state.folder = QFileInfo(path).absolutePath();
+    } catch (const WriteFailure& failure) {
+        sayWriteFailed(state, failure);
     }
-    bool painted = false;
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(toQString(result->input.projectName) + QStringLiteral(" 逐桩坐标"));
-        writer.setCreator(QStringLiteral("Tavrelov 2.0"));
-        painted = paintReports(writer, reportsOf(state, *result));
-    }
-    if (!painted || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        sayWriteFailed(state, path, reason);
-        return;
-    }
-    errno = 0;
-    if (!file.commit()) {
-        sayWriteFailed(state, path, failureReason(file, errno));
-        return;
-    }
-    state.folder = QFileInfo(path).absolutePath();
 }
 
 QAction* addAction(Form1& form, const char* objectName, const char* text, const QKeySequence& shortcut,
@@ -269,6 +253,57 @@ std::optional<SaveFileChoice> askSaveFileNameWithDialog(QWidget& parent, const S
     if (!accepted) return std::nullopt;
     return SaveFileChoice{dialog.selectedFiles().constFirst(),
                           static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter()))};
+}
+
+QString pathWithExtension(const QString& path, const QString& extension)
+{
+    const QFileInfo info(path);
+    const QString typed = info.fileName();
+    QString name = typed;
+    while (name.endsWith(u'.')) name.chop(1);
+    const QString folder = path.left(path.size() - typed.size());
+    if (name.isEmpty()) return path + extension.mid(1);
+    if (!QFileInfo(name).suffix().isEmpty()) return folder + name;
+    return folder + name + extension;
+}
+
+std::unique_ptr<QDialog> makePrintPreviewDialog(QWidget& parent, QPrinter& printer,
+                                                const std::function<void(QPrinter&)>& paint)
+{
+    auto made = std::make_unique<QDialog>(&parent);
+    QDialog& dialog = *made;
+    dialog.setObjectName(QStringLiteral("printPreviewDialog"));
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    dialog.resize(900, 1000);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* preview = new QPrintPreviewWidget(&printer, &dialog);
+    preview->setObjectName(QStringLiteral("printPreview"));
+    QObject::connect(preview, &QPrintPreviewWidget::paintRequested, &dialog,
+                     [paint](QPrinter* shown) { paint(*shown); });
+    layout->addWidget(preview, 1);
+    auto* count = new QLabel(&dialog);
+    count->setObjectName(QStringLiteral("printPreviewPages"));
+    layout->addWidget(count);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("打印…"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    preview->updatePreview();
+    preview->fitToWidth();
+    count->setText(preview->pageCount() >= kPreviewPageLimit
+                       ? QStringLiteral("预览只显示前 %1 页；打印时输出全部页面。").arg(kPreviewPageLimit)
+                       : QStringLiteral("共 %1 页").arg(preview->pageCount()));
+    return made;
+}
+
+bool showPrintPreviewDialog(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint)
+{
+    const std::unique_ptr<QDialog> dialog = makePrintPreviewDialog(parent, printer, paint);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    returnFromMessage(parent);
+    return accepted;
 }
 
 bool askPrinterWithDialog(QWidget& parent, QPrinter& printer)

@@ -6,15 +6,22 @@
 // both report boxes and answer their shortcuts anywhere in the window. Each
 // works from the last completed calculation and says so when there is none.
 //
-// The file and printer dialogs are reached through replaceable functions, so
-// the window's tests answer them without opening a dialog.
+// 打印… and 导出 PDF… print the last calculation from its numbers, not from
+// the boxes' text. 打印… shows a preview first. Every file goes through the
+// one atomic writer; long output shows its progress with 取消, which writes
+// nothing and keeps the old file.
+//
+// The file, preview and printer dialogs are reached through replaceable
+// functions, so the window's tests answer them without opening a dialog.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -40,6 +47,10 @@ struct SaveFileChoice {
 using AskSaveFileName = std::function<std::optional<SaveFileChoice>(QWidget& parent, const SaveFileRequest&)>;
 // Sets up the printer (which printer, pages, copies); false when cancelled.
 using AskPrinter = std::function<bool(QWidget& parent, QPrinter& printer)>;
+// Shows the pages `paint` paints on the printer; true when the user goes on
+// to print.
+using ShowPrintPreview =
+    std::function<bool(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint)>;
 
 // The toolkit's save dialog, with its overwrite question; the suffix of the
 // chosen filter is added to a name typed without one.
@@ -48,9 +59,19 @@ std::optional<SaveFileChoice> askSaveFileNameWithDialog(QWidget& parent, const S
 // The toolkit's print dialog.
 bool askPrinterWithDialog(QWidget& parent, QPrinter& printer);
 
+// The toolkit's print preview, with 打印… and 取消: the dialog, its pages
+// painted, and the dialog run.
+[[nodiscard]] std::unique_ptr<QDialog> makePrintPreviewDialog(QWidget& parent, QPrinter& printer,
+                                                              const std::function<void(QPrinter&)>& paint);
+bool showPrintPreviewDialog(QWidget& parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint);
+
+// A preview shows at most this many pages.
+inline constexpr int kPreviewPageLimit = 200;
+
 struct ExportDialogs {
     AskSaveFileName askSaveFileName = askSaveFileNameWithDialog;
     AskPrinter askPrinter = askPrinterWithDialog;
+    ShowPrintPreview showPrintPreview = showPrintPreviewDialog;
 };
 
 // The object names of the four actions.
@@ -66,6 +87,15 @@ inline constexpr const char* kNothingToExportText = "没有可导出的计算结
 // The title of the message of a file that could not be written; its text
 // names the file and the reason.
 inline constexpr const char* kWriteFailedTitle = "导出失败";
+inline constexpr const char* kPrintFailedTitle = "打印失败";
+
+// The object name of the progress dialog of long output.
+inline constexpr const char* kOutputProgress = "outputProgress";
+
+// The path a save writes to: the chosen format's extension added to a name
+// typed without one, trailing dots of the name dropped first ("name." is
+// name.dat, never name..dat).
+[[nodiscard]] QString pathWithExtension(const QString& path, const QString& extension);
 
 // Creates the four actions on `form` and both report boxes.
 void attachExportActions(Form1& form, ExportDialogs dialogs = {});

@@ -1,55 +1,47 @@
 #include "plan_export.h"
 
+#include <cerrno>
+#include <string_view>
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QPrinter>
-#include <QSaveFile>
+#include <QPagedPaintDevice>
 #include <QSvgGenerator>
 
+#include "atomic_file.h"
 #include "plan_painter.h"
 #include "plan_view.h"
+#include "print_output.h"
 #include "scale_bar.h"
 
 namespace tav {
 
 namespace {
 
-QString failedWrite(const QString& path, const QString& reason)
+void writeWhole(const QString& path, const QByteArray& bytes)
 {
-    return QStringLiteral("无法保存 %1：%2").arg(QFileInfo(path).absoluteFilePath(), reason);
-}
-
-// Writes `bytes` to `path` through a temporary file renamed over it.
-QString writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failedWrite(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failedWrite(path, reason);
-    }
-    if (!file.commit()) return failedWrite(path, file.errorString());
-    return {};
+    writeFileAtomically(filePathBytes(path),
+                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace
 
-QString writePlanPng(const PlanView& view, const QString& path)
+void writePlanPng(const PlanView& view, const QString& path)
 {
     const QImage image = view.renderImage(view.devicePixelRatioF());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(image)) return failedWrite(path, writer.errorString());
-    return writeWhole(path, bytes);
+    // Encoding in memory fails only for want of memory.
+    if (!writer.write(image)) throw WriteFailure(WriteFailureKind::Other, WriteStep::Writing, filePathBytes(path), ENOMEM);
+    writeWhole(path, bytes);
 }
 
-QString writePlanSvg(const PlanView& view, const QString& path)
+void writePlanSvg(const PlanView& view, const QString& path)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -68,16 +60,18 @@ QString writePlanSvg(const PlanView& view, const QString& path)
         paintPlan(painter, view.model(), view.viewTransform());
     }
     buffer.close();
-    return writeWhole(path, bytes);
+    writeWhole(path, bytes);
 }
 
-double printPlan(QPrinter& printer, const plan::PlanModel& model)
+std::optional<double> printPlan(QPagedPaintDevice& device, const plan::PlanModel& model)
 {
     // The page less a band for the title at the top and the scale bar at the
-    // bottom, in metres of paper.
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    const double dotsPerMetre = printer.resolution() / 0.0254;
-    const double unit = printer.resolution() / 96.0;
+    // bottom, in metres of paper. The painter's coordinates are the
+    // printable area in device pixels.
+    const QSizeF page(device.width(), device.height());
+    const double resolution = device.logicalDpiX();
+    const double dotsPerMetre = resolution / 0.0254;
+    const double unit = resolution / 96.0;
     const double band = 60 * unit;
     const double paperWidth = (page.width() - 2 * band) / dotsPerMetre;
     const double paperHeight = (page.height() - 3 * band) / dotsPerMetre;
@@ -88,8 +82,10 @@ double printPlan(QPrinter& printer, const plan::PlanModel& model)
     view.centre = {(extent.minX + extent.maxX) / 2, (extent.minY + extent.maxY) / 2};
     view.pixelsPerMetre = dotsPerMetre / scale;
     view.viewport = {page.width(), page.height()};
-    QPainter painter(&printer);
+    QPainter painter;
+    if (!painter.begin(&device)) return std::nullopt;
     paintPlan(painter, &model, view, {unit, QStringLiteral("1:%1").arg(scale, 0, 'f', 0)});
+    if (!painter.end()) return std::nullopt;
     return scale;
 }
 

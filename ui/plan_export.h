@@ -1,25 +1,30 @@
 #pragma once
 
 // The plan out of the program: the view as a PNG image or an SVG drawing,
-// and a printed sheet at a usual scale that fits the page. Files are written
-// whole or not at all: a failed write leaves any earlier file as it was.
+// and a printed sheet at a usual scale that fits the page. Files go through
+// the one atomic writer: written whole or not at all, a failed write leaves
+// any earlier file as it was and throws WriteFailure.
+
+#include <optional>
 
 #include <QString>
 
 #include "plan_model.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace tav {
 
 class PlanView;
 
-// Empty when written; otherwise the reason, naming the file.
-[[nodiscard]] QString writePlanPng(const PlanView& view, const QString& path);
-[[nodiscard]] QString writePlanSvg(const PlanView& view, const QString& path);
+// Throw WriteFailure when the file cannot be written.
+void writePlanPng(const PlanView& view, const QString& path);
+void writePlanSvg(const PlanView& view, const QString& path);
 
-// The whole plan on one page at the usual scale 1:N that fits it, with the
-// scale in the title and the scale bar. Returns N.
-double printPlan(QPrinter& printer, const plan::PlanModel& model);
+// The whole plan on one page of the device (a printer, or the PDF of a print
+// to a file) at the usual scale 1:N that fits it, with the scale in the
+// title and the scale bar. Returns N, or nothing when the device could not
+// be painted on.
+std::optional<double> printPlan(QPagedPaintDevice& device, const plan::PlanModel& model);
 
 }  // namespace tav

@@ -2,11 +2,10 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -14,6 +13,7 @@
 #include "form1.h"
 #include "plan_export.h"
 #include "plan_view.h"
+#include "print_output.h"
 #include "report_text_edit.h"
 #include "scale_bar.h"
 
@@ -108,7 +108,10 @@ void PlanWindow::showScale()
                             .arg(QString::number(scale, 'f', 0)));
 }
 
-void PlanWindow::reportFailure(const QString& reason) { QMessageBox::warning(this, kWindowTitle, reason); }
+void PlanWindow::reportFailure(const QString& title, const QString& reason)
+{
+    QMessageBox::warning(this, title, reason);
+}
 
 void PlanWindow::savePng()
 {
@@ -125,27 +128,44 @@ void PlanWindow::saveSvg()
 // Asks for a file name and writes the view there; a failed write says which
 // file and why.
 void PlanWindow::saveView(const QString& caption, const QString& fileName, const QString& filter,
-                          QString (*write)(const PlanView&, const QString&))
+                          void (*write)(const PlanView&, const QString&))
 {
-    const QString path = QFileDialog::getSaveFileName(this, caption, QDir::home().filePath(fileName), filter);
-    if (path.isEmpty()) return;
-    const QString failure = write(*view_, path);
-    if (!failure.isEmpty()) reportFailure(failure);
+    SaveFileRequest request;
+    request.caption = caption;
+    request.suggestedPath = QDir(folder_.isEmpty() ? QDir::homePath() : folder_).filePath(fileName);
+    request.filters = QStringList{filter};
+    const std::optional<SaveFileChoice> choice = dialogs_.askSaveFileName(*this, request);
+    if (!choice || choice->path.isEmpty()) return;
+    const QString path = pathWithExtension(choice->path, QStringLiteral(".") + QFileInfo(fileName).suffix());
+    try {
+        write(*view_, path);
+    } catch (const WriteFailure& failure) {
+        reportFailure(QString::fromUtf8(kWriteFailedTitle), writeFailedText(failure));
+        return;
+    }
+    folder_ = QFileInfo(path).absolutePath();
 }
 
 void PlanWindow::print()
 {
     const plan::PlanModel* model = view_->model();
     if (model == nullptr) {
-        reportFailure(QStringLiteral("没有可打印的平面图：请先完成一次计算。"));
+        reportFailure(kWindowTitle, QStringLiteral("没有可打印的平面图：请先完成一次计算。"));
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("打印平面图"));
-    if (dialog.exec() != QDialog::Accepted) return;
-    printPlan(printer, *model);
+    printer.setDocName(QStringLiteral("平面图"));
+    if (!dialogs_.askPrinter(*this, printer)) return;
+    try {
+        printThrough(printer, [model](QPagedPaintDevice& device) {
+            return printPlan(device, *model) ? PaintEnd::Painted : PaintEnd::DeviceFailed;
+        });
+    } catch (const WriteFailure& failure) {
+        reportFailure(QString::fromUtf8(kPrintFailedTitle), printFailedText(failure));
+    } catch (const PrinterFailure& failure) {
+        reportFailure(QString::fromUtf8(kPrintFailedTitle), printFailedText(failure));
+    }
 }
 
 void attachPlanView(Form1& form)

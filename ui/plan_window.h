@@ -7,6 +7,8 @@
 
 #include <QMainWindow>
 
+#include "export_actions.h"
+
 class QLabel;
 
 namespace tav {
@@ -22,10 +24,15 @@ public:
 
     [[nodiscard]] PlanView& view() const { return *view_; }
 
-    // Save and print, asking for the file or the printer.
+    // Save and print, asking for the file or the printer. The save dialog
+    // starts in the folder last saved to; a failed save or print says which
+    // file or printer and why.
     void savePng();
     void saveSvg();
     void print();
+
+    // The save and print dialogs, replaceable for the tests.
+    void setDialogs(ExportDialogs dialogs) { dialogs_ = std::move(dialogs); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,9 +40,9 @@ protected:
 private:
     void followResult();
     void showScale();
-    void reportFailure(const QString& reason);
+    void reportFailure(const QString& title, const QString& reason);
     void saveView(const QString& caption, const QString& fileName, const QString& filter,
-                  QString (*write)(const PlanView&, const QString&));
+                  void (*write)(const PlanView&, const QString&));
 
     Form1& form_;
     PlanView* view_ = nullptr;
@@ -43,6 +50,8 @@ private:
     QLabel* scaleLine_ = nullptr;
     // A result came while the window was hidden.
     bool stale_ = true;
+    ExportDialogs dialogs_;
+    QString folder_;  // last saved to
 };
 
 // Adds 平面图 (F3) to the window and to both report boxes' context menus.

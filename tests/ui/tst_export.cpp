@@ -22,12 +22,24 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QAbstractButton>
+#include <QPrintPreviewWidget>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QTest>
 
 #include <unistd.h>
 
 #include "export_actions.h"
+#include "point_files.h"
 #include "point_table_text.h"
+#include "report_printing.h"
+#include "widget_calculator_window.h"
 #include "window_under_test.h"
 
 using tav::test::WindowUnderTest;
@@ -41,6 +53,16 @@ QByteArray readAll(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
+}
+
+// The text of a PDF as pdftotext lays it out.
+QString pdfText(const QString& path)
+{
+    QProcess extract;
+    extract.start(QStringLiteral(TAVRELOV_PDFTOTEXT), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                                       QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!extract.waitForFinished(60000) || extract.exitCode() != 0) return {};
+    return QString::fromUtf8(extract.readAllStandardOutput());
 }
 
 QByteArray golden(const char* name) { return readAll(QStringLiteral(TAVRELOV_EXPORT_GOLDEN_DIR "/") + QString::fromLatin1(name)); }
@@ -79,8 +101,16 @@ private slots:
     void failedWriteKeepsTheOldFileAndTheReports_data();
     void failedWriteKeepsTheOldFileAndTheReports();
     void readOnlyFolder();
+    void longestNameIsReplacedAgainAndATrailingDotIsNoSecondDot_data();
+    void longestNameIsReplacedAgainAndATrailingDotIsNoSecondDot();
     void printAndPdf_data();
     void printAndPdf();
+    void printedFromTheDataNotFromTheBoxes();
+    void printRangeAndPreview();
+    void defaultPreviewShowsThePagesAndTheirCount();
+    void cancelledOutputWritesNothing_data();
+    void cancelledOutputWritesNothing();
+    void printToFileFailureNamesTheReason();
 
 private:
     // The example with a right turn, calculated; the focus in txtrlt.
@@ -96,6 +126,13 @@ private:
     QList<tav::SaveFileRequest> saveRequests_;
     QString printTo_;
     int printerRequests_ = 0;
+    // The print dialog's page range (from, to), 0 for all.
+    int printFrom_ = 0;
+    int printTo2_ = 0;
+    bool previewAnswer_ = true;
+    int previewRequests_ = 0;
+    // The default preview dialog instead of the test's answer.
+    bool realPreview_ = false;
 };
 
 void ExportTest::init()
@@ -108,6 +145,10 @@ void ExportTest::init()
     saveRequests_.clear();
     printTo_.clear();
     printerRequests_ = 0;
+    printFrom_ = printTo2_ = 0;
+    previewAnswer_ = true;
+    previewRequests_ = 0;
+    realPreview_ = false;
     tav::ExportDialogs dialogs;
     dialogs.askSaveFileName = [this](QWidget&, const tav::SaveFileRequest& request) {
         saveRequests_.append(request);
@@ -118,7 +159,17 @@ void ExportTest::init()
         if (printTo_.isEmpty()) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printTo_);
+        if (printFrom_ > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(printFrom_, printTo2_);
+        }
         return true;
+    };
+    dialogs.showPrintPreview = [this](QWidget& parent, QPrinter& printer,
+                                      const std::function<void(QPrinter&)>& paint) {
+        ++previewRequests_;
+        if (realPreview_) return tav::showPrintPreviewDialog(parent, printer, paint);
+        return previewAnswer_;
     };
     tav::attachExportActions(window_->form(), dialogs);
 }
@@ -278,13 +329,10 @@ void ExportTest::failedWriteKeepsTheOldFileAndTheReports_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("oldFile");
-    QTest::newRow("a path that is a folder") << "folder.dat" << "Filename refers to a directory" << false;
-    QTest::newRow("a folder that does not exist") << "missing/points.dat" << "No such file or directory" << false;
-    // The temporary copy beside a file with the longest name a folder takes
-    // cannot be renamed into place: the write fails at its very end, also
-    // for root, and the old file must be whole.
-    QTest::newRow("failing at the last step") << QString(251, u'a') + QStringLiteral(".dat") << "File name too long"
-                                              << true;
+    QTest::newRow("a path that is a folder") << "folder.dat" << "目标是文件夹" << false;
+    QTest::newRow("a folder that does not exist") << "missing/points.dat" << "文件夹不存在" << false;
+    QTest::newRow("a name longer than the folder takes") << QString(252, u'a') + QStringLiteral(".dat")
+                                                         << "文件名太长" << false;
 }
 
 // A file that cannot be written is named in a message with the reason; an
@@ -335,7 +383,7 @@ void ExportTest::readOnlyFolder()
     }
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     saveAnswer_ = tav::SaveFileChoice{path, 1};
-    expectWriteFailed(path, QStringLiteral("Permission denied"));
+    expectWriteFailed(path, qs("没有权限"));
     QTest::keyClick(window_->report("txtrlt"), Qt::Key_S, Qt::ControlModifier);
     QTRY_COMPARE(window_->boxes().seenCount(), 2);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -370,24 +418,36 @@ void ExportTest::printAndPdf()
     }
     const QByteArray pdf = readAll(path);
     QVERIFY2(pdf.startsWith("%PDF-"), "not a PDF");
+    QCOMPARE(folder_.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("reports.pdf")});
+    QCOMPARE(previewRequests_, printer ? 1 : 0);
 
-    QProcess extract;
-    extract.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                              QStringLiteral("-")});
-    QVERIFY(extract.waitForFinished(20000));
-    QCOMPARE(extract.exitCode(), 0);
-    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
-
+    const QString text = pdfText(path);
+    QVERIFY(!text.isEmpty());
     QStringList extracted;
     for (const QString& line : text.split(u'\n')) extracted.append(collapsed(line));
-    const QStringList boxLines = window_->reportText("txtkpt").split(u'\n') + window_->reportText("txtrlt").split(u'\n');
+
+    // Every row of the point table, as the CSV holds it (coordinates to three
+    // decimals, K-form names), is one printed line: the name, X, Y, the
+    // packed azimuth and the side stakes.
+    const QStringList csv = QString::fromUtf8(golden("example_right.csv")).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
     int compared = 0;
-    for (const QString& line : boxLines) {
-        if (line.trimmed().isEmpty()) continue;
-        QVERIFY2(extracted.contains(collapsed(line)), qPrintable(QStringLiteral("missing in the PDF: ") + line));
+    for (qsizetype i = 1; i < csv.size(); ++i) {
+        if (csv[i].isEmpty()) continue;
+        QStringList cells = csv[i].split(u',');
+        cells.removeAt(4);  // the degree-minute-second azimuth is not printed
+        const QString line = collapsed(cells.join(u' '));
+        QVERIFY2(extracted.contains(line), qPrintable(QStringLiteral("missing in the PDF: ") + line));
         ++compared;
     }
     QVERIFY(compared > 120);
+    // The named points with their K-form chainages and coordinates, the
+    // elements to three decimals.
+    for (const char* line : {"ZH K3+217.403 4040725.774 495540.975", "HY K3+397.403 4040903.412 495569.706",
+                             "YH K3+874.184 4041333.089 495767.598", "HZ K3+994.184 4041426.031 495843.479",
+                             "p1 1.227 p2 0.545", "q1 89.980 q2 59.994", "T1 411.230 T2 383.572",
+                             "Ly 476.782 L 776.782", "E 47.127"}) {
+        QVERIFY2(extracted.contains(collapsed(qs(line))), line);
+    }
     const int pages = static_cast<int>(text.count(u'\f')) + (text.endsWith(u'\f') ? 0 : 1);
     QVERIFY(pages >= 2);
     QVERIFY(extracted.contains(collapsed(QStringLiteral("第 1 页，共 %1 页").arg(pages))));
@@ -405,7 +465,7 @@ void ExportTest::printAndPdf()
     const QString words = QString::fromUtf8(boxes.readAllStandardOutput());
     const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
-    const QRegularExpression chainage(QStringLiteral("^\\d+\\+\\d{3}$"));
+    const QRegularExpression chainage(QStringLiteral("^K\\d+\\+\\d{3}$"));
     // The words of each printed line, by page and top edge, left to right.
     struct Word {
         double left = 0;
@@ -440,6 +500,211 @@ void ExportTest::printAndPdf()
         const auto [low, high] = std::minmax_element(marks[c].begin(), marks[c].end());
         QVERIFY2(*high - *low < 0.5, qPrintable(QStringLiteral("column %1 wanders by %2 pt").arg(c + 2).arg(*high - *low)));
     }
+}
+
+void ExportTest::longestNameIsReplacedAgainAndATrailingDotIsNoSecondDot_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    // 250 bytes: the name the window suggests for a Chinese project name of
+    // about 83 characters. A temporary name longer than the target's made a
+    // second save of it fail.
+    const QString chinese = QString(82, QChar(0x6869)) + QStringLiteral(".dat");  // 桩 x 82
+    QTest::newRow("250-byte name") << chinese << chinese;
+    QTest::newRow("255-byte name") << QString(251, u'a') + QStringLiteral(".dat")
+                                   << QString(251, u'a') + QStringLiteral(".dat");
+    QTest::newRow("a trailing dot") << QStringLiteral("name.") << QStringLiteral("name.dat");
+    QTest::newRow("trailing dots") << QStringLiteral("name...") << QStringLiteral("name.dat");
+    QTest::newRow("its own extension and a dot") << QStringLiteral("name.csv.") << QStringLiteral("name.csv");
+}
+
+// The same name saved twice: both saves write the whole file; a name typed
+// with a trailing dot gets one dot before the extension.
+void ExportTest::longestNameIsReplacedAgainAndATrailingDotIsNoSecondDot()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    calculateExample();
+    if (typed.startsWith(QChar(0x6869))) QCOMPARE(typed.toUtf8().size(), 250);
+    saveAnswer_ = tav::SaveFileChoice{folder_.absoluteFilePath(typed), 0};
+    const QString path = folder_.absoluteFilePath(written);
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old file\r\n");
+    }
+    for (int save = 0; save < 2; ++save) {
+        action(tav::kExportPointsAction)->trigger();
+        // The whole file, as the point file writer makes it (its golden
+        // files are checked in the point file tests).
+        const auto format = written.endsWith(QStringLiteral(".csv")) ? tav::PointFileFormat::Csv : tav::PointFileFormat::Cass;
+        const std::string whole = tav::pointFile(format, *window_->form().lastResult(),
+                                                 window_->form().calculatorWindow().decimalSeparator());
+        QCOMPARE(readAll(path), QByteArray::fromStdString(whole));
+        QCOMPARE(folder_.entryList(QDir::Files | QDir::Hidden), QStringList{written});
+    }
+}
+
+// What is printed is the press's numbers: a stray key in the box and the
+// reports of an earlier press in it change nothing on paper.
+void ExportTest::printedFromTheDataNotFromTheBoxes()
+{
+    calculateExample();
+    window_->click("cmd1");  // a second press: both reports twice in the boxes
+    QPlainTextEdit* table = window_->report("txtrlt");
+    QString boxText = table->toPlainText();
+    QVERIFY(boxText.contains(QStringLiteral("495504.372")));
+    boxText.replace(QStringLiteral("495504.372"), QStringLiteral("495504.3729"));
+    table->setPlainText(boxText);
+
+    const QString path = folder_.absoluteFilePath(QStringLiteral("reports.pdf"));
+    saveAnswer_ = tav::SaveFileChoice{path, 0};
+    action(tav::kExportPdfAction)->trigger();
+    const QString text = pdfText(path);
+    QVERIFY(!text.isEmpty());
+    QVERIFY(!text.contains(QStringLiteral("495504.3729")));
+    QVERIFY(text.contains(QStringLiteral("495504.372")));
+    QStringList extracted;
+    for (const QString& line : text.split(u'\n')) extracted.append(collapsed(line));
+    QCOMPARE(extracted.filter(collapsed(qs("×高速公路×段 逐桩坐标"))).size(), 1);
+    QCOMPARE(extracted.filter(collapsed(qs("×高速公路×段 主点要素"))).size(), 1);
+    // Trailing zeros are kept beside K-form chainages.
+    QVERIFY(extracted.contains(collapsed(qs("K2+850 4040361.619 495492.230 7.3727 4040363.245 495480.089 "
+                                            "4040359.994 495504.372"))));
+}
+
+// 打印… shows the preview first; declining it asks for no printer. The
+// print dialog's page range prints those pages only, numbered as in the
+// whole.
+void ExportTest::printRangeAndPreview()
+{
+    calculateExample();
+    const QString path = folder_.absoluteFilePath(QStringLiteral("range.pdf"));
+    printTo_ = path;
+    previewAnswer_ = false;
+    action(tav::kPrintReportsAction)->trigger();
+    QCOMPARE(previewRequests_, 1);
+    QCOMPARE(printerRequests_, 0);
+    QVERIFY(!QFile::exists(path));
+
+    previewAnswer_ = true;
+    action(tav::kPrintReportsAction)->trigger();
+    const QString whole = pdfText(path);
+    const int pages = static_cast<int>(whole.count(u'\f'));
+    QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+
+    printFrom_ = 2;
+    printTo2_ = 3;
+    action(tav::kPrintReportsAction)->trigger();
+    const QString part = pdfText(path);
+    QCOMPARE(static_cast<int>(part.count(u'\f')), 2);
+    QStringList extracted;
+    for (const QString& line : part.split(u'\n')) extracted.append(collapsed(line));
+    QVERIFY(extracted.contains(collapsed(QStringLiteral("第 2 页，共 %1 页").arg(pages))));
+    QVERIFY(extracted.contains(collapsed(QStringLiteral("第 3 页，共 %1 页").arg(pages))));
+    QVERIFY(!extracted.contains(collapsed(QStringLiteral("第 1 页，共 %1 页").arg(pages))));
+}
+
+// The preview dialog shows the printed pages of the press, with their count;
+// its buttons are 打印… and 取消.
+void ExportTest::defaultPreviewShowsThePagesAndTheirCount()
+{
+    calculateExample();
+    const tav::PrintedReports reports = tav::printedReports(*window_->form().lastResult(), ".", QStringLiteral("today"));
+    QPrinter printer(QPrinter::HighResolution);
+    int painted = 0;
+    const std::unique_ptr<QDialog> dialog =
+        tav::makePrintPreviewDialog(window_->form(), printer, [&](QPrinter& shown) {
+            ++painted;
+            tav::paintReports(shown, reports);
+        });
+    auto* preview = dialog->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+    QVERIFY(preview != nullptr);
+    QVERIFY(painted >= 1);
+    QTemporaryDir dir;
+    QPdfWriter counted(dir.filePath(QStringLiteral("count.pdf")));
+    const int pages = tav::reportPageCount(counted, reports);
+    QVERIFY(pages >= 3);
+    QCOMPARE(preview->pageCount(), pages);
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("printPreviewPages"))->text(),
+             QStringLiteral("共 %1 页").arg(pages));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    QVERIFY(buttons != nullptr);
+    QStringList texts;
+    for (QAbstractButton* button : buttons->buttons()) texts.append(button->text());
+    texts.sort();
+    QCOMPARE(texts, (QStringList{qs("取消"), qs("打印…")}));
+}
+
+void ExportTest::cancelledOutputWritesNothing_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::newRow("导出 PDF…") << false;
+    QTest::newRow("打印… to a file") << true;
+}
+
+// 取消 in the progress of a long table writes nothing: the old file stays
+// byte for byte, no temporary file is left, and nothing is said.
+void ExportTest::cancelledOutputWritesNothing()
+{
+    QFETCH(bool, printer);
+    window_->box("txts")->setText(QStringLiteral("1"));
+    calculateExample();
+    const QString path = folder_.absoluteFilePath(QStringLiteral("reports.pdf"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old PDF");
+    }
+    bool cancelled = false;
+    // The first event round of the output presses 取消.
+    QTimer::singleShot(0, [this, &cancelled] {
+        auto* progress = window_->form().findChild<QProgressDialog*>(QString::fromLatin1(tav::kOutputProgress));
+        if (progress == nullptr) return;
+        progress->cancel();
+        cancelled = true;
+    });
+    if (printer) {
+        printTo_ = path;
+        action(tav::kPrintReportsAction)->trigger();
+    } else {
+        saveAnswer_ = tav::SaveFileChoice{path, 0};
+        action(tav::kExportPdfAction)->trigger();
+    }
+    QVERIFY(cancelled);
+    QCOMPARE(readAll(path), QByteArray("the old PDF"));
+    QCOMPARE(folder_.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("reports.pdf")});
+    QCOMPARE(window_->form().findChildren<QProgressDialog*>().size(), 0);
+}
+
+// Print to a file that cannot be written: 打印失败 with the path and the
+// reason, the old file kept.
+void ExportTest::printToFileFailureNamesTheReason()
+{
+    calculateExample();
+    printTo_ = folder_.absoluteFilePath(QStringLiteral("missing/reports.pdf"));
+    window_->boxes().expect(qs(tav::kPrintFailedTitle),
+                            QStringLiteral("无法打印到“%1”：%2").arg(printTo_, qs("文件夹不存在")));
+    action(tav::kPrintReportsAction)->trigger();
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);
+
+    const QString path = folder_.absoluteFilePath(QStringLiteral("kept.pdf"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old PDF");
+    }
+    const QString chattr = QStandardPaths::findExecutable(QStringLiteral("chattr"));
+    if (chattr.isEmpty() || QProcess::execute(chattr, {QStringLiteral("+i"), path}) != 0) {
+        QSKIP("chattr +i is not allowed here: the immutable case needs root on a file system with attributes");
+    }
+    printTo_ = path;
+    window_->boxes().expect(qs(tav::kPrintFailedTitle), QStringLiteral("无法打印到“%1”：%2").arg(path, qs("没有权限")));
+    action(tav::kPrintReportsAction)->trigger();
+    QTRY_COMPARE(window_->boxes().seenCount(), 3);
+    QProcess::execute(chattr, {QStringLiteral("-i"), path});
+    QCOMPARE(readAll(path), QByteArray("the old PDF"));
+    QCOMPARE(folder_.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.pdf")});
 }
 
 QTEST_MAIN(ExportTest)

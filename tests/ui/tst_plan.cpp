@@ -25,6 +25,7 @@
 #include "plan_painter.h"
 #include "plan_view.h"
 #include "plan_window.h"
+#include "print_output.h"
 #include "window_under_test.h"
 
 using tav::PlanView;
@@ -247,7 +248,7 @@ void PlanTest::svgHoldsTheMainPointLabels()
     PlanView& view = pressAndOpen("opn2");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.svg"));
-    QCOMPARE(tav::writePlanSvg(view, path), QString());
+    tav::writePlanSvg(view, path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QString error;
@@ -269,7 +270,7 @@ void PlanTest::pngIsTheViewAndAFailedWriteNamesTheFile()
     PlanView& view = pressAndOpen("opn2");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.png"));
-    QCOMPARE(tav::writePlanPng(view, path), QString());
+    tav::writePlanPng(view, path);
     QImage written;
     QVERIFY(written.load(path, "PNG"));
     QCOMPARE(written.size(), view.size() * view.devicePixelRatioF());
@@ -277,8 +278,13 @@ void PlanTest::pngIsTheViewAndAFailedWriteNamesTheFile()
     QCOMPARE(written.pixelColor(qz), tav::planColours().marker);
 
     const QString nowhere = dir.filePath(QStringLiteral("no such folder/plan.png"));
-    const QString failure = tav::writePlanPng(view, nowhere);
-    QVERIFY(failure.contains(nowhere));
+    try {
+        tav::writePlanPng(view, nowhere);
+        QFAIL("a PNG in a missing folder was written");
+    } catch (const tav::WriteFailure& failure) {
+        QCOMPARE(failure.kind(), tav::WriteFailureKind::NoSuchFolder);
+        QCOMPARE(tav::writeFailedText(failure), QStringLiteral("无法写入文件“%1”：文件夹不存在").arg(nowhere));
+    }
     QVERIFY(!QFile::exists(nowhere));
     // The earlier file is as it was.
     QImage again;
@@ -298,7 +304,7 @@ void PlanTest::printsTheWholePlanAtAUsualScale()
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
-    QCOMPARE(tav::printPlan(printer, *view.model()), 10000.0);
+    QCOMPARE(tav::printPlan(printer, *view.model()), std::optional<double>(10000.0));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
