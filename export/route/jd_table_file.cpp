@@ -201,7 +201,9 @@ struct ColumnPlaces {
 // Turns rows of cells into the table, one row at a time.
 class TableReader {
 public:
-    explicit TableReader(JdTableReading& reading) : reading_(reading) {}
+    // `decimalComma`: the file is separated by semicolons, as a spreadsheet
+    // saves it where the comma is the decimal separator (3000,125).
+    TableReader(JdTableReading& reading, bool decimalComma) : reading_(reading), decimalComma_(decimalComma) {}
 
     void row(int number, const std::vector<std::string>& cells)
     {
@@ -326,6 +328,12 @@ private:
         const std::string_view cell = cellOf(cells, kind);
         if (isEmptyCell(cell)) return std::nullopt;
         auto result = read(cell);
+        if (!result && decimalComma_ && cell.find('.') == std::string_view::npos &&
+            std::count(cell.begin(), cell.end(), ',') == 1) {
+            std::string pointed(cell);
+            pointed[pointed.find(',')] = '.';
+            result = read(std::string_view(pointed));
+        }
         if (!result) {
             cellProblem(ProblemKind::NotANumber, number, jd, columnOf(kind), cell);
             if (unreadable) *unreadable = true;
@@ -454,6 +462,7 @@ private:
     }
 
     JdTableReading& reading_;
+    bool decimalComma_ = false;
     ColumnPlaces columns_;
     ColumnPlaces equationColumns_;
     std::vector<std::pair<int, std::vector<std::string>>> above_;  // rows before the header
@@ -565,7 +574,7 @@ JdTableReading readJdTableCells(const std::vector<std::vector<std::string>>& row
 {
     JdTableReading reading;
     reading.table.name = std::string(routeName);
-    TableReader reader(reading);
+    TableReader reader(reading, false);
     int number = firstRowNumber;
     for (const std::vector<std::string>& cells : rows) {
         reader.row(number++, cells);
@@ -589,7 +598,7 @@ JdTableReading readJdTableText(std::string_view bytes, std::string_view routeNam
         reading.encoding = decoded->encoding;
         reading.delimiter = detectDelimiter(decoded->utf8);
         DelimitedRecords records(decoded->utf8, reading.delimiter);
-        TableReader reader(reading);
+        TableReader reader(reading, reading.delimiter == ';');
         std::vector<std::string> cells;
         while (records.next(cells)) {
             if (records.recordNumber() > kMaxJdTableRows) {

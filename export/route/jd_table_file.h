@@ -6,7 +6,8 @@
 // rows in road order from BP to EP, and an optional section [断链] with its
 // columns 断前桩号, 断后桩号, 备注; and written back as CSV (UTF-8 with a
 // byte-order mark, comma, K-form chainages, CR LF) that reads to the same
-// route.
+// route. In a semicolon-separated file a comma in a number is its decimal
+// separator (3000,125), as spreadsheets save where the region writes so.
 //
 // A file from outside is hostile until read: one over kMaxJdTableFileBytes
 // or kMaxJdTableRows rows is refused. Every problem of its cells is reported

@@ -226,6 +226,32 @@ TEST(JdTableFile, ASemicolonFileWithDecimalCommasInQuotesIsNotTakenForComma)
     EXPECT_EQ(detectDelimiter("\n\n交点号,X,Y\n"), ',');
 }
 
+// Where a spreadsheet saves semicolons, the comma is the region's decimal
+// separator: 3000,125 is read so; in a comma file a comma is never one.
+TEST(JdTableFile, DecimalCommasInASemicolonFile)
+{
+    const std::string text =
+        "交点号;X;Y;交点桩号;R;Ls1;转角\n"
+        "BP;3000,125;5000;K0+000,5;;;\n"
+        "JD1;3500;5300,75;;800,5;120;右 15,0308\n"
+        "EP;4400;5400;;;;\n";
+    const JdTableReading reading = readJdTableText(text, "semi");
+    ASSERT_TRUE(reading.problems.empty()) << problemList(reading);
+    EXPECT_EQ(reading.table.rows[0].point.x, 3000.125);
+    EXPECT_NEAR(*reading.table.rows[0].chainage, 0.5, 1e-12);
+    EXPECT_EQ(reading.table.rows[1].point.y, 5300.75);
+    EXPECT_EQ(reading.table.rows[1].radius, 800.5);
+    ASSERT_NE(findCheck(reading.table.rows[1], JdColumn::Turn), nullptr);
+    EXPECT_NEAR(findCheck(reading.table.rows[1], JdColumn::Turn)->value, 15.0 + 3.0 / 60 + 8.0 / 3600, 1e-12);
+
+    // Grouping is still no decimal comma, nor is a comma beside a point.
+    const JdTableReading grouped =
+        readJdTableText("交点号;X;Y;交点桩号\nBP;3,000.5;0;0\nJD1;1,000,000;0;\nEP;1;1;\n", "g");
+    ASSERT_EQ(grouped.problems.size(), 2u) << problemList(grouped);
+    EXPECT_EQ(grouped.problems[0].column, JdColumn::X);
+    EXPECT_EQ(grouped.problems[1].column, JdColumn::X);
+}
+
 TEST(JdTableFile, ReadsTheSmallTable)
 {
     const JdTableReading reading = readJdTableText(std::string(kSmallTable), "road");
