@@ -167,6 +167,7 @@ void BM_PoseAlong(benchmark::State& state)
 {
     const Element e = sampleElement(static_cast<ElementKind>(state.range(0)));
     std::vector<double> distances;
+    distances.reserve(1000);
     for (int i = 0; i < 1000; ++i) distances.push_back(e.length * (i + 0.5) / 1000);
     for (auto _ : state) {
         for (const double s : distances) {

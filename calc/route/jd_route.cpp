@@ -383,10 +383,10 @@ JdRoute computeJdRoute(const JdTable& table)
     std::vector<Leg> legs(static_cast<std::size_t>(n - 1));
     for (int i = 0; i + 1 < n; ++i) {
         const RowInput& a = inputs[static_cast<std::size_t>(i)];
-        const RowInput& b = inputs[static_cast<std::size_t>(i + 1)];
+        const RowInput& b = inputs[static_cast<std::size_t>(i) + 1];
         if (!a.pointValid || !b.pointValid) continue;
         const PlanPoint from = table.rows[static_cast<std::size_t>(i)].point;
-        const PlanPoint to = table.rows[static_cast<std::size_t>(i + 1)].point;
+        const PlanPoint to = table.rows[static_cast<std::size_t>(i) + 1].point;
         Leg& leg = legs[static_cast<std::size_t>(i)];
         leg.length = distanceBetween(from, to);
         if (leg.length < kSamePlace) {
@@ -406,7 +406,7 @@ JdRoute computeJdRoute(const JdTable& table)
         JdCurve& c = route.curves[static_cast<std::size_t>(i)];
         c.row = i;
         if (i == 0 || i == n - 1) continue;
-        const Leg& in = legs[static_cast<std::size_t>(i - 1)];
+        const Leg& in = legs[static_cast<std::size_t>(i) - 1];
         const Leg& out = legs[static_cast<std::size_t>(i)];
         if (!in.valid || !out.valid) continue;
         const RowInput& input = inputs[static_cast<std::size_t>(i)];
@@ -469,7 +469,7 @@ JdRoute computeJdRoute(const JdTable& table)
     std::vector<double> straights(static_cast<std::size_t>(n - 1));
     for (int i = 0; i + 1 < n; ++i) {
         const JdCurve& a = route.curves[static_cast<std::size_t>(i)];
-        const JdCurve& b = route.curves[static_cast<std::size_t>(i + 1)];
+        const JdCurve& b = route.curves[static_cast<std::size_t>(i) + 1];
         const double straight = legs[static_cast<std::size_t>(i)].length - a.T2 - b.T1;
         straights[static_cast<std::size_t>(i)] = straight;
         if (straight >= -kTouching) continue;
@@ -511,8 +511,8 @@ JdRoute computeJdRoute(const JdTable& table)
     for (int i = 0; i + 1 < n; ++i) {
         JdCurve& c = route.curves[static_cast<std::size_t>(i)];
         const Leg& leg = legs[static_cast<std::size_t>(i)];
-        JdCurve& next = route.curves[static_cast<std::size_t>(i + 1)];
-        const JdRow& nextRow = table.rows[static_cast<std::size_t>(i + 1)];
+        JdCurve& next = route.curves[static_cast<std::size_t>(i) + 1];
+        const JdRow& nextRow = table.rows[static_cast<std::size_t>(i) + 1];
         c.distanceToNext = leg.length;
         c.azimuthToNext = leg.azimuth;
         // Touching curves have no straight between them.
@@ -542,7 +542,7 @@ JdRoute computeJdRoute(const JdTable& table)
             position = nextRow.point;
             continue;
         }
-        const Leg& outLeg = legs[static_cast<std::size_t>(i + 1)];
+        const Leg& outLeg = legs[static_cast<std::size_t>(i) + 1];
         next.KZH = station;
         next.KHY = next.KZH + next.ls1;
         next.KYH = next.KHY + next.Ly;

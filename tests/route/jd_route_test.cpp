@@ -284,7 +284,7 @@ std::vector<IndependentRow> independentRoute(const JdTable& table)
         r.c = independentCurve(row.radius, ls1, ls2, r.alpha);
         // Local (x, y) to the plane: x along the incoming tangent from ZH, y to
         // the turn's side.
-        const double T1 = static_cast<double>(r.c.T1);
+        const auto T1 = static_cast<double>(r.c.T1);
         const PlanPoint zh{row.point.x - T1 * std::cos(in), row.point.y - T1 * std::sin(in)};
         auto place = [&](long double s) {
             const LocalPoint p = r.c.pointAt(s);
