@@ -20,24 +20,23 @@ void appendCoordinate(std::string& out, double value)
 }
 
 // Writes one point with `write(out, name, kind, x, y)` for each point of each
-// row: the centre stake or the named point, then its side stakes (K3+020L,
-// K3+020R; ZHL, ZHR).
+// row, under the rows' file names: the centre stake or the named point, then
+// its side stakes (K3+020L, K3+020R; K3+217.403ZHL, K3+217.403ZHR).
 template <class Write>
 std::string writePoints(const CurveResult& result, std::size_t bytesPerRow, Write write)
 {
     const std::vector<PointRow> rows = pointRows(result);
+    const std::vector<std::string> names = filePointNames(rows);
     std::string out;
     out.reserve(64 + rows.size() * bytesPerRow);
     std::string name;
-    for (const PointRow& row : rows) {
-        name.clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PointRow& row = rows[i];
+        name = names[i];
         if (row.mainPoint) {
-            const std::string_view pointName = filePointName(*row.mainPoint);
-            name.append(pointName);
-            write(out, name, pointName, row.centre.x, row.centre.y);
+            write(out, name, filePointName(*row.mainPoint), row.centre.x, row.centre.y);
             if (!row.stake) continue;
         } else {
-            appendStakeName(name, row.chainage);
             write(out, name, std::string_view("centre"), row.stake->x, row.stake->y);
         }
         const std::size_t stem = name.size();

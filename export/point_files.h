@@ -7,8 +7,11 @@
 // three decimals and a point whatever the region (they are read by programs,
 // not by people), and end each line with CR LF. A stake is three points:
 // the centre stake (K3+020) and its left and right side stakes (K3+020L,
-// K3+020R); a named point is one, by its name (QHZ for the previous HZ
-// point, ZH, HY, QZ, YH, HZ). The elevation is left empty.
+// K3+020R); a named point is three as well, named by its chainage and kind
+// (K3+217.403ZH, K3+217.403ZHL, K3+217.403ZHR; the previous HZ point as the
+// previous curve's HZ), so the files of neighbouring curves merge into one
+// job without two names for one point or one name for two (filePointNames).
+// The elevation is left empty.
 
 #include <optional>
 #include <string>

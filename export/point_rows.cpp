@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <system_error>
+#include <utility>
 
 #include "angles.h"
 #include "failure.h"
@@ -90,6 +93,46 @@ std::string_view filePointName(MainPointKind kind) noexcept
 {
     // The other names are ASCII already.
     return kind == MainPointKind::PreviousHZ ? std::string_view("QHZ") : mainPointName(kind);
+}
+
+std::vector<std::string> filePointNames(const std::vector<PointRow>& rows)
+{
+    std::vector<std::string> names;
+    names.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PointRow& row = rows[i];
+        std::string name;
+        if (row.mainPoint) {
+            appendKilometreText(name, row.chainage);
+            // The previous HZ point is the HZ of the curve before.
+            name.append(*row.mainPoint == MainPointKind::PreviousHZ ? std::string_view("HZ")
+                                                                    : filePointName(*row.mainPoint));
+        } else {
+            appendStakeName(name, row.chainage);
+        }
+        // Equal names have chainages that round to the same text, so within
+        // a metre: the rows are in chainage order, and only those before
+        // this one that close are looked at.
+        int occurrence = 1;
+        for (std::size_t j = i; j > 0; --j) {
+            const PointRow& earlier = rows[j - 1];
+            if (!(std::fabs(row.chainage - earlier.chainage) <= 1.0)) break;
+            const std::string& earlierName = names[j - 1];
+            if (earlierName == name) {
+                occurrence = std::max(occurrence, 2);
+            } else if (earlierName.size() > name.size() + 1 && earlierName.compare(0, name.size(), name) == 0 &&
+                       earlierName[name.size()] == '-') {
+                int earlierOccurrence = 0;
+                const char* first = earlierName.data() + name.size() + 1;
+                const char* last = earlierName.data() + earlierName.size();
+                const auto read = std::from_chars(first, last, earlierOccurrence);
+                if (read.ec == std::errc() && read.ptr == last) occurrence = std::max(occurrence, earlierOccurrence + 1);
+            }
+        }
+        if (occurrence > 1) name.append("-").append(std::to_string(occurrence));
+        names.push_back(std::move(name));
+    }
+    return names;
 }
 
 void appendTableName(std::string& out, const PointRow& row)

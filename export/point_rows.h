@@ -57,10 +57,20 @@ void appendStakeName(std::string& out, double chainage);
 [[nodiscard]] std::string tableName(const PointRow& row);
 void appendTableName(std::string& out, const PointRow& row);
 
-// The name of a row in a point file, plain ASCII for instruments and CAD:
-// K3+020 for a stake, ZH, HY, QZ, YH, HZ, and QHZ (前HZ) for the previous HZ
-// point.
+// The kind of a named point in a point file, plain ASCII for instruments
+// and CAD: ZH, HY, QZ, YH, HZ, and QHZ (前HZ) for the previous HZ point.
 [[nodiscard]] std::string_view filePointName(MainPointKind kind) noexcept;
+
+// The name of each row in a point file, in the rows' order: plain ASCII, no
+// blanks, at most 16 characters for chainages below K1000, unique in the
+// file. A stake is named by its chainage (K3+020); a named point by its
+// chainage to the millimetre and its kind (K3+217.403ZH), so that its name
+// is the same in the files of neighbouring curves: the previous HZ point is
+// the previous curve's HZ and is named as that HZ (K2+845.918HZ). Where a
+// name comes a second time (a run that overshoots its end point sets a
+// stake at a chainage the next run sets again), the second is K3+714-2, the
+// third K3+714-3. The side stakes add L and R to the row's name.
+[[nodiscard]] std::vector<std::string> filePointNames(const std::vector<PointRow>& rows);
 
 // A packed DMS azimuth as degrees, minutes and seconds, from the digits of
 // its plain number text, so both columns show the same angle: 7.3727 ->

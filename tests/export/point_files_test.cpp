@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "calculate_command.h"
 #include "export_test_util.h"
+#include "fake_window.h"
 #include "main_point_list.h"
 #include "number_text.h"
 #include "point_files.h"
@@ -31,10 +35,12 @@ bool byNameThenPosition(const FilePoint& a, const FilePoint& b)
     return std::tie(a.name, a.x, a.y) < std::tie(b.name, b.x, b.y);
 }
 
+// The kind as a point file's name ends with it: the previous HZ point is
+// the previous curve's HZ.
 std::string fileNameOf(MainPointKind kind)
 {
     switch (kind) {
-    case MainPointKind::PreviousHZ: return "QHZ";
+    case MainPointKind::PreviousHZ: return "HZ";
     case MainPointKind::ZH: return "ZH";
     case MainPointKind::HY: return "HY";
     case MainPointKind::QZ: return "QZ";
@@ -61,7 +67,7 @@ std::vector<FilePoint> expectedPoints(const CurveResult& result)
     // distances.
     const double quarter = std::acos(-1.0) / 2;
     for (const NamedPoint& point : mainPointList(result)) {
-        const std::string name = fileNameOf(point.kind);
+        const std::string name = kilometreText(point.chainage) + fileNameOf(point.kind);
         const double left = result.input.leftOffset;
         const double right = result.input.rightOffset;
         points.push_back({name, point.position.x, point.position.y});
@@ -116,8 +122,10 @@ std::vector<FilePoint> readTableRows(const std::vector<std::vector<std::string>>
         const std::string& name = cells[0];
         const std::size_t space = name.find(' ');
         if (space != std::string::npos) {
-            std::string point = name.substr(0, space);
-            if (point == "前HZ") point = "QHZ";
+            std::string kind = name.substr(0, space);
+            if (kind == "前HZ") kind = "HZ";
+            // ZH K3+217.403 in the table is K3+217.403ZH in the files.
+            const std::string point = name.substr(space + 1) + kind;
             points.push_back({point, number(cells[1], separator), number(cells[2], separator)});
             points.push_back({point + "L", number(cells[5], separator), number(cells[6], separator)});
             points.push_back({point + "R", number(cells[7], separator), number(cells[8], separator)});
@@ -215,16 +223,16 @@ TEST(CassCoordinateFileTest, WritesEastBeforeNorthWithCodeAndHeightEmpty)
     // The previous HZ point as its boxes give it: X 4040357.574, Y 495491.689.
     // Its side stakes 12.25 m either side of the incoming straight (azimuth
     // 7°37′27″): to the west and east, a little north and south.
-    EXPECT_EQ(lines[0], "QHZ,,495491.689,4040357.574,");
-    EXPECT_EQ(lines[1], "QHZL,,495479.547,4040359.199,");
-    EXPECT_EQ(lines[2], "QHZR,,495503.831,4040355.949,");
+    EXPECT_EQ(lines[0], "K2+845.918HZ,,495491.689,4040357.574,");
+    EXPECT_EQ(lines[1], "K2+845.918HZL,,495479.547,4040359.199,");
+    EXPECT_EQ(lines[2], "K2+845.918HZR,,495503.831,4040355.949,");
     ASSERT_GE(lines.size(), 6U);
     const StakeRow& first = result->runs[0].rows.front();
     EXPECT_EQ(lines[3], "K2+850,," + threeDecimalText(first.y, ".") + "," + threeDecimalText(first.x, ".") + ",");
     EXPECT_EQ(lines[4], "K2+850L,," + threeDecimalText(first.leftY, ".") + "," + threeDecimalText(first.leftX, ".") + ",");
     EXPECT_EQ(lines[5], "K2+850R,," + threeDecimalText(first.rightY, ".") + "," + threeDecimalText(first.rightX, ".") + ",");
     // The example's ZH, as the main point report gives it.
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "ZH,,495540.975,4040725.774,"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "K3+217.403ZH,,495540.975,4040725.774,"), lines.end());
 }
 
 TEST(PointTableCsvTest, StartsWithOneByteOrderMarkAndTheHeadings)
@@ -285,6 +293,155 @@ struct GoldenCase {
     const char* file;
     std::function<std::string(const CurveResult&)> write;
 };
+
+// ---------------------------------------------------------------------------
+// Names in the point files: unique in a file, plain ASCII an instrument
+// takes, and the same for the same ground point in the files of
+// neighbouring curves.
+
+using Texts = std::vector<std::pair<InputBox, std::string>>;
+
+std::shared_ptr<const CurveResult> pressed(const Texts& typed, bool rightTurn = true)
+{
+    test::FakeWindow window;
+    rightTurn ? window.chooseRightTurn() : window.chooseLeftTurn();
+    for (const auto& [box, text] : typed) window.setBoxText(box, text);
+    CalculateOutcome outcome = runCalculateCommand(window);
+    EXPECT_EQ(outcome.end, CalculateOutcome::End::Completed);
+    return outcome.result;
+}
+
+// name -> (X, Y) of a CASS file, failing on a name given twice.
+std::map<std::string, std::pair<double, double>> cassPoints(const std::string& file)
+{
+    std::map<std::string, std::pair<double, double>> points;
+    for (const auto& fields : test::splitRecords(file, ',')) {
+        if (fields.size() != 5) {
+            ADD_FAILURE() << "line of " << fields.size() << " fields";
+            continue;
+        }
+        const bool added = points.emplace(fields[0], std::pair(number(fields[3], "."), number(fields[2], "."))).second;
+        EXPECT_TRUE(added) << "the name " << fields[0] << " twice in one file";
+    }
+    return points;
+}
+
+struct NamingCase {
+    const char* name;
+    Texts typed;  // over the example, right turn
+};
+
+class PointFileNamesTest : public ::testing::TestWithParam<NamingCase> {};
+
+TEST_P(PointFileNamesTest, AreUniqueAsciiAndShortInBothFiles)
+{
+    const auto result = pressed(GetParam().typed);
+    ASSERT_TRUE(result);
+    const std::string cass = cassCoordinateFile(*result);
+    const std::string pnezd = pnezdPointFile(*result);
+    const std::map<std::string, std::pair<double, double>> points = cassPoints(cass);
+    std::set<std::string> pnezdNames;
+    for (const auto& fields : test::splitRecords(pnezd, ',')) {
+        ASSERT_FALSE(fields.empty());
+        EXPECT_TRUE(pnezdNames.insert(fields[0]).second) << "the name " << fields[0] << " twice in the .txt";
+    }
+    EXPECT_EQ(pnezdNames.size(), points.size());
+    for (const auto& [name, position] : points) {
+        EXPECT_TRUE(pnezdNames.count(name) == 1) << name << " only in the .dat";
+        EXPECT_LE(name.size(), 16U) << name;
+        for (const char c : name) {
+            const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-' || c == '.';
+            EXPECT_TRUE(plain) << "character " << static_cast<int>(static_cast<unsigned char>(c)) << " in " << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, PointFileNamesTest,
+    ::testing::Values(NamingCase{"example", {}},
+                      // The arc's run overshoots YH: its last stake and the
+                      // second spiral's first share a chainage.
+                      NamingCase{"overshooting_run",
+                                 {{InputBox::txtls1, "1"}, {InputBox::txtls2, "400"}, {InputBox::txts, "18"}}},
+                      // Stakes of two runs on one ground point.
+                      NamingCase{"two_runs_meet_on_a_stake",
+                                 {{InputBox::txtls1, "400"}, {InputBox::txtls2, "1"}, {InputBox::txts, "12"}}},
+                      // ZH and HY, YH and HZ at one chainage each.
+                      NamingCase{"no_spirals", {{InputBox::txtls1, "0"}, {InputBox::txtls2, "0"}}},
+                      NamingCase{"stakes_every_metre", {{InputBox::txts, "1"}}},
+                      NamingCase{"stakes_on_the_main_points", {{InputBox::txts, "1"}, {InputBox::txtK, "3628"},
+                                                              {InputBox::txtKf, "2845.285"}}},
+                      NamingCase{"before_the_origin", {{InputBox::txtK, "-1000"}, {InputBox::txtKf, "-1782.715"}}}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// A run that overshoots its end point prints one chainage twice, two ground
+// points apart: the second is told apart, the first keeps the stake's name.
+TEST(PointFileNames, SecondStakeAtOneChainageIsToldApart)
+{
+    const auto result = pressed({{InputBox::txtls1, "1"}, {InputBox::txtls2, "400"}, {InputBox::txts, "18"}});
+    ASSERT_TRUE(result);
+    std::map<std::string, int> seen;
+    for (const StakeSegment& run : result->runs) {
+        for (const StakeRow& row : run.rows) ++seen["K" + chainageText(row.chainage)];
+    }
+    std::vector<std::string> twice;
+    for (const auto& [name, count] : seen) {
+        if (count == 2) twice.push_back(name);
+        EXPECT_LE(count, 2) << name;
+    }
+    ASSERT_EQ(twice, std::vector<std::string>{"K3+726"}) << "the fixture no longer overshoots";
+    const auto points = cassPoints(cassCoordinateFile(*result));
+    ASSERT_TRUE(points.count("K3+726") == 1 && points.count("K3+726-2") == 1);
+    ASSERT_TRUE(points.count("K3+726-2L") == 1 && points.count("K3+726-2R") == 1);
+    const auto [x1, y1] = points.at("K3+726");
+    const auto [x2, y2] = points.at("K3+726-2");
+    // The arc's last stake, past YH on the circle, and the second spiral's
+    // first: centimetres apart, two points an importer must keep.
+    EXPECT_GT(std::hypot(x2 - x1, y2 - y1), 0.01);
+    EXPECT_EQ(points.count("K3+726-3"), 0U);
+}
+
+// Two neighbouring curves: the second's previous HZ point is the first's HZ,
+// typed as the first's stake table prints it. Merged into one job, that point
+// has one name and one position, and no other name is in both files.
+TEST(PointFileNames, HzOfOneCurveAndPreviousHzOfTheNextAreOnePoint)
+{
+    for (const bool rightTurn : {true, false}) {
+        SCOPED_TRACE(rightTurn ? "first curve right" : "first curve left");
+        const auto first = pressed({}, rightTurn);
+        ASSERT_TRUE(first);
+        const MainPoints& hz = first->points;
+        // The next intersection point 700 m on along the first's outgoing
+        // straight.
+        const double along = 700;
+        const Texts second = {
+            {InputBox::txtKf, threeDecimalText(hz.KHZ, ".")},
+            {InputBox::txtXf, threeDecimalText(hz.HZ.x, ".")},
+            {InputBox::txtYf, threeDecimalText(hz.HZ.y, ".")},
+            {InputBox::txtK, threeDecimalText(hz.KHZ + along, ".")},
+            {InputBox::txtX, threeDecimalText(hz.HZ.x + along * std::cos(hz.outgoingAzimuth), ".")},
+            {InputBox::txtY, threeDecimalText(hz.HZ.y + along * std::sin(hz.outgoingAzimuth), ".")},
+            {InputBox::txta, "12°30′"},
+            {InputBox::txtR, "800"},
+            {InputBox::txtls1, "100"},
+            {InputBox::txtls2, "100"},
+        };
+        const auto next = pressed(second, !rightTurn);
+        ASSERT_TRUE(next);
+        const auto a = cassPoints(cassCoordinateFile(*first));
+        const auto b = cassPoints(cassCoordinateFile(*next));
+        std::vector<std::string> common;
+        for (const auto& [name, position] : a) {
+            const auto other = b.find(name);
+            if (other == b.end()) continue;
+            common.push_back(name);
+            EXPECT_NEAR(position.first, other->second.first, 0.0015) << name;
+            EXPECT_NEAR(position.second, other->second.second, 0.0015) << name;
+        }
+        const std::string hzName = kilometreText(hz.KHZ) + "HZ";
+        EXPECT_EQ(common, (std::vector<std::string>{hzName, hzName + "L", hzName + "R"}));
+    }
+}
 
 TEST(PointFileGoldenTest, WholeFilesOfTheExample)
 {
