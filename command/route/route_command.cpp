@@ -7,6 +7,7 @@
 
 #include "atomic_file.h"
 #include "curve_table.h"
+#include "landxml_write.h"
 #include "point_file_read.h"
 #include "route_answer_tables.h"
 #include "route_arguments.h"
@@ -18,6 +19,10 @@
 #include "route_stakes.h"
 #include "route_usage.h"
 #include "text_encoding.h"
+
+#ifndef TAVRELOV_VERSION
+#error "TAVRELOV_VERSION is set by the build"
+#endif
 
 namespace tav::route {
 
@@ -59,11 +64,14 @@ RouteSource loadedRoute(const RouteArguments& line, std::string& err)
 {
     RouteSource source = loadRoute(line.file, line.alignment);
     reportProblems(err, source.problems, line.file);
+    if (!source.fileFailure.empty()) addLine(err, source.fileFailure);
     switch (source.outcome) {
     case RouteSourceOutcome::Loaded:
         return source;
     case RouteSourceOutcome::Unreadable:
         throw Stopped{kUsage};
+    case RouteSourceOutcome::NotAnAlignment:
+        throw Stopped{kStoppedByErrors};
     case RouteSourceOutcome::StoppedByErrors:
         throw Stopped{kStoppedByErrors};
     case RouteSourceOutcome::AlignmentNotChosen:
@@ -349,10 +357,9 @@ std::string answerOf(const RouteArguments& line, std::string& err)
     case RouteCommandKind::Stakes:
         return stakeTableAnswer(line, loadedRoute(line, err), err);
     case RouteCommandKind::LandXml:
-        break;
+        return landXmlText(loadedRoute(line, err).alignment, currentLandXmlStamp(TAVRELOV_VERSION));
     }
-    addLine(err, "这个路线命令尚不可用");
-    throw Stopped{kStoppedByErrors};
+    return {};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "jd_table_file.h"
+#include "landxml_read.h"
 
 namespace tav::route {
 
@@ -55,14 +56,54 @@ RouteSource loadJdTable(const std::string& path)
     return source;
 }
 
+// The alignment a LandXML file holds, or the one named of those it holds.
+RouteSource loadLandXml(const std::string& path, const std::optional<std::string>& alignmentName)
+{
+    RouteSource source;
+    const LandXmlRead read = readLandXmlFile(path);
+    if (read.failure) {
+        source.fileFailure = landXmlFailureText(*read.failure);
+        // A file that cannot be opened is as a missing file; one that opens
+        // but is no alignment is the data's fault.
+        source.outcome = read.failure->kind() == LandXmlFailureKind::UnreadableFile
+                             ? RouteSourceOutcome::Unreadable
+                             : RouteSourceOutcome::NotAnAlignment;
+        return source;
+    }
+    const LandXmlContents& contents = *read.contents;
+    source.alignmentNames = landXmlAlignmentNames(contents);
+    const LandXmlAlignment* chosen = nullptr;
+    if (alignmentName) {
+        chosen = findLandXmlAlignment(contents, *alignmentName);
+        if (chosen == nullptr) {
+            source.outcome = RouteSourceOutcome::NoSuchAlignment;
+            return source;
+        }
+    } else if (contents.alignments.size() == 1) {
+        chosen = &contents.alignments.front();
+    } else {
+        source.outcome = RouteSourceOutcome::AlignmentNotChosen;
+        return source;
+    }
+    source.problems = chosen->problems;
+    if (hasErrors(source.problems) || chosen->alignment.elements.empty()) {
+        source.outcome = RouteSourceOutcome::StoppedByErrors;
+        return source;
+    }
+    source.alignment = chosen->alignment;
+    source.stationMap = stationMap(source.alignment);
+    source.outcome = RouteSourceOutcome::Loaded;
+    return source;
+}
+
 }  // namespace
 
 bool isLandXmlPath(const std::string& path) noexcept { return endsWithNoCase(path, ".xml"); }
 
 RouteSource loadRoute(const std::string& path, const std::optional<std::string>& alignmentName)
 {
-    (void)alignmentName;  // a JD table holds one route
-    return loadJdTable(path);
+    if (isLandXmlPath(path)) return loadLandXml(path, alignmentName);
+    return loadJdTable(path);  // a JD table holds one route: alignmentName is not used
 }
 
 std::string jdNameOfElement(const RouteSource& source, int element)

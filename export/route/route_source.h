@@ -20,7 +20,8 @@ namespace tav::route {
 // How loading ended.
 enum class RouteSourceOutcome {
     Loaded,              // the route is there (warnings may be among the problems)
-    Unreadable,          // the file could not be read at all (a problem says why)
+    Unreadable,          // the file could not be read at all (a problem or fileFailure says why)
+    NotAnAlignment,      // a LandXML file that cannot be read as alignments (fileFailure says why)
     StoppedByErrors,     // read, but errors in its data stop the computation
     AlignmentNotChosen,  // a LandXML file with several alignments and none named
     NoSuchAlignment,     // the named alignment is not in the file
@@ -34,6 +35,7 @@ struct RouteSource {
     std::optional<JdRoute> jdRoute;  // its computed rows
     std::vector<RouteProblem> problems;
     std::vector<std::string> alignmentNames;  // a LandXML file's alignments, in file order
+    std::string fileFailure;  // why a LandXML file could not be read, naming the file; empty otherwise
 };
 
 // True when the path names a LandXML file (.xml, any letter case).

@@ -562,3 +562,118 @@ INSTANTIATE_TEST_SUITE_P(Stretches, RouteStakeErrors, ::testing::ValuesIn(stakeE
 
 }  // namespace
 }  // namespace tav::route
+
+namespace tav::route {
+namespace {
+
+// ---------------------------------------------------------------------------
+// LandXML: written by `route landxml`, and read by every route command.
+
+// Every cell of the answer to `words` with the route file in third place.
+std::string answerOn(const std::string& file, std::vector<std::string> words)
+{
+    words.insert(words.begin() + 1, file);
+    const RouteCommandOutput output = run(words);
+    EXPECT_EQ(output.exitCode, 0) << output.err;
+    return output.out;
+}
+
+TEST(RouteLandXml, TheWrittenAlignmentAnswersAsTheJdTableDoes)
+{
+    const auto folder = scratchFolder();
+    const std::string xml = (folder / "road.xml").string();
+    const RouteCommandOutput written = run({"landxml", kRoad, "-o", xml});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_TRUE(written.out.empty());
+    const std::string text = readText(xml);
+    EXPECT_NE(text.find("<Alignment name=\"road\""), std::string::npos);
+    EXPECT_NE(text.find("<StaEquation"), std::string::npos) << "the 断链 go with it";
+
+    // Across both 断链, on curves and straights: the same chainages and
+    // offsets, and points to 0.1 mm (the file carries six decimals).
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"point", "K10+490(2),3", "K10+760,7.25", "K11+500,1", "K12+590,15", "K12+700,-0.5"},
+             {"station", "10077,20064", "10600,20500", "11700,21800"},
+             {"stakes", "--interval", "50", "--from", "K10+400", "--to", "K12+700", "--offsets", "5,5"},
+         }) {
+        std::vector<std::string> fromTable = linesOf(answerOn(kRoad, words));
+        const std::vector<std::string> fromXml = linesOf(answerOn(xml, words));
+        // QZ is the JD's half-turn point: a route of elements has none.
+        std::erase_if(fromTable, [](const std::string& line) { return line.rfind("QZ ", 0) == 0; });
+        ASSERT_EQ(fromXml.size(), fromTable.size()) << words.front();
+        for (std::size_t i = 1; i < fromTable.size(); ++i) {
+            const std::vector<std::string> a = cellsOf(fromTable[i]), b = cellsOf(fromXml[i]);
+            ASSERT_EQ(a.size(), b.size());
+            EXPECT_EQ(a[0], b[0]) << words.front() << " row " << i;
+            for (std::size_t c = 1; c < a.size(); ++c) {
+                if (a[c].empty() || a[c].find_first_not_of("-0123456789.") != std::string::npos) {
+                    // A chainage, a name, an angle in °′″, an element: the same text,
+                    // except the JD a route of elements does not have.
+                    if (words.front() != "station" || c < 6) {
+                        EXPECT_EQ(a[c], b[c]) << fromTable[i];
+                    }
+                } else {
+                    EXPECT_NEAR(numberOf(a[c]), numberOf(b[c]), words.front() == "stakes" ? 1e-3 : 1.5e-4)
+                        << fromTable[i] << "\n" << fromXml[i];
+                }
+            }
+        }
+    }
+    // A route of elements has no JD table and so no 直曲表.
+    const RouteCommandOutput table = run({"table", xml});
+    EXPECT_EQ(table.exitCode, 2);
+    EXPECT_NE(table.err.find("没有直曲表"), std::string::npos) << table.err;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RouteLandXml, SeveralAlignmentsNeedOneNamed)
+{
+    const auto folder = scratchFolder();
+    const std::string one = (folder / "one.xml").string();
+    ASSERT_EQ(run({"landxml", kRoad, "-o", one}).exitCode, 0);
+    // The same alignment twice, under two names.
+    std::string text = readText(one);
+    const std::size_t start = text.find("<Alignment ");
+    const std::size_t end = text.find("</Alignment>") + std::string_view("</Alignment>").size();
+    ASSERT_NE(start, std::string::npos);
+    std::string second = text.substr(start, end - start);
+    second.replace(second.find("name=\"road\""), 11, "name=\"匝道A\"");
+    text.insert(end, "\n" + second);
+    const std::string two = (folder / "two.xml").string();
+    writeText(two, text);
+
+    const RouteCommandOutput unnamed = run({"point", two, "K10+100"});
+    EXPECT_EQ(unnamed.exitCode, 2);
+    EXPECT_TRUE(unnamed.out.empty());
+    EXPECT_NE(unnamed.err.find("--alignment"), std::string::npos) << unnamed.err;
+    EXPECT_NE(unnamed.err.find("\n  road\n  匝道A\n"), std::string::npos) << unnamed.err;
+
+    const RouteCommandOutput named = run({"point", two, "K10+100,5", "--alignment", "匝道A"});
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_EQ(cellsOf(linesOf(named.out)[1])[2], "10077.0000");
+
+    const RouteCommandOutput wrong = run({"point", two, "K10+100", "--alignment", "B"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.err.find("没有路线“B”"), std::string::npos) << wrong.err;
+    EXPECT_NE(wrong.err.find("  匝道A"), std::string::npos) << wrong.err;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RouteLandXml, AFileThatIsNoAlignmentStopsWithItsName)
+{
+    const auto folder = scratchFolder();
+    const std::string broken = (folder / "broken.xml").string();
+    writeText(broken, "<LandXML><Alignments><Alignment name=\"a\"");
+    const RouteCommandOutput output = run({"stakes", broken, "--interval", "20"});
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_TRUE(output.out.empty());
+    EXPECT_NE(output.err.find("broken.xml"), std::string::npos) << output.err;
+
+    const RouteCommandOutput missing = run({"stakes", (folder / "absent.xml").string(), "--interval", "20"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("absent.xml"), std::string::npos) << missing.err;
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace tav::route
