@@ -82,16 +82,32 @@ void RegionalSettingsTest::exampleComputesInTheRegion_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("computes");
-    QTest::newRow("the window's example") << QString() << QString() << true;
-    QTest::newRow("Y with a decimal comma") << QStringLiteral("txtY") << QStringLiteral("495595,535") << true;
+    // The previous HZ chainage as the stake table prints it.
+    QTest::addColumn<QString>("printedChainage");
+    const QString example = QStringLiteral("2845.918");
+    QTest::newRow("the window's example") << QString() << QString() << true << example;
+    QTest::newRow("Y with a decimal comma") << QStringLiteral("txtY") << QStringLiteral("495595,535") << true << example;
     QTest::newRow("previous HZ chainage with a decimal comma")
-        << QStringLiteral("txtKf") << QStringLiteral("2845,918") << true;
+        << QStringLiteral("txtKf") << QStringLiteral("2845,918") << true << QStringLiteral("2845,918");
     QTest::newRow("full-width Y with an ideographic full stop")
-        << QStringLiteral("txtY") << QStringLiteral("４９５５９５。５３５") << true;
+        << QStringLiteral("txtY") << QStringLiteral("４９５５９５。５３５") << true << example;
+    // Design-sheet forms in the region: as their packed or plain forms.
+    QTest::newRow("angle with primes") << QStringLiteral("txta") << QStringLiteral("32°38′49.7″") << true << example;
+    QTest::newRow("angle with seconds in decimal comma")
+        << QStringLiteral("txta") << QStringLiteral("32°38′49,7″") << true << example;
+    QTest::newRow("angle in Chinese with a decimal comma")
+        << QStringLiteral("txta") << QStringLiteral("32度38分49,7秒") << true << example;
+    QTest::newRow("intersection chainage in K form with a decimal comma")
+        << QStringLiteral("txtK") << QStringLiteral("K3+628,633") << true << example;
+    QTest::newRow("previous HZ chainage in K form")
+        << QStringLiteral("txtKf") << QStringLiteral("K2+845.918") << true << example;
+    QTest::newRow("previous HZ chainage in K form with a decimal comma")
+        << QStringLiteral("txtKf") << QStringLiteral("k2+845,918") << true << QStringLiteral("2845,918");
     // Where the point groups digits, "495.595" is 495595 to the region and
     // 495.595 to the numeric-prefix rule: not one number.
     if (QLocale::system().groupSeparator() == QStringLiteral(".")) {
-        QTest::newRow("Y that the region reads as grouped") << QStringLiteral("txtY") << QStringLiteral("495.595") << false;
+        QTest::newRow("Y that the region reads as grouped")
+            << QStringLiteral("txtY") << QStringLiteral("495.595") << false << QString();
     }
 }
 
@@ -102,6 +118,7 @@ void RegionalSettingsTest::exampleComputesInTheRegion()
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(bool, computes);
+    QFETCH(QString, printedChainage);
     tav::Form1 form;
     form.findChild<QLineEdit*>(QStringLiteral("txti"))->setText(QStringLiteral("1"));
     if (!box.isEmpty()) form.findChild<QLineEdit*>(box)->setText(text);
@@ -121,8 +138,7 @@ void RegionalSettingsTest::exampleComputesInTheRegion()
     // The stake table's previous HZ line in the region's decimals.
     const QString stakes = form.calculatorWindow().reportBox(tav::ReportBox::txtrlt).toPlainText();
     const QString separator = QLocale::system().decimalPoint();
-    const QString previousHz = (box == QStringLiteral("txtKf") ? text : QStringLiteral("2845.918")) +
-                               QStringLiteral(" 4040357") + separator + QStringLiteral("574    495491") + separator +
+    const QString previousHz = printedChainage + QStringLiteral(" 4040357") + separator + QStringLiteral("574    495491") + separator +
                                QStringLiteral("689     前HZ点");
     QCOMPARE(stakes.split(QLatin1Char('\n')).value(2), previousHz);
 }
