@@ -72,8 +72,11 @@ constexpr std::array kAliases{
     Alias{"ZH", K::ZH}, Alias{"第一缓和曲线起点", K::ZH}, Alias{"直缓点", K::ZH}, Alias{"ZY", K::ZH},
     Alias{"直圆点", K::ZH}, Alias{"ZH桩号", K::ZH}, Alias{"ZY桩号", K::ZH},
     Alias{"HY", K::HY}, Alias{"第一缓和曲线终点", K::HY}, Alias{"缓圆点", K::HY}, Alias{"HY桩号", K::HY},
+    Alias{"第一缓和曲线终点或圆曲线起点", K::HY}, Alias{"圆曲线起点", K::HY},
     Alias{"QZ", K::QZ}, Alias{"曲线中点", K::QZ}, Alias{"曲中点", K::QZ}, Alias{"QZ桩号", K::QZ},
+    Alias{"圆曲线中点", K::QZ},
     Alias{"YH", K::YH}, Alias{"第二缓和曲线起点", K::YH}, Alias{"圆缓点", K::YH}, Alias{"YH桩号", K::YH},
+    Alias{"第二缓和曲线起点或圆曲线终点", K::YH}, Alias{"圆曲线终点", K::YH},
     Alias{"HZ", K::HZ}, Alias{"第二缓和曲线终点", K::HZ}, Alias{"缓直点", K::HZ}, Alias{"YZ", K::HZ},
     Alias{"圆直点", K::HZ}, Alias{"HZ桩号", K::HZ}, Alias{"YZ桩号", K::HZ},
 

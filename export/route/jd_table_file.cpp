@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <fcntl.h>
+#include <limits>
 #include <algorithm>
 #include <optional>
 #include <tuple>
@@ -356,7 +357,10 @@ private:
             if (!coordinate && isEmptyCell(cellOf(cells, kind))) {
                 cellProblem(ProblemKind::MissingValue, number, jd, columnOf(kind), "");
             }
-            (kind == HeadingKind::X ? row.point.x : row.point.y) = coordinate.value_or(0);
+            // An empty or unreadable coordinate stays a NaN, as the route
+            // takes a point it cannot place.
+            (kind == HeadingKind::X ? row.point.x : row.point.y) =
+                coordinate.value_or(std::numeric_limits<double>::quiet_NaN());
         }
         bool chainageUnreadable = false;
         row.chainage = value(cells, HeadingKind::Chainage, number, jd, readChainage, &chainageUnreadable);
@@ -707,8 +711,12 @@ std::string jdTableCsv(const JdTable& table)
             };
             switch (column) {
             case JdColumn::Name: cell = row.name; break;
-            case JdColumn::X: appendExactNumber(cell, row.point.x); break;
-            case JdColumn::Y: appendExactNumber(cell, row.point.y); break;
+            case JdColumn::X:
+                if (std::isfinite(row.point.x)) appendExactNumber(cell, row.point.x);
+                break;
+            case JdColumn::Y:
+                if (std::isfinite(row.point.y)) appendExactNumber(cell, row.point.y);
+                break;
             case JdColumn::Chainage:
                 if (row.chainage) appendExactChainage(cell, *row.chainage);
                 break;

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <cstdio>
 #include <filesystem>
+#include <iconv.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"J", "J", "", K::J}, HeadingCase{"Correction", "校正值", "", K::J},
         HeadingCase{"TangentCurveDifference", "切曲差", "", K::J}, HeadingCase{"ZH", "ZH", "", K::ZH},
         HeadingCase{"ZhSpelledOut", "第一缓和曲线起点", "", K::ZH}, HeadingCase{"ZyOfArc", "ZY", "", K::ZH},
-        HeadingCase{"HY", "HY", "", K::HY}, HeadingCase{"QZ", "QZ", "", K::QZ}, HeadingCase{"YH", "YH", "", K::YH},
+        HeadingCase{"HY", "HY", "", K::HY},
+        HeadingCase{"HyOrArcStart", "第一缓和曲线终点或圆曲线起点", "", K::HY},
+        HeadingCase{"YhOrArcEnd", "第二缓和曲线起点\n或圆曲线终点", "", K::YH}, HeadingCase{"QZ", "QZ", "", K::QZ}, HeadingCase{"YH", "YH", "", K::YH},
         HeadingCase{"HZ", "HZ", "", K::HZ}, HeadingCase{"YzOfArc", "YZ", "", K::HZ},
         HeadingCase{"HzSpelledOut", "第二缓和曲线终点", "", K::HZ},
         HeadingCase{"JdDistance", "交点间距", "", K::Distance}, HeadingCase{"Azimuth", "方位角", "", K::Azimuth},
@@ -487,6 +490,67 @@ TEST(JdTableFile, ReadsAWholePastedDesignTable)
     EXPECT_NEAR(*t.rows[2].chainage, 1100.0, 1e-9);
 }
 
+// The headings of a 直线、曲线及转角表 as the design standard lays them out,
+// two rows deep, saved by a Chinese spreadsheet in GB18030: every column the
+// route knows is found, the 测量断链 columns and 备注 are not taken for the
+// JD's own.
+TEST(JdTableFile, ReadsTheStandardLayoutInGb18030)
+{
+    const std::string utf8 =
+        "交点号,交点坐标,,交点桩号,转角值,,曲线要素值(m),,,,,,,曲线位置,,,,,直线长度及方向,,,测量断链,,备注\r\n"
+        ",X(N),Y(E),,左偏,右偏,半径,缓和曲线长度,缓和曲线参数,切线长度,曲线长度,外距,校正值,"
+        "第一缓和曲线起点,第一缓和曲线终点或圆曲线起点,曲线中点,第二缓和曲线起点或圆曲线终点,第二缓和曲线终点,"
+        "直线段长(m),交点间距(m),计算方位角,桩号,增减长度,\r\n"
+        "BP,3000,5000,K0+000,,,,,,,,,,,,,,,550.1,583.095,30°57′49.5″,K0+100,-1.2,起点\r\n"
+        "JD1,3500,5300,K0+583.095,24°08′51.3″,,800,120,309.839,231.231,457.124,19.875,5.338,"
+        "K0+351.864,K0+471.864,K0+580.426,K0+688.988,K0+808.988,120.5,447.214,333°26′05.8″,,,\r\n"
+        "EP,4000,5100,K1+100,,,,,,,,,,,,,,,,,,,,终点\r\n";
+    const iconv_t converter = iconv_open("GB18030", "UTF-8");
+    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+    std::string gb(utf8.size() * 2, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* out = gb.data();
+    std::size_t outLeft = gb.size();
+    ASSERT_NE(iconv(converter, &in, &inLeft, &out, &outLeft), static_cast<std::size_t>(-1));
+    iconv_close(converter);
+    gb.resize(gb.size() - outLeft);
+    ASSERT_FALSE(isWellFormedUtf8(gb));  // the fixture really is another encoding
+
+    const JdTableReading reading = readJdTableText(gb, "standard");
+    EXPECT_EQ(reading.encoding, TextEncoding::Gb18030);
+    ASSERT_TRUE(reading.problems.empty()) << problemList(reading);
+    ASSERT_EQ(reading.table.rows.size(), 3u);
+    const JdRow& jd = reading.table.rows[1];
+    EXPECT_EQ(jd.sourceRow, 4);
+    EXPECT_EQ(jd.point, (PlanPoint{3500.0, 5300.0}));
+    EXPECT_NEAR(*jd.chainage, 583.095, 1e-9);
+    EXPECT_EQ(jd.radius, 800.0);
+    EXPECT_EQ(jd.ls1, std::optional<double>(120.0));
+    EXPECT_EQ(jd.ls2, std::optional<double>(120.0));
+    EXPECT_EQ(jd.a1, std::optional<double>(309.839));
+    EXPECT_EQ(jd.a2, std::optional<double>(309.839));
+    ASSERT_NE(findCheck(jd, JdColumn::Turn), nullptr);
+    EXPECT_EQ(findCheck(jd, JdColumn::Turn)->turn, -1);  // in the 左偏 column
+    struct Expected {
+        JdColumn column;
+        double value;
+    };
+    for (const Expected& e : std::vector<Expected>{{JdColumn::T1, 231.231}, {JdColumn::T2, 231.231},
+                                                   {JdColumn::L, 457.124},  {JdColumn::E, 19.875},
+                                                   {JdColumn::J, 5.338},    {JdColumn::ZH, 351.864},
+                                                   {JdColumn::HY, 471.864}, {JdColumn::QZ, 580.426},
+                                                   {JdColumn::YH, 688.988}, {JdColumn::HZ, 808.988},
+                                                   {JdColumn::Straight, 120.5}, {JdColumn::Distance, 447.214}}) {
+        const JdCheck* check = findCheck(jd, e.column);
+        ASSERT_NE(check, nullptr) << columnHeading(e.column);
+        EXPECT_NEAR(check->value, e.value, 1e-9) << columnHeading(e.column);
+    }
+    // BP's 交点桩号 is its own, not the 测量断链 column's K0+100.
+    EXPECT_EQ(reading.table.rows[0].chainage, std::optional<double>(0.0));
+    EXPECT_TRUE(reading.table.equations.empty());
+}
+
 TEST(JdTableFile, NamesLeftEmptyAreGivenInRoadOrder)
 {
     const JdTableReading reading = readJdTableText("X,Y,桩号\n0,0,0\n100,0,\n200,50,\n300,50,\n", "n");
@@ -636,6 +700,10 @@ TEST(JdTableFile, EveryProblemOfATableAtOnce)
                                [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); }))
         << problemList(reading);
     std::sort(got.begin(), got.end());
+    // The coordinates that could not be read are no place at all, not 0.
+    EXPECT_TRUE(std::isnan(reading.table.rows[1].point.x));
+    EXPECT_EQ(reading.table.rows[1].point.y, 0.0);
+    EXPECT_TRUE(std::isnan(reading.table.rows[2].point.y));
     const std::vector<std::tuple<int, ProblemKind, JdColumn>> expected{
         {2, ProblemKind::MissingValue, JdColumn::Chainage}, {3, ProblemKind::NotANumber, JdColumn::X},
         {3, ProblemKind::NotANumber, JdColumn::Radius},     {4, ProblemKind::NotANumber, JdColumn::Ls1},
