@@ -301,11 +301,24 @@ std::optional<RawNumber> numberAttribute(const Reader& reader, const Attributes&
     return number;
 }
 
+// Without entity substitution the parser hands an attribute's '&' over
+// as the reference "&#38;" (every other character as itself).
 std::optional<std::string> textAttribute(const Attributes& attributes, std::string_view name)
 {
     const auto text = attributes.get(name);
     if (!text) return std::nullopt;
-    return std::string(trimmed(*text));
+    const std::string_view value = trimmed(*text);
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value.compare(i, 5, "&#38;") == 0) {
+            out += '&';
+            i += 4;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
 }
 
 void startGeometry(Reader& reader, std::string_view name, const Attributes& attributes)
@@ -795,6 +808,17 @@ struct Builder {
         return out.problems.back();
     }
 
+    // The element's length: as stated where it agrees with the geometry to
+    // the millimetre (the file's own stationing then holds exactly), else
+    // as the geometry gives it, with a warning.
+    double lengthOf(int position, double station, const std::optional<double>& stated, double computed)
+    {
+        if (!stated) return computed;
+        if (std::abs(*stated - computed) <= kValueTolerance) return *stated;
+        checkValue(position, station, "length", *stated, computed);
+        return computed;
+    }
+
     void checkValue(int position, double station, std::string attribute, double given, double computed)
     {
         if (std::abs(given - computed) <= kValueTolerance) return;
@@ -1035,32 +1059,37 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
             element.kind = ElementKind::Line;
             element.length = distance(start, end);
             element.startAzimuth = element.length > kShortestElement ? azimuthOf(start, end) : previousAzimuth;
-            if (stated) b.checkValue(position, station, "length", *stated, element.length);
             if (element.length > kShortestElement) b.checkDirection(position, station, "dir", r.dir, element.startAzimuth);
+            element.length = b.lengthOf(position, station, stated, element.length);
             break;
         }
         case GeometryTag::Curve: {
             const int rotation = b.rotationOf(r);
             element.kind = ElementKind::Arc;
+            std::optional<double> statedRadius;
+            if (r.radius && r.radius->value != 0)
+                statedRadius = std::abs(b.length(*r.radius, r.line, r.tagName, "radius", kLargestCoordinate));
             double radius = 0;
-            double turn = 0;   // unsigned
+            double sweep = 0;  // unsigned turn from Start to End
             int turning = rotation;
             if (r.center.present) {
-                // The circle about Center through Start, swept as rot says.
+                // The circle about Center through Start, swept as rot says
+                // from Start to End.
                 const PlanPoint center = b.point(r.center, r, "Center");
                 radius = distance(start, center);
                 if (radius >= kSmallestRadius) {
                     const double toStart = azimuthOf(center, start);
                     const double toEnd = azimuthOf(center, end);
-                    turn = normalisedAzimuth(rotation > 0 ? toEnd - toStart : toStart - toEnd);
+                    sweep = normalisedAzimuth(rotation > 0 ? toEnd - toStart : toStart - toEnd);
                     // A whole circle: its End is its Start.
-                    if (turn < 1e-12 && stated && *stated > kPi * radius) turn = kTwoPi;
+                    if (sweep < 1e-12 && stated && *stated > kPi * radius) sweep = kTwoPi;
                     element.startAzimuth = normalisedAzimuth(toStart + rotation * 0.5 * kPi);
                     b.checkValue(position, station, "End 到 Center 的距离", distance(end, center), radius);
+                    if (statedRadius) b.checkValue(position, station, "radius", *statedRadius, radius);
                 }
             } else {
                 // The circle tangent at Start to Start->PI (or to the
-                // element before) through End.
+                // element before), of the stated radius, or else through End.
                 const PlanPoint pi = r.pi.present ? b.point(r.pi, r, "PI") : PlanPoint{};
                 bool tangentKnown = true;
                 if (r.pi.present && distance(start, pi) > kShortestElement)
@@ -1072,9 +1101,9 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
                 const double chord = distance(start, end);
                 const double half = signedAngle(azimuthOf(start, end) - element.startAzimuth);
                 if (tangentKnown && chord > kShortestElement && std::abs(std::sin(half)) > 1e-12) {
-                    radius = chord / (2.0 * std::abs(std::sin(half)));
-                    turn = 2.0 * std::abs(half);
                     turning = half > 0 ? 1 : -1;
+                    radius = statedRadius ? *statedRadius : chord / (2.0 * std::abs(std::sin(half)));
+                    sweep = stated && radius > 0 ? *stated / radius : 2.0 * std::abs(half);
                 }
             }
             if (!(radius >= kSmallestRadius && radius <= kLargestCoordinate)) {
@@ -1084,13 +1113,18 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
             }
             element.startCurvature = turning / radius;
             element.endCurvature = element.startCurvature;
-            element.length = radius * turn;
-            if (r.radius)
-                b.checkValue(position, station, "radius",
-                             std::abs(b.length(*r.radius, r.line, r.tagName, "radius", kLargestCoordinate)), radius);
-            if (stated) b.checkValue(position, station, "length", *stated, element.length);
+            element.length = b.lengthOf(position, station, stated, radius * sweep);
+            if (!r.center.present) {
+                const double miss = distance(endPose(element).point, end);
+                if (miss > kMeetTolerance) {
+                    RouteProblem& p = b.problem(ProblemKind::ElementValueDiffers, Severity::Warning, position, station);
+                    p.text = "End 与按半径和长度推算的终点的距离";
+                    p.given = miss;
+                    p.amount = miss;
+                }
+            }
             b.checkDirection(position, station, "dirStart", r.dirStart, element.startAzimuth);
-            b.checkDirection(position, station, "dirEnd", r.dirEnd, element.startAzimuth + turning * turn);
+            b.checkDirection(position, station, "dirEnd", r.dirEnd, element.startAzimuth + turning * element.length / radius);
             break;
         }
         case GeometryTag::Spiral: {

@@ -99,8 +99,8 @@ Alignment everyKindOfElement()
         {K::Line, 75.125, 0, 0, 0},
     };
     std::vector<StationEquation> equations = {
-        {1200.0, 1195.5, "长链", 0},   // chainages 1195.5..1200 occur twice
-        {1500.0, 1510.25, "短链", 0},  // 1500..1510.25 are not on the road
+        {1100.0, 1095.5, "长链", 0},   // on the first straight: chainages 1095.5..1100 occur twice
+        {1900.0, 1910.25, "短链", 0},  // on the straight between the S and the loop: 1900..1910.25 are not on the road
     };
     Alignment a = chainOf("K线 A&B <主线> \"甲\"", {3521234.5678, 501234.4321}, 0.7, 1000.0, pieces,
                           std::move(equations));
@@ -185,34 +185,51 @@ void expectMatchesGolden(const std::string& actual, const std::string& name)
                   << "\"\n       got: \"" << lineOf(actual, at) << "\"";
 }
 
-std::vector<StatedEnds> statedEnds(const std::string& xml, double metresPerUnit)
+std::vector<StatedEnds> statedEnds(const std::string& xml, const std::string& alignment, double metresPerUnit)
 {
     std::vector<StatedEnds> ends;
     xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "fixture.xml", nullptr, XML_PARSE_NONET);
     if (doc == nullptr) throw std::runtime_error("fixture is not well-formed");
     xmlXPathContextPtr context = xmlXPathNewContext(doc);
-    const char* path = "//*[local-name()='CoordGeom']/*[local-name()='Line' or local-name()='Curve' or "
-                       "local-name()='Spiral']";
-    xmlXPathObjectPtr found = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(path), context);
-    const int count = found->nodesetval != nullptr ? found->nodesetval->nodeNr : 0;
-    for (int i = 0; i < count; ++i) {
-        xmlNodePtr node = found->nodesetval->nodeTab[i];
+    const auto nodes = [&](const std::string& path) {
+        std::vector<xmlNodePtr> found;
+        xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(path.c_str()), context);
+        if (result != nullptr && result->nodesetval != nullptr)
+            for (int i = 0; i < result->nodesetval->nodeNr; ++i) found.push_back(result->nodesetval->nodeTab[i]);
+        xmlXPathFreeObject(result);
+        return found;
+    };
+    const auto textOf = [](xmlNodePtr node) {
+        xmlChar* content = xmlNodeGetContent(node);
+        std::string text = reinterpret_cast<const char*>(content);
+        xmlFree(content);
+        return text;
+    };
+    const std::string path = "//*[local-name()='Alignment'][@name='" + alignment +
+                             "']/*[local-name()='CoordGeom']/*[local-name()='Line' or local-name()='Curve' or "
+                             "local-name()='Spiral']";
+    for (xmlNodePtr node : nodes(path)) {
         StatedEnds e;
         e.tag = reinterpret_cast<const char*>(node->name);
         for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
             if (child->type != XML_ELEMENT_NODE) continue;
             const std::string name = reinterpret_cast<const char*>(child->name);
             if (name != "Start" && name != "End") continue;
-            xmlChar* content = xmlNodeGetContent(child);
-            const std::vector<double> v = numbersOf(reinterpret_cast<const char*>(content));
-            xmlFree(content);
+            std::string text = textOf(child);
+            if (xmlChar* ref = xmlGetProp(child, reinterpret_cast<const xmlChar*>("pntRef"))) {
+                const std::string refName = reinterpret_cast<const char*>(ref);
+                xmlFree(ref);
+                const auto points = nodes("//*[local-name()='CgPoint'][@name='" + refName + "']");
+                if (points.size() != 1) throw std::runtime_error("no CgPoint " + refName);
+                text = textOf(points.front());
+            }
+            const std::vector<double> v = numbersOf(text);
             if (v.size() < 2) throw std::runtime_error("a point without two numbers");
             const PlanPoint p{v[0] * metresPerUnit, v[1] * metresPerUnit};
             (name == "Start" ? e.start : e.end) = p;
         }
         ends.push_back(e);
     }
-    xmlXPathFreeObject(found);
     xmlXPathFreeContext(context);
     xmlFreeDoc(doc);
     return ends;

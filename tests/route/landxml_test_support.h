@@ -54,15 +54,17 @@ struct SchemaVerdict {
 // environment, writes the golden copy instead.
 void expectMatchesGolden(const std::string& actual, const std::string& name);
 
-// Each Line, Curve and Spiral of the file in document order, with the
-// Start and End its XML states (times `metresPerUnit`), read by libxml2's
-// tree and XPath, apart from the reader under test.
+// Each Line, Curve and Spiral of the named alignment in document order,
+// with the Start and End its XML states (a pntRef looked up among the
+// CgPoints; times `metresPerUnit`), read by libxml2's tree and XPath, apart
+// from the reader under test.
 struct StatedEnds {
     std::string tag;
     PlanPoint start;
     PlanPoint end;
 };
-[[nodiscard]] std::vector<StatedEnds> statedEnds(const std::string& xml, double metresPerUnit = 1.0);
+[[nodiscard]] std::vector<StatedEnds> statedEnds(const std::string& xml, const std::string& alignment,
+                                                double metresPerUnit = 1.0);
 
 // The pose at a continuous station: the element holding it (the later one
 // at a boundary) and the distance into it.

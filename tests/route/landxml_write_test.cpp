@@ -178,7 +178,7 @@ TEST(LandXmlWrite, AClothoidThroughZeroCurvatureIsTwoSpiralsMeetingAtTheInflecti
     // Zero curvature at 80 * k1 / (k1 - k2) = 60 m.
     EXPECT_NEAR(number(lengths[0]), 60.0, 1e-6);
     EXPECT_NEAR(number(lengths[1]), 20.0, 1e-6);
-    const auto ends = statedEnds(xml);
+    const auto ends = statedEnds(xml, "s");
     ASSERT_EQ(ends.size(), 2u);
     const Pose inflection = poseAlong(a.elements[0], 60.0);
     EXPECT_NEAR(ends[0].end.x, inflection.point.x, 1e-6);

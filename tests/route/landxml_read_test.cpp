@@ -1,0 +1,437 @@
+// Alignments read from LandXML: a route from a JD table written, checked by
+// the schema and read again gives every element, stake and chainage back;
+// files in the forms other design programs write (LandXML 1.0 to 1.2,
+// directions in degrees, grads and dd.mm.ss, counted either way, feet,
+// pntRef, several alignments) load and reproduce their own Start and End
+// points; what is wrong in an alignment is named by element and station.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <numbers>
+#include <regex>
+#include <string>
+
+#include "jd_route.h"
+#include "landxml_read.h"
+#include "landxml_test_support.h"
+#include "landxml_write.h"
+#include "route_stakes.h"
+#include "stationing.h"
+
+namespace tav::route {
+namespace {
+
+using namespace landxml_testing;
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTenthMillimetre = 1e-4;
+constexpr double kMillimetre = 1e-3;
+constexpr double kOneSecond = kPi / (180.0 * 3600.0);
+
+LandXmlStamp fixedStamp()
+{
+    LandXmlStamp stamp;
+    stamp.date = "2026-12-24";
+    stamp.time = "09:30:00";
+    return stamp;
+}
+
+double angleBetween(double a, double b)
+{
+    double d = std::fmod(a - b, 2 * kPi);
+    if (d > kPi) d -= 2 * kPi;
+    if (d < -kPi) d += 2 * kPi;
+    return std::abs(d);
+}
+
+double gap(const PlanPoint& a, const PlanPoint& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+std::vector<KeyPointKind> keyKinds(const Alignment& a)
+{
+    std::vector<KeyPointKind> kinds;
+    for (const KeyPoint& k : a.keyPoints) kinds.push_back(k.kind);
+    return kinds;
+}
+
+std::string problemsText(const std::vector<RouteProblem>& problems)
+{
+    std::string text;
+    for (const RouteProblem& p : problems) text += problemText(p) + "\n";
+    return text;
+}
+
+// The one alignment of a file read from text, which must read.
+LandXmlContents readOk(const std::string& xml, const std::string& name = "road.xml")
+{
+    LandXmlRead read = readLandXmlText(xml, name);
+    if (read.failure) ADD_FAILURE() << landXmlFailureText(*read.failure);
+    EXPECT_TRUE(read.contents.has_value());
+    return read.contents ? *read.contents : LandXmlContents{};
+}
+
+// A JD table with unequal spirals, a curve without spirals, a 长链 on the
+// first straight and a 短链 on the third.
+JdTable designTable()
+{
+    JdTable table;
+    table.name = "K线";
+    const auto row = [](int n, const char* name, double x, double y, double r, std::optional<double> ls1,
+                        std::optional<double> ls2) {
+        JdRow jd;
+        jd.sourceRow = n;
+        jd.name = name;
+        jd.point = {x, y};
+        jd.radius = r;
+        jd.ls1 = ls1;
+        jd.ls2 = ls2;
+        return jd;
+    };
+    table.rows = {
+        row(2, "BP", 3000000.000, 500000.000, 0, {}, {}),
+        row(3, "JD1", 3000800.000, 500600.000, 600, 120, 90),
+        row(4, "JD2", 3001300.000, 501500.000, 400, {}, {}),
+        row(5, "JD3", 3002200.000, 501700.000, 250, 70, 70),
+        row(6, "EP", 3002800.000, 502400.000, 0, {}, {}),
+    };
+    table.rows.front().chainage = 10000.0;
+    table.equations = {{10500.0, 10495.5, "长链", 9}, {12400.0, 12410.0, "短链", 10}};
+    return table;
+}
+
+TEST(LandXmlRoundTrip, AJdRouteWrittenCheckedAndReadAgainGivesEveryElementStakeAndChainageBack)
+{
+    const JdRoute route = computeJdRoute(designTable());
+    ASSERT_FALSE(hasErrors(route.problems)) << problemsText(route.problems);
+    const Alignment& original = route.alignment;
+    ASSERT_FALSE(original.elements.empty());
+
+    const std::string xml = landXmlText(original, fixedStamp());
+    if (const auto verdict = validatedAgainstSchema(xml)) {
+        EXPECT_TRUE(verdict->valid) << verdict->errors;
+    } else {
+        std::cout << "[ SKIPPED  ] schema check only: LandXML 1.2 schema not found at " << schemaPath() << "\n";
+    }
+    const LandXmlContents contents = readOk(xml);
+    ASSERT_EQ(contents.alignments.size(), 1u);
+    const LandXmlAlignment& read = contents.alignments.front();
+    // Not even a warning: every stated length, radius, station and
+    // direction agrees with the geometry it is written with.
+    EXPECT_TRUE(read.problems.empty()) << problemsText(read.problems);
+    EXPECT_EQ(read.name, original.name);
+    const Alignment& back = read.alignment;
+
+    ASSERT_EQ(back.elements.size(), original.elements.size());
+    for (std::size_t i = 0; i < original.elements.size(); ++i) {
+        const Element& a = original.elements[i];
+        const Element& b = back.elements[i];
+        EXPECT_EQ(b.kind, a.kind) << "element " << i + 1;
+        EXPECT_LT(gap(b.start, a.start), kTenthMillimetre) << "element " << i + 1;
+        EXPECT_LT(gap(endPose(b).point, endPose(a).point), kTenthMillimetre) << "element " << i + 1;
+        EXPECT_NEAR(b.length, a.length, kTenthMillimetre) << "element " << i + 1;
+        EXPECT_NEAR(b.startStation, a.startStation, kTenthMillimetre) << "element " << i + 1;
+        EXPECT_LT(angleBetween(b.startAzimuth, a.startAzimuth), kOneSecond) << "element " << i + 1;
+    }
+
+    ASSERT_EQ(back.equations.size(), original.equations.size());
+    for (std::size_t i = 0; i < original.equations.size(); ++i) {
+        EXPECT_NEAR(back.equations[i].back, original.equations[i].back, 1e-6);
+        EXPECT_NEAR(back.equations[i].ahead, original.equations[i].ahead, 1e-6);
+        EXPECT_EQ(back.equations[i].note, original.equations[i].note);
+    }
+
+    // Key points at the element boundaries: the JD route's own, less the
+    // QZ that no element boundary marks.
+    std::vector<KeyPoint> expectedKeys;
+    for (const KeyPoint& k : original.keyPoints)
+        if (k.kind != KeyPointKind::QZ) expectedKeys.push_back(k);
+    ASSERT_EQ(back.keyPoints.size(), expectedKeys.size());
+    for (std::size_t i = 0; i < expectedKeys.size(); ++i) {
+        EXPECT_EQ(back.keyPoints[i].kind, expectedKeys[i].kind) << "key point " << i;
+        EXPECT_NEAR(back.keyPoints[i].station, expectedKeys[i].station, kTenthMillimetre) << "key point " << i;
+    }
+
+    // Every stake of a 20 m / 10 m table with side stakes, and every
+    // chainage, across both equations.
+    StakeRequest request;
+    request.interval = 20;
+    request.curveInterval = 10;
+    request.offsets = {{7.5, 12.0}};
+    const auto keep = [](std::vector<RouteStake> stakes) {
+        std::erase_if(stakes, [](const RouteStake& s) { return s.kind == StakeKind::Key; });
+        return stakes;
+    };
+    const std::vector<RouteStake> want = keep(routeStakes(original, stationMap(original), request));
+    const std::vector<RouteStake> got = keep(routeStakes(back, stationMap(back), request));
+    ASSERT_EQ(got.size(), want.size());
+    ASSERT_GT(want.size(), 200u);
+    int equationStakes = 0;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].kind, want[i].kind) << i;
+        EXPECT_EQ(got[i].chainage, want[i].chainage) << i << " at " << want[i].chainage.value;
+        EXPECT_EQ(got[i].backChainage, want[i].backChainage) << i;
+        EXPECT_LT(gap(got[i].point, want[i].point), kTenthMillimetre) << want[i].chainage.value;
+        EXPECT_LT(angleBetween(got[i].azimuth, want[i].azimuth), kOneSecond) << want[i].chainage.value;
+        ASSERT_EQ(got[i].sides.size(), 1u);
+        EXPECT_LT(gap(got[i].sides[0].left, want[i].sides[0].left), kTenthMillimetre) << want[i].chainage.value;
+        EXPECT_LT(gap(got[i].sides[0].right, want[i].sides[0].right), kTenthMillimetre) << want[i].chainage.value;
+        if (want[i].kind == StakeKind::Equation) ++equationStakes;
+    }
+    EXPECT_EQ(equationStakes, 2);
+}
+
+TEST(LandXmlRoundTrip, EveryKindOfElementComesBackWithItsKeyPointsNamedByTheKindsOnEitherSide)
+{
+    const Alignment original = everyKindOfElement();
+    const LandXmlContents contents = readOk(landXmlText(original, fixedStamp()));
+    ASSERT_EQ(contents.alignments.size(), 1u);
+    const LandXmlAlignment& read = contents.alignments.front();
+    EXPECT_TRUE(read.problems.empty()) << problemsText(read.problems);
+    EXPECT_EQ(read.name, original.name);
+    const Alignment& back = read.alignment;
+    // The S-shaped clothoid comes back as two spirals.
+    EXPECT_EQ(back.elements.size(), original.elements.size() + 1);
+    EXPECT_NEAR(endStation(back), endStation(original), 1e-6);
+    for (double station = startStation(original); station <= endStation(original); station += 0.5) {
+        const Pose a = poseAtStation(original, station);
+        const Pose b = poseAtStation(back, station);
+        ASSERT_LT(gap(a.point, b.point), kTenthMillimetre) << "at " << station;
+        ASSERT_LT(angleBetween(a.azimuth, b.azimuth), kOneSecond) << "at " << station;
+    }
+    using K = KeyPointKind;
+    EXPECT_EQ(keyKinds(back), (std::vector<K>{K::BP, K::JD, K::ZH, K::HY, K::GQ, K::GQ, K::GQ, K::YH, K::GQ, K::HY,
+                                             K::YH, K::HZ, K::ZH, K::HY, K::YH, K::HZ, K::EP}));
+    ASSERT_EQ(back.equations.size(), 2u);
+    EXPECT_DOUBLE_EQ(back.equations[0].back, 1100.0);
+    EXPECT_DOUBLE_EQ(back.equations[0].ahead, 1095.5);
+    EXPECT_DOUBLE_EQ(back.equations[1].back, 1900.0);
+    EXPECT_DOUBLE_EQ(back.equations[1].ahead, 1910.25);
+}
+
+// Files in the forms other design programs write, hand-made from the
+// schema with their coordinates computed apart from this program.
+TEST(LandXmlFixtures, FilesOfOtherDesignProgramsLoadAndReproduceTheirOwnStartAndEndPoints)
+{
+    using K = KeyPointKind;
+    const double usFoot = 1200.0 / 3937.0;
+    const struct {
+        const char* file;
+        const char* alignment;
+        double metresPerUnit;
+        std::size_t alignments;
+        std::vector<K> keys;
+        std::vector<ProblemKind> warnings;
+    } cases[] = {
+        {"design_program_degrees_clockwise.xml", "主线", 1.0, 1, {K::BP, K::ZH, K::HY, K::YH, K::HZ, K::EP}, {}},
+        {"design_program_grads_compound_kink.xml",
+         "A1 匝道",
+         1.0,
+         1,
+         {K::BP, K::ZH, K::HY, K::GQ, K::GQ, K::GQ, K::YH, K::HZ, K::JD, K::ZY, K::YZ, K::EP},
+         {}},
+        {"design_program_us_survey_feet.xml",
+         "CL",
+         usFoot,
+         2,
+         {K::BP, K::ZY, K::YZ, K::EP},
+         {ProblemKind::UnitsConverted, ProblemKind::EquationInsideCurve}},
+        {"design_program_us_survey_feet.xml", "RAMP", usFoot, 2, {K::BP, K::EP}, {ProblemKind::UnitsConverted}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.alignment);
+        const std::string xml = fixtureText(c.file);
+        const LandXmlContents contents = readOk(xml, c.file);
+        ASSERT_EQ(contents.alignments.size(), c.alignments);
+        const LandXmlAlignment* found = findLandXmlAlignment(contents, c.alignment);
+        ASSERT_NE(found, nullptr);
+        std::vector<ProblemKind> kinds;
+        for (const RouteProblem& p : found->problems) kinds.push_back(p.kind);
+        EXPECT_EQ(kinds, c.warnings) << problemsText(found->problems);
+        EXPECT_FALSE(hasErrors(found->problems));
+        const std::vector<StatedEnds> stated = statedEnds(xml, c.alignment, c.metresPerUnit);
+        const Alignment& a = found->alignment;
+        ASSERT_EQ(a.elements.size(), stated.size());
+        for (std::size_t i = 0; i < stated.size(); ++i) {
+            EXPECT_LT(gap(a.elements[i].start, stated[i].start), kMillimetre) << stated[i].tag << " " << i + 1;
+            EXPECT_LT(gap(endPose(a.elements[i]).point, stated[i].end), kMillimetre) << stated[i].tag << " " << i + 1;
+            if (i > 0) {
+                EXPECT_NEAR(a.elements[i].startStation, a.elements[i - 1].startStation + a.elements[i - 1].length,
+                            1e-9);
+            }
+        }
+        EXPECT_EQ(keyKinds(a), c.keys);
+    }
+}
+
+TEST(LandXmlFixtures, FeetAreConvertedAsTheFileSaysAndTheConversionIsStated)
+{
+    const std::string xml = fixtureText("design_program_us_survey_feet.xml");
+    const struct {
+        const char* name;
+        const char* unit;
+        double metresPerFoot;
+        const char* stated;
+        LandXmlLengthUnit kind;
+    } cases[] = {
+        {"US survey foot", "USSurveyFoot", 1200.0 / 3937.0, "美国测量英尺", LandXmlLengthUnit::UsSurveyFoot},
+        {"international foot", "foot", 0.3048, "国际英尺", LandXmlLengthUnit::Foot},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            std::regex_replace(xml, std::regex("linearUnit=\"USSurveyFoot\""), std::string("linearUnit=\"") + c.unit + "\"");
+        const LandXmlContents contents = readOk(text);
+        EXPECT_EQ(contents.unit, c.kind) << c.name;
+        const LandXmlAlignment* ramp = findLandXmlAlignment(contents, "RAMP");
+        ASSERT_NE(ramp, nullptr);
+        ASSERT_EQ(ramp->alignment.elements.size(), 1u);
+        const Element& line = ramp->alignment.elements.front();
+        EXPECT_NEAR(line.length, 500.0 * c.metresPerFoot, 1e-9) << c.name;
+        EXPECT_NEAR(line.start.x, 712000.0 * c.metresPerFoot, 1e-6) << c.name;
+        EXPECT_NEAR(line.start.y, 2104000.0 * c.metresPerFoot, 1e-6) << c.name;
+        ASSERT_FALSE(ramp->problems.empty());
+        EXPECT_EQ(ramp->problems.front().kind, ProblemKind::UnitsConverted);
+        EXPECT_EQ(ramp->problems.front().severity, Severity::Warning);
+        EXPECT_NE(problemText(ramp->problems.front()).find(c.stated), std::string::npos)
+            << problemText(ramp->problems.front());
+    }
+    // The two feet differ by 2 ppm: 6 mm over the 3 km the file's
+    // coordinates lie from their origin, which a reader that takes one for
+    // the other puts into every point.
+    const double difference = 2104000.0 * (1200.0 / 3937.0 - 0.3048);
+    EXPECT_GT(std::abs(difference), 1.0);
+}
+
+TEST(LandXmlFixtures, SeveralAlignmentsAreListedInFileOrderAndChosenByName)
+{
+    const LandXmlContents contents = readOk(fixtureText("design_program_us_survey_feet.xml"));
+    EXPECT_EQ(landXmlAlignmentNames(contents), (std::vector<std::string>{"CL", "RAMP"}));
+    EXPECT_EQ(findLandXmlAlignment(contents, "RAMP"), &contents.alignments[1]);
+    EXPECT_EQ(findLandXmlAlignment(contents, "ramp"), nullptr);
+    const LandXmlAlignment* cl = findLandXmlAlignment(contents, "CL");
+    ASSERT_NE(cl, nullptr);
+    // The station equation in feet, at 11200 ft back and 11250 ft ahead.
+    ASSERT_EQ(cl->alignment.equations.size(), 1u);
+    EXPECT_NEAR(cl->alignment.equations[0].back, 11200.0 * 1200.0 / 3937.0, 1e-9);
+    EXPECT_NEAR(cl->alignment.equations[0].ahead, 11250.0 * 1200.0 / 3937.0, 1e-9);
+    EXPECT_NEAR(startStation(cl->alignment), 10000.0 * 1200.0 / 3937.0, 1e-9);
+}
+
+// A small road written by this program, then changed the way a faulty file
+// is: each problem is named by the element's position and station.
+TEST(LandXmlProblems, WhatIsWrongInAnAlignmentIsNamedByElementAndStation)
+{
+    using K = ElementKind;
+    const double k = 1.0 / 200.0;
+    const Alignment road = chainOf("P", {1000, 2000}, 0.0, 500.0,
+                                   {{K::Line, 100, 0, 0, 0}, {K::Clothoid, 50, 0, k, 0}, {K::Arc, 60, k, k, 0},
+                                    {K::Clothoid, 50, k, 0, 0}, {K::Line, 80, 0, 0, 0}});
+    const std::string base = landXmlText(road, fixedStamp());
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        const std::size_t at = base.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        std::string text = base;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::string firstEnd = base.substr(base.find("<End>"), base.find("</End>") - base.find("<End>"));
+    // The curve's Center moved onto its Start.
+    const std::size_t curve = base.find("<Curve");
+    const std::size_t curveStart = base.find("<Start>", curve) + 7;
+    const std::string arcStart = base.substr(curveStart, base.find("</Start>", curveStart) - curveStart);
+    const std::size_t center = base.find("<Center>", curve) + 8;
+    const std::string arcCenter = base.substr(center, base.find("</Center>", center) - center);
+    const struct {
+        const char* name;
+        std::string xml;
+        ProblemKind kind;
+        Severity severity;
+        int element;      // 1-based, -1 for none
+        double station;   // where the message puts it
+        const char* says; // in its text
+    } cases[] = {
+        {"the first straight ends 2 mm from where the spiral starts",
+         replaced(firstEnd, "<End>1100.002000 2000.000000"), ProblemKind::ElementsDoNotMeet, Severity::Error, 1,
+         600.002, "0.002 m"},
+        {"a spiral 8 mm longer than its End", replaced("length=\"50.000000\"", "length=\"50.008000\""),
+         ProblemKind::SpiralEndMismatch, Severity::Error, 2, 600.0, "缓和曲线"},
+        {"a cubic spiral", replaced("spiType=\"clothoid\"", "spiType=\"cubicParabola\""),
+         ProblemKind::UnknownSpiralType, Severity::Error, 2, 600.0, "cubicParabola"},
+        {"a curve whose Center is its Start", replaced("<Center>" + arcCenter, "<Center>" + arcStart),
+         ProblemKind::CurveWithoutRadius, Severity::Error, 3, 650.0, "没有半径"},
+        {"a direction off by a tenth of a radian", replaced("dir=\"0.000000000000\"", "dir=\"0.100000000000\""),
+         ProblemKind::DirectionDiffers, Severity::Warning, 1, 500.0, "dir"},
+        {"an arc's length 5 mm off", replaced("length=\"60.000000\"", "length=\"60.005000\""),
+         ProblemKind::ElementValueDiffers, Severity::Warning, 3, 650.0, "length"},
+        {"a polyline among the elements",
+         replaced("</CoordGeom>", "<IrregularLine><Start>0 0</Start><End>1 1</End><PntList2D>0 0 1 1</PntList2D></IrregularLine></CoordGeom>"),
+         ProblemKind::UnsupportedContent, Severity::Error, 6, 840.0, "IrregularLine"},
+        {"no element at all", std::regex_replace(base, std::regex("<CoordGeom>[\\s\\S]*</CoordGeom>"), "<CoordGeom/>"),
+         ProblemKind::NoElements, Severity::Error, -1, 500.0, "没有任何线元"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LandXmlContents contents = readOk(c.xml);
+        ASSERT_EQ(contents.alignments.size(), 1u);
+        const LandXmlAlignment& a = contents.alignments.front();
+        const auto found = std::find_if(a.problems.begin(), a.problems.end(),
+                                        [&](const RouteProblem& p) { return p.kind == c.kind; });
+        ASSERT_NE(found, a.problems.end()) << problemsText(a.problems);
+        EXPECT_EQ(found->severity, c.severity);
+        EXPECT_EQ(found->element, c.element);
+        EXPECT_NEAR(found->station, c.station, 1e-6);
+        const std::string text = problemText(*found);
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        if (c.element > 0) {
+            const std::string place = "第 " + std::to_string(c.element) + " 个线元（K0+";
+            EXPECT_EQ(text.rfind(place, 0), 0u) << text;
+        }
+        // An error leaves no road to use; a warning leaves it whole.
+        EXPECT_EQ(a.alignment.elements.empty(), c.severity == Severity::Error);
+    }
+}
+
+TEST(LandXmlProblems, StationEquationsTheRouteCannotUseAreErrorsNamingTheirLine)
+{
+    const Alignment road = chainOf("E", {0, 0}, 0.0, 0.0, {{ElementKind::Line, 300, 0, 0, 0}});
+    const std::string base = landXmlText(road, fixedStamp());
+    const auto withEquation = [&](const std::string& equation) {
+        std::string text = base;
+        text.replace(text.find("    </Alignment>"), 0, "      " + equation + "\n");
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string xml;
+        ProblemKind kind;
+        Severity severity;
+    } cases[] = {
+        {"stations decreasing after it",
+         withEquation("<StaEquation staInternal=\"100\" staAhead=\"90\" staIncrement=\"decreasing\"/>"),
+         ProblemKind::UnsupportedContent, Severity::Error},
+        {"beyond the end of the road", withEquation("<StaEquation staInternal=\"400\" staAhead=\"410\"/>"),
+         ProblemKind::EquationNotOnRoute, Severity::Error},
+        {"a back chainage that disagrees with its place",
+         withEquation("<StaEquation staInternal=\"100\" staBack=\"100.5\" staAhead=\"110\"/>"),
+         ProblemKind::ElementValueDiffers, Severity::Warning},
+    };
+    const int equationLine = 1 + static_cast<int>(std::count(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(base.find("    </Alignment>")), '\n'));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LandXmlContents contents = readOk(c.xml);
+        const LandXmlAlignment& a = contents.alignments.front();
+        ASSERT_EQ(a.problems.size(), 1u) << problemsText(a.problems);
+        EXPECT_EQ(a.problems[0].kind, c.kind);
+        EXPECT_EQ(a.problems[0].severity, c.severity);
+        EXPECT_EQ(a.problems[0].row, equationLine);
+        EXPECT_EQ(problemText(a.problems[0]).rfind("第 " + std::to_string(equationLine) + " 行", 0), 0u)
+            << problemText(a.problems[0]);
+    }
+}
+
+}  // namespace
+}  // namespace tav::route
