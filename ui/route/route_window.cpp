@@ -37,6 +37,7 @@
 #include "atomic_file.h"
 #include "curve_table.h"
 #include "form1.h"
+#include "grid_cell_delegate.h"
 #include "grid_clipboard.h"
 #include "jd_table_file.h"
 #include "report_text_edit.h"
@@ -232,6 +233,7 @@ void RouteWindow::buildGrids()
         auto* view = new QTableView(this);
         view->setObjectName(QString::fromLatin1(name));
         view->setModel(model);
+        view->setItemDelegate(new GridCellDelegate(view));
         view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                               QAbstractItemView::EditKeyPressed);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -338,7 +340,9 @@ void RouteWindow::buildActions()
     undoAction->setShortcut(QKeySequence::Undo);
     QAction* redoAction = undo_->createRedoAction(this, QStringLiteral("重做"));
     redoAction->setObjectName(QStringLiteral("routeRedo"));
-    redoAction->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y))) redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redoAction->setShortcuts(redoKeys);
     for (QAction* action : {undoAction, redoAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);

@@ -1,0 +1,451 @@
+// The route window (路线) on the real single-curve window: opened with Ctrl+R
+// and from the report boxes; typing and pasting into the JD grid recompute
+// the 直曲表; a problem's click goes to its marked cell; a JD table file
+// opens, saves and reads back the same; closing with changes asks; a file
+// dropped on the window opens; and a JD sent to the main window gives, on
+// 计算, the route's main point chainages.
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+#include <QUrl>
+
+#include "jd_table_file.h"
+#include "route_window.h"
+#include "window_under_test.h"
+
+using tav::route_window::CellMark;
+using tav::route_window::JdGridColumn;
+using tav::route_window::RouteWindow;
+using tav::test::WindowUnderTest;
+
+namespace {
+
+// The single-curve window's example as a route: BP at its previous HZ point,
+// JD1 its intersection point, and EP 1200 m along the outgoing straight of a
+// right turn of 32°38′49.7″, R 1100, Ls1 180, Ls2 120.
+struct ExampleRoute {
+    double bpX = 4040357.574, bpY = 495491.689;
+    double jdX = 4041133.369, jdY = 495595.535;
+    double epX = 0, epY = 0;
+};
+
+ExampleRoute exampleRoute()
+{
+    ExampleRoute r;
+    const double incoming = std::atan2(r.jdY - r.bpY, r.jdX - r.bpX);
+    const double alpha = (32 + 38 / 60.0 + 49.7 / 3600) * std::numbers::pi / 180;
+    r.epX = r.jdX + 1200 * std::cos(incoming + alpha);
+    r.epY = r.jdY + 1200 * std::sin(incoming + alpha);
+    return r;
+}
+
+QString number(double value) { return QString::number(value, 'f', 4); }
+
+QList<QStringList> exampleCells()
+{
+    const ExampleRoute r = exampleRoute();
+    const QString none;
+    return {{QStringLiteral("BP"), number(r.bpX), number(r.bpY), QStringLiteral("K2+845.918"), none, none, none},
+            {QStringLiteral("JD1"), number(r.jdX), number(r.jdY), none, QStringLiteral("1100"), QStringLiteral("180"),
+             QStringLiteral("120")},
+            {QStringLiteral("EP"), number(r.epX), number(r.epY), none, none, none, none}};
+}
+
+QByteArray exampleCsv()
+{
+    QByteArray csv("交点号,X,Y,交点桩号,R,Ls1,Ls2\r\n");
+    for (const QStringList& row : exampleCells()) csv += row.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    return csv;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The main point chainages of the single-curve window's report.
+QMap<QString, double> mainPointChainages(const QString& report)
+{
+    QMap<QString, double> found;
+    const QRegularExpression pattern(QStringLiteral("K(ZH|HY|QZ|YH|HZ)=\\s*(-?[0-9.]+)"));
+    for (auto it = pattern.globalMatch(report); it.hasNext();) {
+        const auto match = it.next();
+        found.insert(match.captured(1), match.captured(2).toDouble());
+    }
+    return found;
+}
+
+}  // namespace
+
+class RouteWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Recent files go to a settings file of the test's own.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("tavrelov-test"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_route"));
+        QSettings().clear();
+    }
+    void init()
+    {
+        window_ = std::make_unique<WindowUnderTest>();
+        tav::route_window::attachRouteWindow(window_->form());
+        QVERIFY(dir_.isValid());
+    }
+    void cleanup()
+    {
+        if (auto* route = routeWindow()) {
+            // Nothing left to ask about when the test ends.
+            route->undoStack().setClean();
+        }
+        window_->finish();
+        window_.reset();
+    }
+
+    void opensWithCtrlRAndFromBothReportBoxes();
+    void typingIntoTheGridRecomputes();
+    void pastedCellsRecomputeAndUndoTakesThemBack();
+    void problemClickGoesToItsMarkedCell();
+    void fileOpensSavesAndReadsBackTheSame();
+    void closingWithChangesAsks_data();
+    void closingWithChangesAsks();
+    void droppedFileOpens();
+    void sentJdGivesTheRoutesMainPointsOnCalculate();
+    void rowWithoutACurveIsNotSent();
+
+private:
+    RouteWindow* routeWindow()
+    {
+        return window_ ? window_->form().findChild<RouteWindow*>(QStringLiteral("routeWindow")) : nullptr;
+    }
+    RouteWindow& openRoute()
+    {
+        RouteWindow& route = tav::route_window::openRouteWindow(window_->form());
+        if (!QTest::qWaitForWindowExposed(&route)) qWarning("the route window was not exposed");
+        return route;
+    }
+    // Waits for the computation of the grid as it is now.
+    static bool settled(RouteWindow& route)
+    {
+        return QTest::qWaitFor([&] {
+            return !route.computation().pending() && route.shown() != nullptr &&
+                   route.shown()->generation == route.computation().generation();
+        }, 5000);
+    }
+    static QString curveCell(RouteWindow& route, int row, const char* heading);
+    static void typeIntoCell(QTableView& view, int row, int column, const QString& text);
+
+    std::unique_ptr<WindowUnderTest> window_;
+    QTemporaryDir dir_;
+};
+
+QString RouteWindowTest::curveCell(RouteWindow& route, int row, const char* heading)
+{
+    QAbstractItemModel* model = route.curveTableView().model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(heading))
+            return model->index(row, c).data().toString();
+    qWarning("no column %s", heading);
+    return {};
+}
+
+// Types as the user does: the first key opens the cell's editor (its old
+// text selected, so the key replaces it), the rest go into it, Return ends
+// the edit.
+void RouteWindowTest::typeIntoCell(QTableView& view, int row, int column, const QString& text)
+{
+    view.setFocus(Qt::OtherFocusReason);
+    view.setCurrentIndex(view.model()->index(row, column));
+    QTest::keyClicks(&view, text.left(1));
+    QWidget* editor = view.window()->focusWidget();
+    QVERIFY(editor != nullptr && editor != &view);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text to the grid on the next turn of the loop.
+    QTRY_COMPARE(view.model()->index(row, column).data().toString(), text);
+}
+
+void RouteWindowTest::opensWithCtrlRAndFromBothReportBoxes()
+{
+    auto* action = window_->form().findChild<QAction*>(QStringLiteral("routeWindowAction"));
+    QVERIFY(action != nullptr);
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    for (const char* box : {"txtkpt", "txtrlt"}) QVERIFY(window_->report(box)->actions().contains(action));
+
+    QTest::keyClick(&window_->form(), Qt::Key_R, Qt::ControlModifier);
+    RouteWindow* route = routeWindow();
+    QVERIFY(route != nullptr);
+    QTRY_VERIFY(route->isVisible());
+    QCOMPARE(route->windowTitle(), QStringLiteral("路线"));
+    route->close();
+    QTRY_VERIFY(!route->isVisible());
+    action->trigger();
+    QTRY_VERIFY(route->isVisible());
+    QCOMPARE(window_->form().findChildren<RouteWindow*>().size(), 1);
+}
+
+void RouteWindowTest::typingIntoTheGridRecomputes()
+{
+    RouteWindow& route = openRoute();
+    QTableView& grid = route.jdView();
+    const QList<QStringList> cells = exampleCells();
+    for (int r = 0; r < cells.size(); ++r)
+        for (int c = 0; c < cells[r].size(); ++c)
+            if (!cells[r][c].isEmpty()) typeIntoCell(grid, r, c, cells[r][c]);
+    QCOMPARE(route.jdGrid().cell(1, int(JdGridColumn::Radius)), QStringLiteral("1100"));
+    QVERIFY(settled(route));
+    QVERIFY(route.shown()->computed);
+    QCOMPARE(route.curveTableView().model()->rowCount(), 3);
+    QCOMPARE(curveCell(route, 1, "R"), QStringLiteral("1100.000"));
+    QCOMPARE(curveCell(route, 1, "转角").left(2), QStringLiteral("右 "));
+    const QString firstT1 = curveCell(route, 1, "T1");
+    QCOMPARE(route.windowTitle(), QStringLiteral("路线 *"));
+
+    // A new radius gives a new 直曲表.
+    typeIntoCell(grid, 1, int(JdGridColumn::Radius), QStringLiteral("900"));
+    QVERIFY(settled(route));
+    QCOMPARE(curveCell(route, 1, "R"), QStringLiteral("900.000"));
+    QVERIFY(curveCell(route, 1, "T1") != firstT1);
+}
+
+void RouteWindowTest::pastedCellsRecomputeAndUndoTakesThemBack()
+{
+    RouteWindow& route = openRoute();
+    QList<QStringList> cells = exampleCells();
+    QString tsv;
+    for (const QStringList& row : cells) tsv += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    QApplication::clipboard()->setText(tsv);
+    route.jdView().setFocus(Qt::OtherFocusReason);
+    route.jdView().setCurrentIndex(route.jdGrid().index(0, 0));
+    QTest::keySequence(&route.jdView(), QKeySequence::Paste);
+    QCOMPARE(route.jdGrid().cell(2, int(JdGridColumn::X)), cells[2][1]);
+    QVERIFY(settled(route));
+    QVERIFY(route.shown()->computed);
+    QCOMPARE(route.curveTableView().model()->rowCount(), 3);
+    QCOMPARE(curveCell(route, 2, "交点号"), QStringLiteral("EP"));
+
+    // The paste is one step: one undo empties the grid again and the table
+    // with it.
+    QTest::keySequence(&route.jdView(), QKeySequence::Undo);
+    QCOMPARE(route.jdGrid().cell(1, int(JdGridColumn::Radius)), QString());
+    QVERIFY(settled(route));
+    QVERIFY(!route.shown()->computed);
+    QCOMPARE(route.curveTableView().model()->rowCount(), 0);
+
+    // Copying cells puts them on the clipboard as a spreadsheet reads them.
+    QTest::keySequence(&route.jdView(), QKeySequence::Redo);
+    route.jdView().selectionModel()->select(
+        QItemSelection(route.jdGrid().index(1, 0), route.jdGrid().index(2, 2)), QItemSelectionModel::ClearAndSelect);
+    QTest::keySequence(&route.jdView(), QKeySequence::Copy);
+    QCOMPARE(QApplication::clipboard()->text(),
+             cells[1].mid(0, 3).join(QLatin1Char('\t')) + QLatin1Char('\n') + cells[2].mid(0, 3).join(QLatin1Char('\t')) +
+                 QLatin1Char('\n'));
+}
+
+void RouteWindowTest::problemClickGoesToItsMarkedCell()
+{
+    RouteWindow& route = openRoute();
+    QList<QStringList> cells = exampleCells();
+    cells[1][int(JdGridColumn::Radius)] = QStringLiteral("1l00");
+    route.jdGrid().writeBlock(0, 0, cells, QStringLiteral("粘贴"));
+    QVERIFY(settled(route));
+    QVERIFY(!route.shown()->computed);
+    QListWidget& problems = route.problemList();
+    QCOMPARE(problems.count(), 1);
+    const QString text = problems.item(0)->text();
+    QVERIFY2(text.contains(QStringLiteral("第 2 行")) && text.contains(QStringLiteral("1l00")), qPrintable(text));
+    QCOMPARE(route.jdGrid().mark(1, int(JdGridColumn::Radius)), CellMark::Error);
+    QCOMPARE(route.jdGrid().mark(1, int(JdGridColumn::Ls1)), CellMark::None);
+    QVERIFY(route.jdGrid().index(1, int(JdGridColumn::Radius)).data(Qt::BackgroundRole).isValid());
+
+    // The click moves the focus and the selection to that cell.
+    route.jdView().setCurrentIndex(route.jdGrid().index(0, 0));
+    const QRect itemRect = problems.visualItemRect(problems.item(0));
+    QTest::mouseClick(problems.viewport(), Qt::LeftButton, {}, itemRect.center());
+    QCOMPARE(route.jdView().currentIndex(), route.jdGrid().index(1, int(JdGridColumn::Radius)));
+    QVERIFY(route.jdView().selectionModel()->isSelected(route.jdGrid().index(1, int(JdGridColumn::Radius))));
+    QTRY_VERIFY(route.jdView().hasFocus());
+
+    // Mended, the mark and the problem go.
+    typeIntoCell(route.jdView(), 1, int(JdGridColumn::Radius), QStringLiteral("1100"));
+    QVERIFY(settled(route));
+    QVERIFY(route.shown()->computed);
+    QCOMPARE(route.jdGrid().mark(1, int(JdGridColumn::Radius)), CellMark::None);
+    QVERIFY(!problems.findItems(QStringLiteral("1l00"), Qt::MatchContains).size());
+}
+
+void RouteWindowTest::fileOpensSavesAndReadsBackTheSame()
+{
+    RouteWindow& route = openRoute();
+    const QString path = dir_.filePath(QStringLiteral("例子.csv"));
+    writeFile(path, exampleCsv() + "\r\n[断链]\r\n断前桩号,断后桩号,备注\r\nK3+500,K3+490,长链\r\n");
+    QVERIFY(route.openFile(path));
+    QCOMPARE(route.windowTitle(), QStringLiteral("路线 - 例子.csv"));
+    QCOMPARE(route.jdGrid().rowCount(), 3);
+    QCOMPARE(route.jdGrid().cell(1, int(JdGridColumn::Ls2)), QStringLiteral("120"));
+    QCOMPARE(route.equationGrid().cell(0, 2), QStringLiteral("长链"));
+    QVERIFY(settled(route));
+    QVERIFY(route.shown()->computed);
+    // After the 长链 the HZ of JD1 shows its chainage 10 m back.
+    const QString hz = curveCell(route, 1, "HZ");
+    QVERIFY2(hz.startsWith(QStringLiteral("K3+")), qPrintable(hz));
+
+    typeIntoCell(route.jdView(), 1, int(JdGridColumn::Radius), QStringLiteral("1000"));
+    QCOMPARE(route.windowTitle(), QStringLiteral("路线 - 例子.csv *"));
+    QVERIFY(route.isModified());
+    QVERIFY(route.save());
+    QVERIFY(!route.isModified());
+    QCOMPARE(route.windowTitle(), QStringLiteral("路线 - 例子.csv"));
+
+    // The file read back is the grid's table.
+    const tav::route::JdTableReading back = tav::route::readJdTableFile(QFile::encodeName(path).toStdString());
+    QVERIFY(!tav::route::hasErrors(back.problems));
+    QCOMPARE(back.table.rows.size(), std::size_t{3});
+    QCOMPARE(back.table.rows[1].radius, 1000.0);
+    QCOMPARE(back.table.rows[1].ls1, std::optional<double>(180));
+    QCOMPARE(back.table.rows[2].point.x, route.jdGrid().cell(2, 1).toDouble());
+    QCOMPARE(back.table.equations.size(), std::size_t{1});
+    QCOMPARE(back.table.equations[0].back, 3500.0);
+    QCOMPARE(back.table.equations[0].ahead, 3490.0);
+
+    // And it heads the recent files.
+    QCOMPARE(QSettings().value(QStringLiteral("route/recentFiles")).toStringList().value(0), path);
+}
+
+void RouteWindowTest::closingWithChangesAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("取消 keeps the window and the changes") << int(QMessageBox::Cancel) << true << false;
+    QTest::newRow("不保存 closes without writing") << int(QMessageBox::Discard) << false << false;
+    QTest::newRow("保存 writes, then closes") << int(QMessageBox::Save) << false << true;
+}
+
+void RouteWindowTest::closingWithChangesAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, staysOpen);
+    QFETCH(bool, written);
+    RouteWindow& route = openRoute();
+    const QString path = dir_.filePath(QStringLiteral("close.csv"));
+    writeFile(path, exampleCsv());
+    QVERIFY(route.openFile(path));
+    // Closing without changes asks nothing.
+    route.close();
+    QTRY_VERIFY(!route.isVisible());
+    openRoute();
+
+    typeIntoCell(route.jdView(), 1, int(JdGridColumn::Ls1), QStringLiteral("150"));
+    window_->boxes().expect(QString::fromUtf8(tav::route_window::kUnsavedTitle),
+                            QString::fromUtf8(tav::route_window::kUnsavedText),
+                            static_cast<QMessageBox::StandardButton>(answer));
+    route.close();
+    QTRY_COMPARE(window_->boxes().seenCount(), 1);
+    QCOMPARE(route.isVisible(), staysOpen);
+    const tav::route::JdTableReading back = tav::route::readJdTableFile(QFile::encodeName(path).toStdString());
+    QCOMPARE(back.table.rows.at(1).ls1, std::optional<double>(written ? 150 : 180));
+    QCOMPARE(route.isModified(), !written);
+}
+
+void RouteWindowTest::droppedFileOpens()
+{
+    RouteWindow& route = openRoute();
+    const QString path = dir_.filePath(QStringLiteral("dropped.csv"));
+    writeFile(path, exampleCsv());
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = route.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&route, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&route, &drop);
+    QCOMPARE(route.filePath(), path);
+    QCOMPARE(route.jdGrid().cell(2, 0), QStringLiteral("EP"));
+    QVERIFY(settled(route));
+    QCOMPARE(route.curveTableView().model()->rowCount(), 3);
+}
+
+void RouteWindowTest::sentJdGivesTheRoutesMainPointsOnCalculate()
+{
+    RouteWindow& route = openRoute();
+    route.jdGrid().writeBlock(0, 0, exampleCells(), QStringLiteral("粘贴"));
+    QVERIFY(settled(route));
+    QVERIFY(route.shown()->computed);
+    const tav::route::JdCurve& curve = route.shown()->route.curves.at(1);
+
+    route.jdView().setFocus(Qt::OtherFocusReason);
+    route.jdView().setCurrentIndex(route.jdGrid().index(1, 0));
+    route.findChild<QAction*>(QStringLiteral("routeSendToMain"))->trigger();
+    QCOMPARE(window_->box("txtR")->text(), QStringLiteral("1100"));
+    QCOMPARE(window_->box("txtls1")->text(), QStringLiteral("180"));
+    QCOMPARE(window_->box("txtls2")->text(), QStringLiteral("120"));
+    QCOMPARE(window_->box("txtKf")->text(), QStringLiteral("2845.918"));
+    QCOMPARE(window_->box("txtXf")->text(), QStringLiteral("4040357.574"));
+    // The turn as the route computes it from the coordinates, to 0.1″.
+    QCOMPARE(window_->box("txta")->text(), QStringLiteral("32.38497"));
+    QCOMPARE(window_->box("txti")->text(), QStringLiteral("1"));
+
+    // The surveyor turns to the main window, with the focus in its first box.
+    route.hide();
+    window_->form().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &window_->form());
+    window_->box("txts")->setFocus(Qt::OtherFocusReason);
+    window_->leaveStakeIntervalBox();
+    window_->click("cmd1");
+    const QMap<QString, double> shown = mainPointChainages(window_->reportText("txtkpt"));
+    QCOMPARE(shown.size(), 5);
+    const std::pair<const char*, double> expected[] = {
+        {"ZH", curve.KZH}, {"HY", curve.KHY}, {"QZ", curve.KQZ}, {"YH", curve.KYH}, {"HZ", curve.KHZ}};
+    // The window prints to the millimetre (half a millimetre of rounding) and
+    // its two-term spiral series puts T1 up to a millimetre from the exact
+    // clothoid's on a curve of this size.
+    for (const auto& [name, station] : expected) {
+        const double there = shown.value(QString::fromLatin1(name));
+        QVERIFY2(std::abs(there - station) <= 0.0015,
+                 qPrintable(QStringLiteral("%1: window %2, route %3").arg(QString::fromLatin1(name)).arg(there, 0, 'f', 4)
+                                .arg(station, 0, 'f', 4)));
+    }
+}
+
+void RouteWindowTest::rowWithoutACurveIsNotSent()
+{
+    RouteWindow& route = openRoute();
+    route.jdGrid().writeBlock(0, 0, exampleCells(), QStringLiteral("粘贴"));
+    QVERIFY(settled(route));
+    const QString before = window_->box("txtR")->text();
+    route.jdView().setCurrentIndex(route.jdGrid().index(0, 0));
+    window_->boxes().expect(QStringLiteral("路线"), QStringLiteral("BP 没有曲线，不能送到主窗口：请选一个设有曲线的交点。"));
+    route.findChild<QAction*>(QStringLiteral("routeSendToMain"))->trigger();
+    QCOMPARE(window_->boxes().seenCount(), 1);
+    QCOMPARE(window_->box("txtR")->text(), before);
+}
+
+QTEST_MAIN(RouteWindowTest)
+#include "tst_route.moc"
