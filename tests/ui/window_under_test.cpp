@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -46,6 +47,9 @@ void ModalBoxWatcher::poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) return;
+    // The progress of long output is left to run (a test presses its 取消
+    // itself where it means to).
+    if (qobject_cast<QProgressDialog*>(modal) != nullptr) return;
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (box == nullptr) {
         unexpected_.append(QStringLiteral("unexpected modal widget %1").arg(QString::fromLatin1(modal->metaObject()->className())));
