@@ -133,6 +133,22 @@ TEST(ClothoidEnd, MatchesTheFresnelSeriesForEverySpiralAngleUpTo90DegreesAndBeyo
     }
 }
 
+TEST(ClothoidEnd, EverySpiralAngleToNinetyDegreesInStepsOfFourAndAHalf)
+{
+    // R 30 m and R 3000 m, the spiral angle tau = Ls / 2R from 4.5° to 90°.
+    for (const double R : {30.0, 3000.0}) {
+        for (int step = 1; step <= 20; ++step) {
+            const double tau = step * kPi / 40;
+            const double L = 2 * R * tau;
+            SCOPED_TRACE(::testing::Message() << "R " << R << " tau " << step * 4.5 << " degrees");
+            const ClothoidEnd end = clothoidEnd(L, R);
+            const SeriesEnd ref = fresnelSeriesEnd(L, R);
+            EXPECT_NEAR(end.along, static_cast<double>(ref.x), kCoordinateTolerance * R / 30);
+            EXPECT_NEAR(end.across, static_cast<double>(ref.y), kCoordinateTolerance * R / 30);
+        }
+    }
+}
+
 TEST(ClothoidEnd, TheTwoTermTextbookSeriesIsNotAccurateEnoughOnARamp)
 {
     // Shows the reference can tell the exact end from the usual short
