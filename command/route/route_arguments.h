@@ -34,6 +34,7 @@ struct StationOffsetArgument {
     ChainageArgument chainage;
     double offset = 0;
     std::string text;
+    int line = 0;  // 1-based line of an --input file, 0 when typed on the line
 };
 
 struct TypedPoint {

@@ -180,6 +180,7 @@ std::vector<StationOffsetArgument> stationsOfFile(const std::string& path, std::
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         if (auto station = readStationOffset(line)) {
+            station->line = static_cast<int>(lineNumber);
             stations.push_back(std::move(*station));
         } else {
             addLine(err, "第 " + std::to_string(lineNumber) + " 行：“" + std::string(line) +
@@ -202,9 +203,8 @@ std::string forwardAnswer(const RouteArguments& line, const RouteSource& source,
     std::vector<ForwardRow> rows;
     rows.reserve(stations.size());
     bool bad = false;
-    for (std::size_t i = 0; i < stations.size(); ++i) {
-        const StationOffsetArgument& asked = stations[i];
-        const std::string where = line.inputFile ? "第 " + std::to_string(i + 1) + " 个桩号：" : std::string();
+    for (const StationOffsetArgument& asked : stations) {
+        const std::string where = asked.line > 0 ? "第 " + std::to_string(asked.line) + " 行：" : std::string();
         const auto station = stationOf(source.stationMap, asked.chainage, err, where);
         if (!station) {
             bad = true;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -282,6 +283,13 @@ TEST(RoutePoint, InputFileOfChainagesWithProblemsNamingTheLine)
     const RouteCommandOutput bad = run({"point", kRoad, "--input", (folder / "bad.txt").string()});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err.rfind("第 2 行：“K10+1x0”", 0), 0U) << bad.err;
+
+    // A chainage that names no point says the line it is on, blank lines counted.
+    writeText(folder / "gap.txt", "K10+100,5\n\nK12+620,1\n");
+    const RouteCommandOutput gap = run({"point", kRoad, "--input", (folder / "gap.txt").string()});
+    EXPECT_EQ(gap.exitCode, 1);
+    EXPECT_TRUE(gap.out.empty());
+    EXPECT_EQ(gap.err.rfind("第 3 行：桩号“K12+620”在短链的断开处", 0), 0U) << gap.err;
     std::filesystem::remove_all(folder);
 }
 
@@ -673,6 +681,52 @@ TEST(RouteLandXml, AFileThatIsNoAlignmentStopsWithItsName)
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("absent.xml"), std::string::npos) << missing.err;
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace tav::route
+
+namespace tav::route {
+namespace {
+
+// ramp.csv: one curve of R 30 m with 40 m spirals turning 120° right at
+// JD1 (100, 0), entered heading north from BP (0, 0).
+TEST(RouteStation, ANearerAndAnotherFootOnATightCurveBothSquareToTheRoad)
+{
+    const std::string ramp = kFiles + "/ramp.csv";
+    const struct { double x, y; } asked{44.2, 32.2};  // near the arc's centre
+    const RouteCommandOutput output = run({"station", ramp, "44.2,32.2"});
+    ASSERT_EQ(output.exitCode, 0) << output.err;
+    const std::vector<std::string> row = cellsOf(linesOf(output.out)[1]);
+    const std::string warning = "点“1”：在偏距 50.0000 m 以内另有一个垂足，在 ";
+    ASSERT_EQ(output.err.rfind(warning, 0), 0U) << output.err;
+    const std::string other = output.err.substr(warning.size(), output.err.find("；") - warning.size());
+
+    // Each foot, set out again with 正算: the point lies square to the
+    // tangent there, the nearer at its offset, the other no nearer.
+    const auto footAt = [&](const std::string& chainage) {
+        const RouteCommandOutput foot = run({"point", ramp, chainage});
+        EXPECT_EQ(foot.exitCode, 0) << chainage << foot.err;
+        return cellsOf(linesOf(foot.out)[1]);
+    };
+    const auto squareDistance = [&](const std::vector<std::string>& foot) {
+        const double fx = numberOf(foot[2]), fy = numberOf(foot[3]);
+        const std::string dms = foot[4];  // packed d.mmsss
+        const double packed = numberOf(dms);
+        const double degrees = std::floor(packed);
+        const double minutes = std::floor((packed - degrees) * 100 + 1e-9);
+        const double seconds = ((packed - degrees) * 100 - minutes) * 100;
+        const double azimuth = (degrees + minutes / 60 + seconds / 3600) * std::numbers::pi / 180;
+        const double along = (asked.x - fx) * std::cos(azimuth) + (asked.y - fy) * std::sin(azimuth);
+        EXPECT_NEAR(along, 0, 2e-4) << "the foot is square to the tangent at " << foot[0];
+        return std::hypot(asked.x - fx, asked.y - fy);
+    };
+    const double nearer = squareDistance(footAt(row[3]));
+    const double another = squareDistance(footAt(other));
+    EXPECT_NEAR(nearer, std::abs(numberOf(row[4])), 1e-3);
+    EXPECT_LE(nearer, another);
+    EXPECT_LE(another, 50.0);
+    EXPECT_NE(row[3], other);
 }
 
 }  // namespace
