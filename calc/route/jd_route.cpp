@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -557,19 +558,25 @@ JdRoute computeJdRoute(const JdTable& table)
         next.KQZ = next.KZH + toQZ;
         next.QZ = poseOnCurve(next, chain, toQZ).point;
         next.E = distanceBetween(nextRow.point, next.QZ);
+        // QZ lies on the arc, or on a spiral when one spiral turns through
+        // more than half: the curve's points go in in station order.
+        const std::size_t firstKey = alignment.keyPoints.size();
+        const int jd = static_cast<int>(i) + 1;
         if (chain.hasSpiral1) {
-            addKey(KeyPointKind::ZH, next.KZH, i + 1);
-            addKey(KeyPointKind::HY, next.KHY, i + 1);
+            addKey(KeyPointKind::ZH, next.KZH, jd);
+            addKey(KeyPointKind::HY, next.KHY, jd);
         } else {
-            addKey(KeyPointKind::ZY, next.KZH, i + 1);
+            addKey(KeyPointKind::ZY, next.KZH, jd);
         }
-        addKey(KeyPointKind::QZ, next.KQZ, i + 1);
+        addKey(KeyPointKind::QZ, next.KQZ, jd);
         if (chain.hasSpiral2) {
-            addKey(KeyPointKind::YH, next.KYH, i + 1);
-            addKey(KeyPointKind::HZ, next.KHZ, i + 1);
+            addKey(KeyPointKind::YH, next.KYH, jd);
+            addKey(KeyPointKind::HZ, next.KHZ, jd);
         } else {
-            addKey(KeyPointKind::YZ, next.KHZ, i + 1);
+            addKey(KeyPointKind::YZ, next.KHZ, jd);
         }
+        std::stable_sort(alignment.keyPoints.begin() + static_cast<std::ptrdiff_t>(firstKey), alignment.keyPoints.end(),
+                         [](const KeyPoint& a, const KeyPoint& b) { return a.station < b.station; });
         if (chain.hasSpiral1) addElement(chain.spiral1);
         if (chain.hasArc) addElement(chain.arc);
         if (chain.hasSpiral2) addElement(chain.spiral2);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -823,8 +824,8 @@ TEST(JdRoute, UnusualCurvesMatchTheIndependentComputation)
     using K = KeyPointKind;
     const std::vector<UnusualCurve> cases = {
         {"spirals that meet, no arc", 2 * (60.0 / 400) * 180 / kPi, 400, 60, 60, {K::ZH, K::HY, K::QZ, K::YH, K::HZ}},
-        {"half turn reached on the first spiral", 30, 300, 200, 20, {K::ZH, K::HY, K::QZ, K::YH, K::HZ}},
-        {"half turn reached on the second spiral, left", -30, 300, 20, 200, {K::ZH, K::HY, K::QZ, K::YH, K::HZ}},
+        {"half turn reached on the first spiral", 30, 300, 200, 20, {K::ZH, K::QZ, K::HY, K::YH, K::HZ}},
+        {"half turn reached on the second spiral, left", -30, 300, 20, 200, {K::ZH, K::HY, K::YH, K::QZ, K::HZ}},
         {"a spiral in only", 25, 500, 90, 0, {K::ZH, K::HY, K::QZ, K::YZ}},
         {"a spiral out only, left", -25, 500, 0, 90, {K::ZY, K::QZ, K::YH, K::HZ}},
         {"hairpin of 170 degrees", 170, 30, 25, 35, {K::ZH, K::HY, K::QZ, K::YH, K::HZ}},
@@ -856,6 +857,87 @@ TEST(JdRoute, UnusualCurvesMatchTheIndependentComputation)
         EXPECT_EQ(keys, u.keys);
         for (const Element& e : route.alignment.elements) EXPECT_GT(e.length, 1e-6);
     }
+}
+
+}  // namespace
+}  // namespace tav::route
+
+namespace tav::route {
+namespace {
+
+// Random tables from a fixed seed, most of them legal and some not: every
+// one either stops with errors and no result, or gives a road whose
+// elements meet end to start, whose stations run on without a gap and whose
+// figures are all finite.
+TEST(JdRoute, RandomTablesGiveAConnectedRoadOrErrorsNeverAnythingBetween)
+{
+    std::mt19937_64 random(20261224);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int computed = 0;
+    int stopped = 0;
+    for (int trial = 0; trial < 1500; ++trial) {
+        JdTable table;
+        const int rows = 3 + static_cast<int>(random() % 8);
+        PlanPoint at{3400000 + 1000 * unit(random), 500000 + 1000 * unit(random)};
+        double azimuth = 2 * kPi * unit(random);
+        for (int i = 0; i < rows; ++i) {
+            JdRow row;
+            row.sourceRow = i + 2;
+            row.name = "P" + std::to_string(i);
+            row.point = at;
+            if (i == 0) row.chainage = 1000 * unit(random);
+            if (i > 0 && i + 1 < rows) {
+                const double pick = unit(random);
+                row.radius = pick < 0.1 ? 0.0 : pick < 0.12 ? -100.0 : 20 + 3000 * unit(random) * unit(random);
+                if (unit(random) < 0.8) row.ls1 = std::floor(250 * unit(random) * unit(random));
+                if (unit(random) < 0.8) row.ls2 = std::floor(250 * unit(random) * unit(random));
+                if (unit(random) < 0.1) row.a1 = 300 * unit(random);
+                if (unit(random) < 0.03) row.ls2 = -5.0;
+            }
+            table.rows.push_back(row);
+            const double leg = unit(random) < 0.02 ? 0.0 : 200 + 1500 * unit(random);
+            azimuth += (unit(random) < 0.5 ? -1 : 1) * kPi * 0.9 * unit(random) * unit(random);
+            at = {at.x + leg * std::cos(azimuth), at.y + leg * std::sin(azimuth)};
+        }
+        const JdRoute route = computeJdRoute(table);
+        if (hasErrors(route.problems)) {
+            ++stopped;
+            EXPECT_TRUE(route.curves.empty()) << trial;
+            EXPECT_TRUE(route.alignment.elements.empty()) << trial;
+            for (const RouteProblem& p : route.problems) EXPECT_FALSE(problemText(p).empty());
+            continue;
+        }
+        ++computed;
+        SCOPED_TRACE(trial);
+        ASSERT_EQ(route.curves.size(), table.rows.size());
+        const std::vector<Element>& elements = route.alignment.elements;
+        ASSERT_FALSE(elements.empty());
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const Element& e = elements[i];
+            ASSERT_TRUE(std::isfinite(e.length) && e.length > 0) << i;
+            if (i + 1 == elements.size()) break;
+            const Pose end = endPose(e);
+            ASSERT_NEAR(end.point.x, elements[i + 1].start.x, 1e-5) << i;
+            ASSERT_NEAR(end.point.y, elements[i + 1].start.y, 1e-5) << i;
+            ASSERT_NEAR(e.startStation + e.length, elements[i + 1].startStation, 1e-6) << i;
+        }
+        const Pose last = endPose(elements.back());
+        EXPECT_NEAR(last.point.x, table.rows.back().point.x, 1e-5);
+        EXPECT_NEAR(last.point.y, table.rows.back().point.y, 1e-5);
+        for (const JdCurve& c : route.curves) {
+            for (const double v : {c.T1, c.T2, c.L, c.E, c.J, c.KZH, c.KHZ, c.jdStation})
+                EXPECT_TRUE(std::isfinite(v));
+            if (c.hasCurve) {
+                EXPECT_LE(c.KZH, c.KQZ);
+                EXPECT_LE(c.KQZ, c.KHZ);
+            }
+        }
+        for (std::size_t i = 1; i < route.alignment.keyPoints.size(); ++i)
+            EXPECT_GE(route.alignment.keyPoints[i].station, route.alignment.keyPoints[i - 1].station);
+    }
+    // Both outcomes are exercised, not one alone.
+    EXPECT_GT(computed, 150);
+    EXPECT_GT(stopped, 150);
 }
 
 }  // namespace
