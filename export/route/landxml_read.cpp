@@ -54,6 +54,8 @@ constexpr double kLongestElement = 1e7;
 constexpr double kSmallestRadius = 1e-3;
 constexpr double kLargestSpiralTurn = 4.0 * kPi;
 
+// Elements nested deeper than this are no LandXML (its deepest is about ten).
+constexpr std::size_t kDeepestNesting = 256;
 // A coordinate text longer than this is no pair of numbers.
 constexpr std::size_t kLongestPointText = 512;
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
@@ -261,6 +263,7 @@ struct Reader {
     std::string errorMessage;
     bool terminating = false;
     bool errorWhileTerminating = false;
+    bool failureWhileTerminating = false;
 
     [[nodiscard]] int line() const { return context != nullptr ? xmlSAX2GetLineNumber(context) : 0; }
 };
@@ -271,10 +274,19 @@ Reader& readerOf(void* data)
 }
 
 // Stops the parser with the failure: nothing is thrown through libxml2.
+// While the parser finishes the input, it may hand over an element cut
+// short (a start tag whose attributes the cut took) before it says the
+// input ended inside it: what is wrong with such an element waits, and the
+// cut is told instead where there is one. Entities are refused at once.
 void stopWith(Reader& reader, LandXmlFailure failure)
 {
-    if (!reader.failure) reader.failure = std::move(failure);
-    if (reader.context != nullptr) xmlStopParser(reader.context);
+    const bool security = failure.kind() == LandXmlFailureKind::EntityDeclared ||
+                          failure.kind() == LandXmlFailureKind::ExternalReference;
+    if (!reader.failure) {
+        reader.failure = std::move(failure);
+        reader.failureWhileTerminating = reader.terminating && !security;
+    }
+    if (reader.context != nullptr && !reader.failureWhileTerminating) xmlStopParser(reader.context);
 }
 
 std::optional<RawNumber> numberAttribute(const Reader& reader, const Attributes& attributes, std::string_view element,
@@ -368,7 +380,11 @@ void onStartElement(void* data, const xmlChar* localName, const xmlChar* /*prefi
                     int /*defaultedCount*/, const xmlChar** attributeValues)
 {
     Reader& reader = readerOf(data);
-    if (reader.failure) return;
+    if (reader.failure) {
+        // Only the nesting is followed on, to tell a cut file from a whole one.
+        if (reader.open.size() < kDeepestNesting) reader.open.push_back(Open::Ignored);
+        return;
+    }
     const std::string_view name(reinterpret_cast<const char*>(localName));
     const Attributes attributes{attributeValues, attributeCount};
     try {
@@ -379,6 +395,9 @@ void onStartElement(void* data, const xmlChar* localName, const xmlChar* /*prefi
             reader.open.push_back(Open::Root);
             return;
         }
+        if (reader.open.size() >= kDeepestNesting)
+            fail(LandXmlFailureKind::NotXml, reader.line(), std::string(name), "",
+                 "元素嵌套超过 " + wholeText(static_cast<long long>(kDeepestNesting)) + " 层");
         const Open parent = reader.open.back();
         Open next = Open::Ignored;
         if (parent != Open::Ignored && isLandXmlNamespace(uri)) {
@@ -475,6 +494,7 @@ void onStartElement(void* data, const xmlChar* localName, const xmlChar* /*prefi
         reader.open.push_back(next);
     } catch (LandXmlFailure& failure) {
         stopWith(reader, std::move(failure));
+        if (reader.open.size() < kDeepestNesting) reader.open.push_back(Open::Ignored);
     } catch (const std::bad_alloc&) {
         stopWith(reader, LandXmlFailure(LandXmlFailureKind::TooManyElements, reader.line(), std::string(name), "",
                                         "内存不足"));
@@ -518,7 +538,12 @@ void finishPoint(Reader& reader)
 void onEndElement(void* data, const xmlChar* /*localName*/, const xmlChar* /*prefix*/, const xmlChar* /*uri*/)
 {
     Reader& reader = readerOf(data);
-    if (reader.failure || reader.open.empty()) return;
+    if (reader.open.empty()) return;
+    if (reader.failure) {
+        reader.open.pop_back();
+        if (reader.open.empty()) reader.rootClosed = true;
+        return;
+    }
     try {
         const Open closing = reader.open.back();
         if ((closing == Open::GeometryPoint || closing == Open::CgPoint) && reader.point != nullptr) {
@@ -669,10 +694,12 @@ RawFile parse(const ChunkSource& next)
     reader.context->validate = 0;
 
     bool sawContent = false;
+    int lastLine = 1;
     for (;;) {
         const std::string_view chunk = next();
         if (chunk.empty()) break;
         if (!sawContent) sawContent = std::any_of(chunk.begin(), chunk.end(), [](char c) { return !isXmlBlank(c); });
+        lastLine += static_cast<int>(std::count(chunk.begin(), chunk.end(), '\n'));
         xmlParseChunk(reader.context, chunk.data(), static_cast<int>(chunk.size()), 0);
         if (reader.failure) throw *reader.failure;
         if (reader.parseError) break;
@@ -682,15 +709,21 @@ RawFile parse(const ChunkSource& next)
         reader.terminating = true;
         xmlParseChunk(reader.context, nullptr, 0, 1);
     }
-    if (reader.failure) throw *reader.failure;
+    if (reader.failure && !reader.failureWhileTerminating) throw *reader.failure;
     if (reader.parseError || reader.context->wellFormed == 0 || !reader.rootClosed) {
-        // The bytes ran out inside the document: a file cut short.
-        const bool cutShort = !reader.rootClosed && (reader.errorWhileTerminating || !reader.parseError ||
-                                                     reader.errorCode == XML_ERR_TAG_NOT_FINISHED);
-        if (cutShort && !reader.open.empty())
-            fail(LandXmlFailureKind::Truncated, reader.errorLine, "", "", reader.errorMessage);
+        // The bytes ran out inside the root element: a file cut short. The
+        // parser holds back the last bytes until it is told the input has
+        // ended, so what it finds wrong only then, on the last line (or the
+        // one before, for a cut after a line break), is the cut; too deep a
+        // nesting is its own fault wherever it is found.
+        const bool cutShort =
+            !reader.open.empty() &&
+            (!reader.parseError || (reader.errorWhileTerminating && reader.errorCode != XML_ERR_INTERNAL_ERROR &&
+                                    reader.errorLine >= lastLine - 1));
+        if (cutShort) fail(LandXmlFailureKind::Truncated, reader.errorLine, "", "", reader.errorMessage);
         fail(LandXmlFailureKind::NotXml, reader.errorLine, "", "", reader.errorMessage);
     }
+    if (reader.failure) throw *reader.failure;
     return std::move(reader.file);
 }
 
