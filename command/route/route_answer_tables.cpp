@@ -156,7 +156,7 @@ std::string reverseTable(const std::vector<ReverseRow>& rows, char delimiter)
             cells.insert(cells.end(), {"", "", ""});
             break;
         case ReverseWhere::NoFoot:
-            cells.push_back("在路线外：没有垂足");
+            cells.emplace_back("在路线外：没有垂足");
             cells.insert(cells.end(), {"", "", ""});
             break;
         }

@@ -71,7 +71,6 @@ RouteSource loadedRoute(const RouteArguments& line, std::string& err)
     case RouteSourceOutcome::Unreadable:
         throw Stopped{kUsage};
     case RouteSourceOutcome::NotAnAlignment:
-        throw Stopped{kStoppedByErrors};
     case RouteSourceOutcome::StoppedByErrors:
         throw Stopped{kStoppedByErrors};
     case RouteSourceOutcome::AlignmentNotChosen:

@@ -48,11 +48,10 @@ struct Layout {
 Layout layoutOf(PointFileFormat format)
 {
     switch (format) {
-    case PointFileFormat::Cass:
+    case PointFileFormat::Cass:  // name, code, east, north, height
         return {0, 3, 2, 4};
-    case PointFileFormat::Csv:
-        return {0, 1, 2, 3};
-    case PointFileFormat::Pnezd:
+    case PointFileFormat::Csv:    // name, north, east, height
+    case PointFileFormat::Pnezd:  // P, N, E, Z, D
         return {0, 1, 2, 3};
     }
     return {};

@@ -70,8 +70,8 @@ double numberOf(const std::string& cell) { return std::stod(cell); }
 
 std::filesystem::path scratchFolder()
 {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("tavrelov_route_command_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("tavrelov_route_command_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                          "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -711,8 +711,7 @@ TEST(RouteStation, ANearerAndAnotherFootOnATightCurveBothSquareToTheRoad)
     };
     const auto squareDistance = [&](const std::vector<std::string>& foot) {
         const double fx = numberOf(foot[2]), fy = numberOf(foot[3]);
-        const std::string dms = foot[4];  // packed d.mmsss
-        const double packed = numberOf(dms);
+        const double packed = numberOf(foot[4]);  // packed d.mmsss
         const double degrees = std::floor(packed);
         const double minutes = std::floor((packed - degrees) * 100 + 1e-9);
         const double seconds = ((packed - degrees) * 100 - minutes) * 100;
