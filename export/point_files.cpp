@@ -61,7 +61,7 @@ std::string writeNamedPoints(const std::vector<NamedPointRow>& rows, std::size_t
     for (const NamedPointRow& named : rows) {
         const PointRow& row = named.row;
         name = named.fileName;
-        write(out, name, named.namedPoint ? std::string_view(named.fileName) : std::string_view("centre"),
+        write(out, name, named.kind.empty() ? std::string_view("centre") : std::string_view(named.kind),
               row.centre.x, row.centre.y);
         if (!row.stake) continue;
         const std::size_t stem = name.size();

@@ -36,7 +36,10 @@ struct PointRow {
 struct NamedPointRow {
     std::string name;
     std::string fileName;
-    bool namedPoint = false;  // a key or 断链 point, not a stake: P,N,E,Z,D gives its name as D
+    // What a named point is, for the D of P,N,E,Z,D (ZH, BP, DL ...), as the
+    // single curve's files give a named point's kind; empty for a stake,
+    // whose centre point is "centre".
+    std::string kind;
     PointRow row;
     std::vector<std::pair<Point, Point>> moreSides;  // (left, right) of the second and later pairs
 };

@@ -177,7 +177,7 @@ void BM_RouteStakeCsvEveryMetre(benchmark::State& state)
     const std::vector<RouteStake> stakes = routeStakes(r.route.alignment, r.map, request);
     if (stakes.size() < 290000) refuse("fewer stakes than metres");
     for (auto _ : state) {
-        std::string csv = pointTableCsv(routeStakeRows(stakes, r.map), ".");
+        std::string csv = pointTableCsv(routeStakeRows(stakes), ".");
         benchmark::DoNotOptimize(csv);
     }
     state.counters["stakes"] = static_cast<double>(stakes.size());

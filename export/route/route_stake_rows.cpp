@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 #include "chainage_name.h"
 #include "number_text.h"
@@ -32,41 +33,37 @@ void appendStakeChainage(std::string& out, const Chainage& chainage)
     appendOccurrence(out, chainage);
 }
 
-// The index of the equation a 断链 stake stands at: the stretch that starts
-// there.
-int equationAt(const StationMap& map, double station)
-{
-    int found = -1;
-    double nearest = INFINITY;
-    for (const ChainageStretch& stretch : map.stretches) {
-        if (stretch.equation < 0) continue;
-        const double distance = std::abs(stretch.startStation - station);
-        if (distance < nearest) {
-            nearest = distance;
-            found = stretch.equation;
-        }
-    }
-    return found;
-}
-
-std::string fileName(const RouteStake& stake, const StationMap& map)
+// The name in the point files, as the single curve's files name theirs:
+// the stake's chainage (K3+020), a named point's chainage to the millimetre
+// and its kind (K3+217.403ZH, K50+622.760DL at a 断链, by its back
+// chainage); a 长链's repeat adds -2, -3 (K50+622-2), ASCII throughout.
+std::string fileName(const RouteStake& stake)
 {
     std::string name;
+    Chainage chainage = stake.chainage;
     switch (stake.kind) {
     case StakeKind::Regular:
-    case StakeKind::Extra: appendStakeChainage(name, stake.chainage); break;
-    case StakeKind::Key:
-        name.append(keyPointName(stake.key));
-        if (stake.key != KeyPointKind::BP && stake.key != KeyPointKind::EP && stake.jd >= 0) {
-            name.append(std::to_string(stake.jd));
+    case StakeKind::Extra: {
+        const double whole = std::round(chainage.value);
+        if (std::abs(chainage.value - whole) < 0.0005) {
+            name.push_back('K');
+            appendChainageText(name, whole);
+        } else {
+            appendKilometreText(name, chainage.value);
         }
         break;
-    case StakeKind::Equation: {
-        const int equation = equationAt(map, stake.station);
-        name.append("DL").append(std::to_string(equation >= 0 ? equation + 1 : 0));
+    }
+    case StakeKind::Key:
+        appendKilometreText(name, chainage.value);
+        name.append(keyPointName(stake.key));
+        break;
+    case StakeKind::Equation:
+        if (stake.backChainage) chainage = *stake.backChainage;
+        appendKilometreText(name, chainage.value);
+        name.append("DL");
         break;
     }
-    }
+    if (chainage.occurrence > 1) name.append("-").append(std::to_string(chainage.occurrence));
     return name;
 }
 
@@ -130,15 +127,27 @@ double packedDmsTenthSecond(double azimuth)
     return static_cast<double>(whole * 100000 + minutes * 1000 + secondTenths) / 100000.0;
 }
 
-std::vector<NamedPointRow> routeStakeRows(const std::vector<RouteStake>& stakes, const StationMap& map)
+std::vector<NamedPointRow> routeStakeRows(const std::vector<RouteStake>& stakes)
 {
     std::vector<NamedPointRow> rows;
     rows.reserve(stakes.size());
+    // A file name that comes again (two stakes whose chainages round to the
+    // same text) takes the next free -n, so every point of a file is one.
+    std::unordered_set<std::string> taken;
+    taken.reserve(stakes.size() * 2);
     for (const RouteStake& stake : stakes) {
         NamedPointRow& named = rows.emplace_back();
         named.name = stakeTableName(stake);
-        named.fileName = fileName(stake, map);
-        named.namedPoint = stake.kind == StakeKind::Key || stake.kind == StakeKind::Equation;
+        named.fileName = fileName(stake);
+        if (!taken.insert(named.fileName).second) {
+            const std::string stem = named.fileName;
+            for (int n = 2;; ++n) {
+                named.fileName = stem + "-" + std::to_string(n);
+                if (taken.insert(named.fileName).second) break;
+            }
+        }
+        if (stake.kind == StakeKind::Key) named.kind = keyPointName(stake.key);
+        if (stake.kind == StakeKind::Equation) named.kind = "DL";
         PointRow& row = named.row;
         row.chainage = stake.chainage.value;
         row.centre = {stake.point.x, stake.point.y};

@@ -9,9 +9,12 @@
 // otherwise), the 长链's repeat with its occurrence (K50+622.000(2)), a key
 // point by its kind and chainage (ZH K3+217.403), a 断链 point by both its
 // chainages (断链 K50+622.760=K50+621.166). Names in the point files, plain
-// ASCII and unique: the stake's name, the key point's kind and JD number
-// (ZH3, HZ3, BP, EP, JD4 for an angle point), DL and the equation's number.
-// The tangent azimuth in packed DMS to 0.1″, in full precision.
+// ASCII and unique, as the single curve's files write them: the stake's
+// chainage (K3+020), a named point's chainage to the millimetre and its kind
+// (K3+217.403ZH, K4+100.000JD for an angle point, K50+622.760DL for a 断链 by
+// its back chainage), a 长链's repeat with -2 (K50+622-2), and -2, -3 for
+// any name that would come again. The tangent azimuth in packed DMS to
+// 0.1″, in full precision.
 
 #include <string>
 #include <string_view>
@@ -32,7 +35,14 @@ namespace tav::route {
 
 // The rows, in the stakes' order. The side stakes of the first offset pair
 // fill the table's columns; every pair goes to the point files.
-[[nodiscard]] std::vector<NamedPointRow> routeStakeRows(const std::vector<RouteStake>& stakes, const StationMap& map);
+[[nodiscard]] std::vector<NamedPointRow> routeStakeRows(const std::vector<RouteStake>& stakes);
+// The same, for callers that hand the station map along: the stakes carry
+// their displayed chainages already.
+[[nodiscard]] inline std::vector<NamedPointRow> routeStakeRows(const std::vector<RouteStake>& stakes,
+                                                               const StationMap& /*map*/)
+{
+    return routeStakeRows(stakes);
+}
 
 // A radians azimuth as packed DMS to 0.1″ (7.37275 is 7°37′27.5″), in
 // [0, 360).

@@ -47,16 +47,8 @@ RouteStake key(KeyPointKind kind, int jd, double station, Chainage chainage, Pla
     return s;
 }
 
-// A 长链 of 200 m at K11+400 = K11+200.
-StationMap longChainMap()
-{
-    StationMap map;
-    map.stretches.push_back(ChainageStretch{10000.0, 11400.0, 0.0, -1});
-    map.stretches.push_back(ChainageStretch{11400.0, 11921.471, -200.0, 0});
-    return map;
-}
-
-// One stake of every kind, the side stakes at 5 m, and at 5 m and 12 m on
+// One stake of every kind on a road with a 长链 of 200 m at K11+400 =
+// K11+200, the side stakes at 5 m, and at 5 m and 12 m on
 // the stake after the equation.
 std::vector<RouteStake> handMadeStakes()
 {
@@ -143,20 +135,20 @@ void expectGolden(const std::string& name, const std::string& actual)
 
 TEST(RouteStakeRows, NamesInTablesAndFiles)
 {
-    const auto rows = routeStakeRows(handMadeStakes(), longChainMap());
+    const auto rows = routeStakeRows(handMadeStakes());
     struct Expected {
         const char* table;
         const char* file;
     };
     const std::vector<Expected> expected{
-        {"BP K10+000.000", "BP"},
+        {"BP K10+000.000", "K10+000.000BP"},
         {"K10+020", "K10+020"},
         {"K10+025.500", "K10+025.500"},
-        {"ZH K10+387.687", "ZH1"},
-        {"断链 K11+400.000=K11+200.000", "DL1"},
-        {"K11+320(2)", "K11+320(2)"},
-        {"JD3 K11+318.358(2)", "JD3"},
-        {"EP K11+721.471", "EP"},
+        {"ZH K10+387.687", "K10+387.687ZH"},
+        {"断链 K11+400.000=K11+200.000", "K11+400.000DL"},
+        {"K11+320(2)", "K11+320-2"},
+        {"JD3 K11+318.358(2)", "K11+318.358JD-2"},
+        {"EP K11+721.471", "K11+721.471EP"},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -165,9 +157,28 @@ TEST(RouteStakeRows, NamesInTablesAndFiles)
     }
 }
 
+// Two stakes whose chainages write the same name (an extra chainage a
+// fraction of a millimetre from a whole-metre stake, a key point on a
+// stake) stay two points in a file.
+TEST(RouteStakeRows, FileNamesThatWouldComeAgainTakeTheNextNumber)
+{
+    std::vector<RouteStake> stakes{
+        stake(StakeKind::Regular, 10020.0, {10020.0, 1}, {0.0, 0.0}, 0.0),
+        stake(StakeKind::Extra, 10020.0002, {10020.0002, 1}, {0.0, 0.1}, 0.0),
+        stake(StakeKind::Extra, 10020.0004, {10020.0004, 1}, {0.0, 0.2}, 0.0),
+        key(KeyPointKind::HY, 2, 10030.0, {10030.0, 1}, {0.0, 1.0}, 0.0),
+        key(KeyPointKind::HY, 2, 10030.0, {10030.0, 1}, {0.0, 1.0}, 0.0),
+    };
+    const auto rows = routeStakeRows(stakes);
+    std::vector<std::string> names;
+    for (const NamedPointRow& row : rows) names.push_back(row.fileName);
+    EXPECT_EQ(names, (std::vector<std::string>{"K10+020", "K10+020-2", "K10+020-3", "K10+030.000HY",
+                                               "K10+030.000HY-2"}));
+}
+
 TEST(RouteStakeRows, CsvHasTheSingleCurvesHeadings)
 {
-    const std::string csv = pointTableCsv(routeStakeRows(handMadeStakes(), longChainMap()), ".");
+    const std::string csv = pointTableCsv(routeStakeRows(handMadeStakes()), ".");
     std::string head(kUtf8ByteOrderMark);
     for (std::size_t i = 0; i < kPointTableHeadings.size(); ++i) {
         if (i > 0) head.push_back(',');
@@ -180,7 +191,7 @@ TEST(RouteStakeRows, CsvHasTheSingleCurvesHeadings)
 TEST(RouteStakeRows, TableCellsShowTheAzimuthInBothFormsAndTheFirstSidePair)
 {
     const std::vector<RouteStake> stakes = handMadeStakes();
-    const auto table = lines(pointTableTsv(routeStakeRows(stakes, longChainMap()), "."));
+    const auto table = lines(pointTableTsv(routeStakeRows(stakes), "."));
     ASSERT_EQ(table.size(), stakes.size() + 1);
     const auto bp = fields(table[1], '\t');
     ASSERT_EQ(bp.size(), kPointTableHeadings.size());
@@ -223,7 +234,7 @@ TEST(RouteStakeRows, PackedAzimuthToATenthOfASecond)
 TEST(RouteStakeRows, CassFileIsAsciiWithUniqueNamesEastBeforeNorth)
 {
     const std::vector<RouteStake> stakes = handMadeStakes();
-    const std::string cass = cassCoordinateFile(routeStakeRows(stakes, longChainMap()));
+    const std::string cass = cassCoordinateFile(routeStakeRows(stakes));
     for (const char c : cass) ASSERT_TRUE(static_cast<unsigned char>(c) < 0x80) << "not ASCII";
     std::set<std::string> names;
     std::size_t points = 0;
@@ -236,16 +247,17 @@ TEST(RouteStakeRows, CassFileIsAsciiWithUniqueNamesEastBeforeNorth)
     // Centre and one pair on each, the second pair on one stake.
     EXPECT_EQ(points, stakes.size() * 3 + 2);
     const auto zh = fields(lines(cass)[9], ',');
-    EXPECT_EQ(zh[0], "ZH1");
+    EXPECT_EQ(zh[0], "K10+387.687ZH");
     EXPECT_EQ(zh[2], "5199.466");  // Y, east
     EXPECT_EQ(zh[3], "3332.444");  // X, north
-    EXPECT_TRUE(names.count("K11+320(2)L2"));
-    EXPECT_TRUE(names.count("K11+320(2)R2"));
+    EXPECT_TRUE(names.count("K11+320-2L2"));
+    EXPECT_TRUE(names.count("K11+320-2R2"));
+    for (const std::string& name : names) EXPECT_LE(name.size(), 18u) << name;
 }
 
 TEST(RouteStakeRows, PnezdFileGivesWhatEachPointIs)
 {
-    const std::string pnezd = pnezdPointFile(routeStakeRows(handMadeStakes(), longChainMap()));
+    const std::string pnezd = pnezdPointFile(routeStakeRows(handMadeStakes()));
     const auto all = lines(pnezd);
     const auto kindOf = [&all](const std::string& name) {
         for (const std::string& line : all) {
@@ -257,14 +269,15 @@ TEST(RouteStakeRows, PnezdFileGivesWhatEachPointIs)
     EXPECT_EQ(kindOf("K10+020"), "centre");
     EXPECT_EQ(kindOf("K10+020L"), "left");
     EXPECT_EQ(kindOf("K10+020R"), "right");
-    EXPECT_EQ(kindOf("ZH1"), "ZH1");
-    EXPECT_EQ(kindOf("DL1"), "DL1");
-    EXPECT_EQ(kindOf("K11+320(2)R2"), "right");
+    EXPECT_EQ(kindOf("K10+387.687ZH"), "ZH");
+    EXPECT_EQ(kindOf("K11+400.000DL"), "DL");
+    EXPECT_EQ(kindOf("K11+318.358JD-2"), "JD");
+    EXPECT_EQ(kindOf("K11+320-2R2"), "right");
 }
 
 TEST(RouteStakeRows, GoldenFiles)
 {
-    const auto rows = routeStakeRows(handMadeStakes(), longChainMap());
+    const auto rows = routeStakeRows(handMadeStakes());
     expectGolden("route_stakes.tsv", pointTableTsv(rows, "."));
     expectGolden("route_stakes.csv", pointTableCsv(rows, "."));
     expectGolden("route_stakes.dat", cassCoordinateFile(rows));
@@ -300,7 +313,7 @@ TEST(RouteStakeRows, AWholeRoutesTable)
     request.offsets = {SideOffsets{6.0, 7.5}};
     const std::vector<RouteStake> stakes = routeStakes(route.alignment, map, request);
     ASSERT_GT(stakes.size(), 50u);
-    const auto rows = routeStakeRows(stakes, map);
+    const auto rows = routeStakeRows(stakes);
     ASSERT_EQ(rows.size(), stakes.size());
 
     std::set<std::string> names;
@@ -309,10 +322,10 @@ TEST(RouteStakeRows, AWholeRoutesTable)
     }
     EXPECT_EQ(names.size(), stakes.size() * 3);
     EXPECT_TRUE(names.count("K10+760"));
-    EXPECT_TRUE(names.count("K10+760(2)"));
+    EXPECT_TRUE(names.count("K10+760-2"));
     bool equation = false;
     for (const NamedPointRow& named : rows) {
-        if (named.fileName == "DL1") {
+        if (named.fileName == "K10+800.000DL") {
             equation = true;
             // The ahead chainage is a repeat, but the equation names its place.
             EXPECT_EQ(named.name, "断链 K10+800.000=K10+750.000");
