@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -75,6 +76,26 @@ QByteArray exampleCsv()
 {
     QByteArray csv("交点号,X,Y,交点桩号,R,Ls1,Ls2\r\n");
     for (const QStringList& row : exampleCells()) csv += row.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    return csv;
+}
+
+// A zigzag road of `jds` intersection points 800 m apart, turning about
+// 41° left and right in turn, R 600, Ls 100.
+QByteArray zigzagCsv(int jds)
+{
+    QByteArray csv("交点号,X,Y,交点桩号,R,Ls1,Ls2\r\n");
+    for (int i = 0; i <= jds + 1; ++i) {
+        const QString name = i == 0 ? QStringLiteral("BP") : i == jds + 1 ? QStringLiteral("EP") : QStringLiteral("JD%1").arg(i);
+        const bool curve = i > 0 && i <= jds;
+        csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%6\r\n")
+                   .arg(name)
+                   .arg(3000000 + i * 800)
+                   .arg(500000 + (i % 2) * 300)
+                   .arg(i == 0 ? QStringLiteral("K0+000") : QString())
+                   .arg(curve ? QStringLiteral("600") : QString())
+                   .arg(curve ? QStringLiteral("100") : QString())
+                   .toUtf8();
+    }
     return csv;
 }
 
@@ -135,6 +156,7 @@ private slots:
     void closingWithChangesAsks_data();
     void closingWithChangesAsks();
     void droppedFileOpens();
+    void curveTableGoesToTheClipboardCsvAndPdf();
     void sentJdGivesTheRoutesMainPointsOnCalculate();
     void rowWithoutACurveIsNotSent();
 
@@ -390,6 +412,72 @@ void RouteWindowTest::droppedFileOpens()
     QCOMPARE(route.jdGrid().cell(2, 0), QStringLiteral("EP"));
     QVERIFY(settled(route));
     QCOMPARE(route.curveTableView().model()->rowCount(), 3);
+}
+
+void RouteWindowTest::curveTableGoesToTheClipboardCsvAndPdf()
+{
+    RouteWindow& route = openRoute();
+    const QString path = dir_.filePath(QStringLiteral("zigzag.csv"));
+    writeFile(path, zigzagCsv(60));
+    QVERIFY(route.openFile(path));
+    QVERIFY(settled(route));
+    QVERIFY(route.shown()->computed);
+    QAbstractItemModel* table = route.curveTableView().model();
+    QCOMPARE(table->rowCount(), 62);
+    QStringList headings;
+    for (int c = 0; c < table->columnCount(); ++c) headings.append(table->headerData(c, Qt::Horizontal).toString());
+    QCOMPARE(headings.size(), 22);
+    const QString lastHz = curveCell(route, 60, "HZ");
+    QVERIFY(lastHz.startsWith(QLatin1Char('K')));
+
+    // The clipboard: the headings, then one line per row, as the grid shows them.
+    route.findChild<QAction*>(QStringLiteral("curveTableCopy"))->trigger();
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 63);
+    QCOMPARE(lines.front(), headings.join(QLatin1Char('\t')));
+    QVERIFY(lines[61].split(QLatin1Char('\t')).contains(lastHz));
+    QVERIFY(QApplication::clipboard()->mimeData()->html().contains(QStringLiteral("<table")));
+
+    const QString csvPath = dir_.filePath(QStringLiteral("直曲表.csv"));
+    const QString pdfPath = dir_.filePath(QStringLiteral("直曲表.pdf"));
+    tav::route_window::RouteWindowDialogs dialogs;
+    dialogs.askCsvFileName = [&](QWidget&, const QString&) { return csvPath; };
+    dialogs.askPdfFileName = [&](QWidget&, const QString&) { return pdfPath; };
+    route.setDialogs(dialogs);
+    route.findChild<QAction*>(QStringLiteral("curveTableCsv"))->trigger();
+    QFile csv(csvPath);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray csvBytes = csv.readAll();
+    QVERIFY(csvBytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList csvLines = QString::fromUtf8(csvBytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(csvLines.size(), 63);
+    QCOMPARE(csvLines.front(), headings.join(QLatin1Char(',')));
+    QVERIFY(csvLines[61].split(QLatin1Char(',')).contains(lastHz));
+
+    // The PDF: A4 landscape pages, each with the head row and its number.
+    route.findChild<QAction*>(QStringLiteral("curveTablePdf"))->trigger();
+    QFile pdf(pdfPath);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed: the PDF's pages are not read back");
+    QProcess reader;
+    reader.start(pdftotext, {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    QVERIFY(reader.waitForFinished(30000));
+    const QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+    for (int p = 0; p < pages.size(); ++p) {
+        QVERIFY2(pages[p].contains(QStringLiteral("交点号")) && pages[p].contains(QStringLiteral("交点桩号")),
+                 qPrintable(QStringLiteral("page %1 without the head row").arg(p + 1)));
+        const QStringList pageLines = pages[p].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(pageLines.back().trimmed(), QString::number(p + 1));
+    }
+    QVERIFY(pages.back().contains(QStringLiteral("EP")));
+    QProcess info;
+    info.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdfPath});
+    QVERIFY(info.waitForFinished(30000));
+    const QString pageSize = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(pageSize.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(pageSize));
 }
 
 void RouteWindowTest::sentJdGivesTheRoutesMainPointsOnCalculate()

@@ -1,8 +1,8 @@
 // The route window's parts below the window: the clipboard's cells as a
 // spreadsheet puts them there, the cell grid's undo steps, the grids read
 // into a JD table (and a table written back into cells), the marks' colours
-// on light and dark themes, the angle texts, and the background computation
-// that shows only the newest request.
+// on light and dark themes, the turn in packed digits for the main window,
+// and the background computation that shows only the newest request.
 
 #include <cmath>
 #include <memory>
@@ -12,7 +12,7 @@
 #include <QUndoStack>
 
 #include "cell_grid_model.h"
-#include "curve_table.h"
+#include "send_to_main_window.h"
 #include "grid_clipboard.h"
 #include "jd_grid_table.h"
 #include "route_computation.h"
@@ -78,8 +78,8 @@ private slots:
     void marksStayReadableOnLightAndDarkThemes_data();
     void marksStayReadableOnLightAndDarkThemes();
 
-    void anglesWrittenToATenthOfASecond_data();
-    void anglesWrittenToATenthOfASecond();
+    void turnSentInPackedDigitsToATenthOfASecond_data();
+    void turnSentInPackedDigitsToATenthOfASecond();
 
     void onlyTheNewestRequestIsShown();
 };
@@ -305,25 +305,22 @@ void RouteGridTest::marksStayReadableOnLightAndDarkThemes()
     QCOMPARE(markColour(CellMark::None, base), base);
 }
 
-void RouteGridTest::anglesWrittenToATenthOfASecond_data()
+void RouteGridTest::turnSentInPackedDigitsToATenthOfASecond_data()
 {
     QTest::addColumn<double>("degrees");
     QTest::addColumn<QString>("packed");
-    QTest::addColumn<QString>("signs");
-    QTest::newRow("the example's turn") << 32 + 38 / 60.0 + 49.7 / 3600 << QStringLiteral("32.38497") << QStringLiteral("32°38′49.7″");
+    QTest::newRow("the example's turn") << 32 + 38 / 60.0 + 49.7 / 3600 << QStringLiteral("32.38497");
     QTest::newRow("seconds that round up to the next degree")
-        << 10 + 59 / 60.0 + 59.96 / 3600 << QStringLiteral("11.00000") << QStringLiteral("11°00′00.0″");
-    QTest::newRow("small angle") << 5.05 / 3600 << QStringLiteral("0.00051") << QStringLiteral("0°00′05.1″");
-    QTest::newRow("whole degrees") << 90.0 << QStringLiteral("90.00000") << QStringLiteral("90°00′00.0″");
+        << 10 + 59 / 60.0 + 59.96 / 3600 << QStringLiteral("11.00000");
+    QTest::newRow("small angle") << 5.05 / 3600 << QStringLiteral("0.00051");
+    QTest::newRow("whole degrees") << 90.0 << QStringLiteral("90.00000");
 }
 
-void RouteGridTest::anglesWrittenToATenthOfASecond()
+void RouteGridTest::turnSentInPackedDigitsToATenthOfASecond()
 {
     QFETCH(double, degrees);
     QFETCH(QString, packed);
-    QFETCH(QString, signs);
     QCOMPARE(packedDmsText(degrees), packed);
-    QCOMPARE(degreeMinuteSecondText(degrees), signs);
 }
 
 void RouteGridTest::onlyTheNewestRequestIsShown()

@@ -29,13 +29,15 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "atomic_file.h"
-#include "curve_table.h"
+#include "window_curve_table.h"
 #include "form1.h"
 #include "grid_cell_delegate.h"
 #include "grid_clipboard.h"
@@ -152,25 +154,63 @@ std::vector<Row> rowsOf(const CellGridModel& model)
 }
 
 // The 直曲表 on A4 landscape pages: a table whose head row the text layout
-// repeats on every page, the page number at each foot.
+// repeats on every page, the page number at each foot. Each column is as
+// wide as its longest text asks, so no figure is broken over two lines.
 QTextDocument* curveTableDocument(const CurveTable& table, const QString& routeName, QObject* parent)
 {
     auto* document = new QTextDocument(parent);
     QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPointSizeF(6.5);
+    font.setPointSizeF(6.0);
     document->setDefaultFont(font);
-    QString html = QStringLiteral("<h3>直曲表 %1</h3>").arg(routeName.toHtmlEscaped());
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\"><thead><tr>");
-    for (const QString& h : table.headings) html += QStringLiteral("<th>") + h.toHtmlEscaped() + QStringLiteral("</th>");
-    html += QStringLiteral("</tr></thead><tbody>");
-    for (const QStringList& row : table.rows) {
-        html += QStringLiteral("<tr>");
-        for (const QString& cell : row)
-            html += QStringLiteral("<td align=\"right\">") + cell.toHtmlEscaped() + QStringLiteral("</td>");
-        html += QStringLiteral("</tr>");
+    document->setDocumentMargin(0);
+    QTextCursor cursor(document);
+    QTextCharFormat titleFormat;
+    titleFormat.setFontPointSize(10);
+    titleFormat.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral("直曲表  ") + routeName, titleFormat);
+    cursor.insertBlock();
+
+    const int columns = static_cast<int>(table.headings.size());
+    QList<int> widest(columns, 1);
+    const QFontMetrics metrics(font);
+    const auto measure = [&](const QStringList& cells) {
+        for (int c = 0; c < columns && c < cells.size(); ++c)
+            widest[c] = std::max(widest[c], metrics.horizontalAdvance(cells[c]) + 6);
+    };
+    measure(table.headings);
+    for (const QStringList& row : table.rows) measure(row);
+    int total = 0;
+    for (int w : widest) total += w;
+    QList<QTextLength> widths;
+    for (int w : widest) widths.append(QTextLength(QTextLength::PercentageLength, 100.0 * w / total));
+
+    QTextTableFormat format;
+    format.setHeaderRowCount(1);
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(1);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setColumnWidthConstraints(widths);
+    QTextTable* grid = cursor.insertTable(static_cast<int>(table.rows.size()) + 1, columns, format);
+    QTextCharFormat headFormat;
+    headFormat.setFontWeight(QFont::Bold);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    QTextBlockFormat right;
+    right.setAlignment(Qt::AlignRight);
+    for (int c = 0; c < columns; ++c) {
+        QTextCursor cell = grid->cellAt(0, c).firstCursorPosition();
+        cell.setBlockFormat(centred);
+        cell.insertText(table.headings[c], headFormat);
     }
-    html += QStringLiteral("</tbody></table>");
-    document->setHtml(html);
+    for (int r = 0; r < table.rows.size(); ++r)
+        for (int c = 0; c < columns && c < table.rows[r].size(); ++c) {
+            QTextCursor cell = grid->cellAt(r + 1, c).firstCursorPosition();
+            cell.setBlockFormat(right);
+            cell.insertText(table.rows[r][c]);
+        }
     return document;
 }
 
@@ -583,12 +623,9 @@ void RouteWindow::copyCurveTable()
         reportFailure(QStringLiteral("没有可复制的直曲表：请先改正表中的错误。"));
         return;
     }
-    const CurveTable table = curveTable(*shown_);
-    QList<QStringList> rows{table.headings};
-    rows.append(table.rows);
     auto* mime = new QMimeData;
-    mime->setText(tabTextFromCells(rows));
-    mime->setHtml(htmlTableFromCells(table.headings, table.rows));
+    mime->setText(curveTableTsv(*shown_));
+    mime->setHtml(curveTableHtml(*shown_));
     QApplication::clipboard()->setMimeData(mime);
 }
 
@@ -602,7 +639,7 @@ void RouteWindow::exportCurveTableCsv()
                                                     QStringLiteral("-直曲表.csv"));
     const QString path = dialogs_.askCsvFileName(*this, suggested);
     if (path.isEmpty()) return;
-    const QString why = writeWholeFile(path, curveTableCsv(curveTable(*shown_)));
+    const QString why = writeWholeFile(path, curveTableCsv(*shown_));
     if (!why.isEmpty()) reportFailure(why);
 }
 

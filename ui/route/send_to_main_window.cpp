@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "curve_table.h"
+#include <cmath>
 #include "form1.h"
 #include "number_text.h"
 
@@ -18,6 +18,15 @@ QString millimetres(double value) { return QString::fromStdString(threeDecimalTe
 QString exact(double value) { return QString::fromStdString(plainNumberText(value, ".")); }
 
 }  // namespace
+
+QString packedDmsText(double degrees)
+{
+    const long long tenths = std::llround(std::abs(degrees) * 36000.0);
+    return QStringLiteral("%1.%2%3")
+        .arg(tenths / 36000)
+        .arg((tenths / 600) % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths % 600, 3, 10, QLatin1Char('0'));
+}
 
 bool mainWindowBoxes(const ComputedRoute& computed, int curveIndex, MainWindowBoxes& boxes, QString& why)
 {

@@ -28,6 +28,11 @@ struct MainWindowBoxes {
 [[nodiscard]] bool mainWindowBoxes(const ComputedRoute& computed, int curveIndex, MainWindowBoxes& boxes,
                                    QString& why);
 
+// The turning angle in packed degree.minute-second digits to 0.1″, as the
+// single-curve window reads it: 32°38′49.7″ is 32.38497; seconds that round
+// to 60 carry into the next minute.
+[[nodiscard]] QString packedDmsText(double degrees);
+
 // Writes the boxes into the window and clicks its turn option.
 void fillMainWindow(Form1& form, const MainWindowBoxes& boxes);
 
