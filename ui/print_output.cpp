@@ -94,7 +94,8 @@ QString printFailedText(const WriteFailure& failure)
 
 QString printFailedText(const PrinterFailure& failure)
 {
-    return QStringLiteral("无法打印到“%1”：%2").arg(failure.printerName(), printerFailureReason(failure.problem()));
+    const QString name = failure.printerName().isEmpty() ? QStringLiteral("默认打印机") : failure.printerName();
+    return QStringLiteral("无法打印到“%1”：%2").arg(name, printerFailureReason(failure.problem()));
 }
 
 }  // namespace tav

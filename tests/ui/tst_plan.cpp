@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QXmlStreamReader>
 
 #include "chainage_label.h"
+#include "export_actions.h"
 #include "plan_export.h"
 #include "plan_painter.h"
 #include "plan_view.h"
@@ -82,6 +85,9 @@ private slots:
     void svgHoldsTheMainPointLabels();
     void pngIsTheViewAndAFailedWriteNamesTheFile();
     void printsTheWholePlanAtAUsualScale();
+    void saveDialogRemembersItsFolderAndAFailedSaveSaysWhy();
+    void printToAFileGoesThroughTheWriterAndAFailureSaysWhy();
+    void printToAPrinterThatIsNotThereSaysWhich();
     void followsEveryPressAndAFailedPressEmptiesIt();
     void wheelZoomsAboutTheCursorDragPansKeysFit();
     void statusLineNamesTheNearestStakeAndOffset();
@@ -310,6 +316,107 @@ void PlanTest::printsTheWholePlanAtAUsualScale()
     QVERIFY(file.read(5) == "%PDF-");
 }
 
+// The plan's save dialog starts in the folder last saved to, as the main
+// exports do; a failed save says 导出失败 with the file and the reason.
+void PlanTest::saveDialogRemembersItsFolderAndAFailedSaveSaysWhy()
+{
+    pressAndOpen("opn2");
+    PlanWindow& plan = tav::openPlanWindow(window_->form());
+    QTemporaryDir dir;
+    QList<tav::SaveFileRequest> asked;
+    QString answer = dir.filePath(QStringLiteral("plan."));  // a trailing dot typed
+    tav::ExportDialogs dialogs;
+    dialogs.askSaveFileName = [&](QWidget&, const tav::SaveFileRequest& request) {
+        asked.append(request);
+        return std::optional<tav::SaveFileChoice>(tav::SaveFileChoice{answer, 0});
+    };
+    plan.setDialogs(dialogs);
+
+    plan.savePng();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(QFileInfo(asked.back().suggestedPath).absolutePath(), QDir::homePath());
+    QImage written;
+    QVERIFY(written.load(dir.filePath(QStringLiteral("plan.png")), "PNG"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plan.png")});
+
+    answer = dir.filePath(QStringLiteral("missing/plan.svg"));
+    window_->boxes().expect(QStringLiteral("导出失败"),
+                            QStringLiteral("无法写入文件“%1”：文件夹不存在").arg(answer));
+    plan.saveSvg();
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);  // the turn prompt, then this
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(QFileInfo(asked.back().suggestedPath).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    QCOMPARE(QFileInfo(asked.back().suggestedPath).fileName(), QStringLiteral("平面图.svg"));
+}
+
+// 打印… to a file (the print dialog's PDF output) writes the whole PDF
+// through the writer, replacing the old one; into a missing folder it says
+// 打印失败 with the path and the reason and writes nothing.
+void PlanTest::printToAFileGoesThroughTheWriterAndAFailureSaysWhy()
+{
+    pressAndOpen("opn2");
+    PlanWindow& plan = tav::openPlanWindow(window_->form());
+    QTemporaryDir dir;
+    QString printTo = dir.filePath(QStringLiteral("plan.pdf"));
+    tav::ExportDialogs dialogs;
+    dialogs.askPrinter = [&](QWidget&, QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        return true;
+    };
+    plan.setDialogs(dialogs);
+    {
+        QFile old(printTo);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    plan.print();
+    QFile file(printTo);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plan.pdf")});
+
+    printTo = dir.filePath(QStringLiteral("missing/plan.pdf"));
+    window_->boxes().expect(QStringLiteral("打印失败"), QStringLiteral("无法打印到“%1”：文件夹不存在").arg(printTo));
+    plan.print();
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);
+    QVERIFY(!QFile::exists(printTo));
+}
+
+// A printer the system does not know is named in 打印失败 rather than
+// printing nowhere without a word. Without a print system the toolkit drops
+// the unknown name and is left with a PDF printer that has no file: that
+// printer cannot start, and says so.
+void PlanTest::printToAPrinterThatIsNotThereSaysWhich()
+{
+    pressAndOpen("opn2");
+    PlanWindow& plan = tav::openPlanWindow(window_->form());
+    const auto choose = [](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(QStringLiteral("no-such-printer"));
+    };
+    tav::ExportDialogs dialogs;
+    dialogs.askPrinter = [&choose](QWidget&, QPrinter& printer) {
+        choose(printer);
+        return true;
+    };
+    plan.setDialogs(dialogs);
+    QPrinter probe;
+    choose(probe);
+    if (probe.printerName() == QStringLiteral("no-such-printer")) {
+        window_->boxes().expect(QStringLiteral("打印失败"),
+                                QStringLiteral("无法打印到“no-such-printer”：系统中没有这台打印机"));
+    } else {
+        QCOMPARE(probe.outputFileName(), QString());
+        window_->boxes().expect(QStringLiteral("打印失败"),
+                                QStringLiteral("无法打印到“默认打印机”：打印机未能开始打印（可能已停止或不接受作业）"));
+    }
+    plan.print();
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);
+}
+
 // Each press redraws the plan; a failed press leaves it empty, saying why,
 // as the report boxes then hold nothing new to draw.
 void PlanTest::followsEveryPressAndAFailedPressEmptiesIt()
@@ -324,8 +431,8 @@ void PlanTest::followsEveryPressAndAFailedPressEmptiesIt()
 
     window_->box("txtKf")->setText(QStringLiteral("abc"));
     window_->boxes().expect(QStringLiteral("Tavrelov2.0"),
-                            QStringLiteral("运行时错误 '13':\n\n类型不匹配\n\n前HZ点 桩号：“abc” 不是数字。桩号按米数填写一个数，"
-                                           "例如 2845.918，不写成 K2+845.918，不带单位。"));
+                            QStringLiteral("运行时错误 '13':\n\n类型不匹配\n\n前HZ点 桩号：“abc” 不是数字。桩号填一个数（米），"
+                                           "例如 2845.918，或写成 K2+845.918，不带单位。"));
     window_->click("cmd1");
     QTRY_COMPARE(window_->boxes().seenCount(), 2);
     QVERIFY(view.model() == nullptr);
