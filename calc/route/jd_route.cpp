@@ -298,8 +298,8 @@ double displayedFor(const StationMap& map, double station)
 void compareChecks(const JdTable& table, const JdRoute& route, std::vector<RouteProblem>& problems)
 {
     const auto n = static_cast<int>(table.rows.size());
-    // Equations with problems of their own are S's to report; the map is
-    // built from those the alignment carries.
+    // The equations are checked by now: an error among them stops the
+    // route before its check cells are compared.
     const StationMap map = stationMap(route.alignment);
     for (int i = 0; i < n; ++i) {
         const JdRow& row = table.rows[static_cast<std::size_t>(i)];
@@ -330,10 +330,11 @@ void compareChecks(const JdTable& table, const JdRoute& route, std::vector<Route
                 const bool directionDiffers = givenTurn != 0 && c.turn != 0 && givenTurn != c.turn;
                 if (!directionDiffers && std::abs(givenMagnitude - computedDegrees) <= kAngleCheck) continue;
                 RouteProblem p = problemAt(table, i, ProblemKind::CheckDiffers, JdColumn::Turn, Severity::Warning);
+                // The direction as the cell wrote it, none when it did not.
+                p.text = givenTurn < 0 ? "左" : givenTurn > 0 ? "右" : "";
                 p.given = givenTurn < 0 ? -givenMagnitude : givenMagnitude;
                 p.computed = c.turn < 0 ? -computedDegrees : computedDegrees;
-                if (givenTurn == 0) p.computed = computedDegrees;
-                p.amount = p.given - p.computed;
+                p.amount = givenMagnitude - computedDegrees;
                 problems.push_back(p);
                 continue;
             }

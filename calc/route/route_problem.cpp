@@ -230,9 +230,12 @@ std::string problemText(const RouteProblem& p)
         body = "未给半径，按无曲线的转角点计算（转角 " + turnText(p.computed) + "）";
         break;
     case ProblemKind::CheckDiffers: {
+        // A 转角 cell shows its direction where it wrote one (text: 左 or 右).
         const bool turn = p.column == JdColumn::Turn;
-        body = "表中为 " + figureText(p.column, p.given, turn) + "，计算为 " + figureText(p.column, p.computed, turn);
-        if (turn && (p.given < 0) != (p.computed < 0))
+        const bool directionWritten = turn && !p.text.empty();
+        body = "表中为 " + figureText(p.column, p.given, directionWritten) + "，计算为 " +
+               figureText(p.column, p.computed, turn);
+        if (directionWritten && (p.given < 0) != (p.computed < 0))
             body += "，左右方向相反";
         else
             body += "，相差 " + differenceText(p.column, turn ? std::abs(p.given) - std::abs(p.computed) : p.amount);

@@ -54,6 +54,8 @@ TEST(DesignTableCsv, ATypoInTheFileIsOneWarningOnItsRowAndColumn)
         {"T2 of the ramp", ",61.829,95.098,", ",61.892,95.098,",
          "第 6 行 JD4，T2：表中为 61.892 m，计算为 61.829 m，相差 0.063 m"},
         {"turn of JD5 copied without its direction", "左 40°27′00.3″", "40°27′00.3″", ""},
+        {"turn of JD5 without its direction and 5″ out", "左 40°27′00.3″", "40°27′05.3″",
+         "第 7 行 JD5，转角：表中为 40°27′05.3″，计算为 左 40°27′00.3″，相差 5.0″"},
         {"turn of JD5 to the wrong side", "左 40°27′00.3″", "右 40°27′00.3″",
          "第 7 行 JD5，转角：表中为 右 40°27′00.3″，计算为 左 40°27′00.3″，左右方向相反"},
         {"JD6 chainage", "K15+298.417", "K15+289.417",
