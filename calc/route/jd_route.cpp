@@ -112,8 +112,16 @@ RowInput readRow(const JdTable& table, int row, bool endPoint, std::vector<Route
         p.given = value;
         problems.push_back(p);
     };
+    // A value that is no finite number (a NaN or an infinity handed over
+    // by a caller that did not read it from text) is as good as missing.
+    auto notFinite = [&](JdColumn column) {
+        problems.push_back(problemAt(table, row, ProblemKind::MissingValue, column));
+    };
     bool lengthsValid = true;
-    if (r.radius < 0) {
+    if (!std::isfinite(r.radius)) {
+        notFinite(JdColumn::Radius);
+        lengthsValid = false;
+    } else if (r.radius < 0) {
         negative(JdColumn::Radius, r.radius);
         lengthsValid = false;
     }
@@ -122,7 +130,10 @@ RowInput readRow(const JdTable& table, int row, bool endPoint, std::vector<Route
     bool spiralsGiven = false;
     for (const auto& [value, column] : lengths) {
         if (!value->has_value()) continue;
-        if (**value < 0) {
+        if (!std::isfinite(**value)) {
+            notFinite(column);
+            lengthsValid = false;
+        } else if (**value < 0) {
             negative(column, **value);
             lengthsValid = false;
         } else if (**value > 0) {
