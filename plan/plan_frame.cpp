@@ -17,6 +17,14 @@ namespace {
 // north is up, east is right.
 ScreenPoint screenDirection(double azimuth) { return {std::sin(azimuth), -std::cos(azimuth)}; }
 
+struct StakeCandidate {
+    const Station* station = nullptr;
+    ScreenPoint at;
+    int rank = 0;
+};
+
+}  // namespace
+
 // How strongly a chainage asks for its label: kilometres first, then
 // hundreds, fifties, tens and the rest, so a crowded view keeps the round
 // chainages.
@@ -30,12 +38,6 @@ int labelRank(double chainage)
     }
     return 8;
 }
-
-struct StakeCandidate {
-    const Station* station = nullptr;
-    ScreenPoint at;
-    int rank = 0;
-};
 
 // The lines as obstacles for the labels: pieces of about a dozen pixels of
 // each drawn line.
@@ -51,8 +53,6 @@ void occupyLine(LabelPlacer& placer, const ScreenPolyline& line, double pieceLen
     }
 }
 
-}  // namespace
-
 long long intervalsApart(double intervalPixels, double minPixels)
 {
     if (!(intervalPixels > 0)) return 1;
@@ -64,16 +64,13 @@ long long intervalsApart(double intervalPixels, double minPixels)
     return 1'000'000'000'000'000LL;
 }
 
-PlanFrame composePlanFrame(const PlanModel& model, const FrameRequest& request)
+LabelPlacer placeFurniture(PlanFrame& frame, const FrameRequest& request)
 {
     const ViewTransform& view = request.view;
     const FrameSizes& sizes = request.sizes;
     const double u = sizes.unit;
     const double ppm = view.pixelsPerMetre;
-    PlanFrame frame;
-
     const ScreenRect viewport{0, 0, view.viewport.width, view.viewport.height};
-    const ScreenRect clip = viewport.grownBy(4 * u);
 
     // Fixed furniture: title top left, north arrow top right, scale bar bottom
     // left, legend bottom right.
@@ -97,6 +94,20 @@ PlanFrame composePlanFrame(const PlanModel& model, const FrameRequest& request)
         placer.occupy(segmentBox({{box.left, (box.top + box.bottom) / 2}, {box.right, (box.top + box.bottom) / 2}},
                                  (box.bottom - box.top) / 2));
     }
+    return placer;
+}
+
+PlanFrame composePlanFrame(const PlanModel& model, const FrameRequest& request)
+{
+    const ViewTransform& view = request.view;
+    const FrameSizes& sizes = request.sizes;
+    const double u = sizes.unit;
+    const double ppm = view.pixelsPerMetre;
+    PlanFrame frame;
+
+    const ScreenRect viewport{0, 0, view.viewport.width, view.viewport.height};
+    const ScreenRect clip = viewport.grownBy(4 * u);
+    LabelPlacer placer = placeFurniture(frame, request);
 
     // The lines, cut to the view and thinned below a pixel.
     for (std::size_t e = 0; e < kElementCount; ++e) {

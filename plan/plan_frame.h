@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "label_placer.h"
 #include "plan_model.h"
 #include "polyline_lod.h"
 #include "scale_bar.h"
@@ -87,6 +88,19 @@ struct PlanFrame {
 };
 
 [[nodiscard]] PlanFrame composePlanFrame(const PlanModel& model, const FrameRequest& request);
+
+// Parts shared by the plan of one curve and the plan of a route.
+
+// Places the title, north arrow, scale bar and legend in `frame`; the
+// placer they leave holds them as obstacles for the labels.
+[[nodiscard]] LabelPlacer placeFurniture(PlanFrame& frame, const FrameRequest& request);
+
+// A drawn line as obstacles for the labels: pieces of about `pieceLength`.
+void occupyLine(LabelPlacer& placer, const ScreenPolyline& line, double pieceLength, double halfWidth);
+
+// How strongly a chainage asks for its label: kilometres first (0), then
+// hundreds, fifties, tens and the rest (9 for a chainage off the metre).
+[[nodiscard]] int labelRank(double chainage);
 
 // The smallest of 1, 2, 5, 10, 20, 50, ... stake intervals that is at least
 // `minPixels` long at this scale.

@@ -1,0 +1,22 @@
+#pragma once
+
+// What the cursor is on in the plan of a road: its chainage and offset from
+// the centre line by the route's 反算, the element it falls on and that
+// element's JD; outside the road beyond BP or EP, how far beyond. Toolkit-free.
+
+#include <string>
+
+#include "alignment.h"
+#include "route_plan_model.h"
+
+namespace tav::plan {
+
+// 直线, 缓和曲线, 圆曲线.
+[[nodiscard]] std::string elementKindText(route::ElementKind kind);
+
+// "K3+600.123  右 5.123 m  圆曲线 JD3" (left and right as the road goes; the
+// chainage displayed, with the occurrence of a 长链's repeat), or
+// "在路线外  起点前 12.345 m" / "在路线外  终点后 3.000 m" beyond an end.
+[[nodiscard]] std::string routeCursorText(const RoutePlanModel& model, Point ground);
+
+}  // namespace tav::plan
