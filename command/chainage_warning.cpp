@@ -31,7 +31,7 @@ std::string chainageWarningText(const ChainageMismatch& mismatch, std::string_vi
         .append(" = ")
         .append(metres(mismatch.chainageDifference))
         .append(" m\n");
-    text.append("前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= ")
+    text.append("前HZ点 到 交点 的距离（由两点的 X坐标、Y坐标 算出）= ")
         .append(metres(mismatch.distance))
         .append(" m\n");
     text.append("相差 ").append(metres(mismatch.chainageDifference - mismatch.distance)).append(" m\n\n");

@@ -402,20 +402,20 @@ const ChainageCheckCase kChainageCheckCases[] = {
     {"intersection_chainage_in_K_form_agrees", Locale::PointDecimal, {{B::txtK, "K3+628.633"}}, ""},
     {"typo_of_54_m_in_the_intersection_chainage", Locale::PointDecimal, {{B::txtK, "3682.633"}},
      chainageWarning("交点 桩号 − 前HZ点 桩号 = 3682.633 − 2845.918 = 836.715 m\n"
-                     "前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= 782.714 m\n"
+                     "前HZ点 到 交点 的距离（由两点的 X坐标、Y坐标 算出）= 782.714 m\n"
                      "相差 54.001 m")},
     {"typo_in_K_form_comma_region", Locale::CommaDecimal, {{B::txtK, "K3+682,633"}},
      chainageWarning("交点 桩号 − 前HZ点 桩号 = 3682,633 − 2845,918 = 836,715 m\n"
-                     "前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= 782,714 m\n"
+                     "前HZ点 到 交点 的距离（由两点的 X坐标、Y坐标 算出）= 782,714 m\n"
                      "相差 54,001 m")},
     {"previous_HZ_chainage_short_by_2_cm", Locale::PointDecimal, {{B::txtKf, "2845.938"}},
      chainageWarning("交点 桩号 − 前HZ点 桩号 = 3628.633 − 2845.938 = 782.695 m\n"
-                     "前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= 782.714 m\n"
+                     "前HZ点 到 交点 的距离（由两点的 X坐标、Y坐标 算出）= 782.714 m\n"
                      "相差 -0.019 m")},
     {"previous_HZ_chainage_off_by_5_mm", Locale::PointDecimal, {{B::txtKf, "2845.923"}}, ""},
     {"empty_previous_HZ_Y", Locale::CommaDecimal, {{B::txtYf, ""}},
      chainageWarning("交点 桩号 − 前HZ点 桩号 = 3628,633 − 2845,918 = 782,715 m\n"
-                     "前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= 495596,142 m\n"
+                     "前HZ点 到 交点 的距离（由两点的 X坐标、Y坐标 算出）= 495596,142 m\n"
                      "相差 -494813,427 m")},
 };
 

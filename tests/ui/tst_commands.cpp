@@ -461,13 +461,13 @@ void CommandsTest::chainageThatDisagreesWithTheCoordinatesIsWarnedOnce_data()
     QTest::newRow("54 m typo in the intersection chainage")
         << QStringLiteral("txtK") << QStringLiteral("3682.633")
         << QStringLiteral("交点 桩号 − 前HZ点 桩号 = 3682.633 − 2845.918 = 836.715 m\n"
-                          "前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= 782.714 m\n"
+                          "前HZ点 到 交点 的距离（由两点的 X坐标、Y坐标 算出）= 782.714 m\n"
                           "相差 54.001 m\n\n"
                           "前HZ点 在进入直线上，两者应当相等。请检查 交点 桩号、前HZ点 桩号 和两点的坐标；报告已按所填的数算出。");
     QTest::newRow("empty previous HZ X")
         << QStringLiteral("txtXf") << QString()
         << QStringLiteral("交点 桩号 − 前HZ点 桩号 = 3628.633 − 2845.918 = 782.715 m\n"
-                          "前HZ点 到 交点 的距离（由 前HZ点 X坐标、Y坐标 和 交点 X坐标、Y坐标 算出）= 4041133.370 m\n"
+                          "前HZ点 到 交点 的距离（由两点的 X坐标、Y坐标 算出）= 4041133.370 m\n"
                           "相差 -4040350.655 m\n\n"
                           "前HZ点 在进入直线上，两者应当相等。请检查 交点 桩号、前HZ点 桩号 和两点的坐标；报告已按所填的数算出。");
     QTest::newRow("within a centimetre") << QStringLiteral("txtKf") << QStringLiteral("2845.91") << QString();

@@ -104,7 +104,8 @@ private:
 };
 
 // The boxes the window itself shows: the turn reminder, the request for a
-// stake interval and the report of a failure.
+// stake interval, the report of a failure and the warning of a chainage that
+// disagrees with the coordinates.
 bool isOwnMessageBox(const QMessageBox& box)
 {
     const QString title = box.windowTitle();
@@ -112,6 +113,7 @@ bool isOwnMessageBox(const QMessageBox& box)
     if (title == QStringLiteral("信息提示")) return text == QStringLiteral("是否输入转向信息！");
     if (title == QStringLiteral("提示")) return text == QStringLiteral("请输入桩距！");
     if (title == QStringLiteral("Tavrelov2.0")) return text.startsWith(QStringLiteral("运行时错误 '"));
+    if (title == QStringLiteral("桩号与坐标不符")) return text.startsWith(QStringLiteral("交点 桩号 − 前HZ点 桩号 = "));
     return false;
 }
 
