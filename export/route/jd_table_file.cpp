@@ -380,6 +380,22 @@ private:
 
         readChecks(row, cells, number);
         reading_.table.rows.push_back(std::move(row));
+
+        JdRowTexts& texts = reading_.rowTexts.emplace_back();
+        const auto text = [&](HeadingKind kind, HeadingKind single = HeadingKind::Name) {
+            std::string_view cell = cellOf(cells, kind);
+            if (cell.empty() && single != HeadingKind::Name) cell = cellOf(cells, single);
+            return std::string(cell);
+        };
+        texts.name = text(HeadingKind::Name);
+        texts.x = text(HeadingKind::X);
+        texts.y = text(HeadingKind::Y);
+        texts.chainage = text(HeadingKind::Chainage);
+        texts.radius = text(HeadingKind::Radius);
+        texts.ls1 = text(HeadingKind::Ls1, HeadingKind::LsBoth);
+        texts.ls2 = text(HeadingKind::Ls2, HeadingKind::LsBoth);
+        texts.a1 = text(HeadingKind::A1, HeadingKind::ABoth);
+        texts.a2 = text(HeadingKind::A2, HeadingKind::ABoth);
     }
 
     void readChecks(JdRow& row, const std::vector<std::string>& cells, int number)
@@ -445,6 +461,9 @@ private:
             ahead = trimmed(back.substr(equals + 1));
             back = trimmed(back.substr(0, equals));
         }
+        reading_.equationTexts.push_back(JdEquationTexts{number, std::string(cell(HeadingKind::EquationBack)),
+                                                         std::string(cell(HeadingKind::EquationAhead)),
+                                                         std::string(cell(HeadingKind::EquationNote))});
         StationEquation equation;
         equation.sourceRow = number;
         equation.note = std::string(cell(HeadingKind::EquationNote));
@@ -614,6 +633,8 @@ JdTableReading readJdTableText(std::string_view bytes, std::string_view routeNam
     } catch (const FileRefused& refused) {
         reading.table.rows.clear();
         reading.table.equations.clear();
+        reading.rowTexts.clear();
+        reading.equationTexts.clear();
         reading.problems.assign(1, refused.problem);
     }
     return reading;

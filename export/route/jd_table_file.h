@@ -28,11 +28,26 @@ namespace tav::route {
 inline constexpr std::size_t kMaxJdTableFileBytes = std::size_t{64} * 1024 * 1024;
 inline constexpr int kMaxJdTableRows = 1'000'000;
 
+// The input cells of one JD row as the file writes them (trimmed), for a
+// grid that shows what was typed: a cell that is not a number keeps its
+// text there. A single 缓和曲线长 (or 缓和曲线参数) column gives both.
+struct JdRowTexts {
+    std::string name, x, y, chainage, radius, ls1, ls2, a1, a2;
+};
+
+// One row of the [断链] section as written, read or not.
+struct JdEquationTexts {
+    int sourceRow = 0;
+    std::string back, ahead, note;
+};
+
 struct JdTableReading {
     JdTable table;                      // what could be read; not to compute with when problems hold an error
     std::vector<RouteProblem> problems; // in row order
     TextEncoding encoding = TextEncoding::Utf8;
     char delimiter = ',';
+    std::vector<JdRowTexts> rowTexts;           // one per table.rows, in the same order
+    std::vector<JdEquationTexts> equationTexts; // every row of the [断链] section
 };
 
 // The table from a file's bytes. `routeName` names the route (the file's

@@ -675,6 +675,34 @@ INSTANTIATE_TEST_SUITE_P(
                         ProblemKind::MissingValue, 8, "", JdColumn::EquationAhead, ""}),
     [](const ::testing::TestParamInfo<CellProblemCase>& param) { return std::string(param.param.name); });
 
+// What the file writes stays at hand as text for a grid to show, a typo
+// included, row for row with the table; the [断链] rows too, read or not.
+TEST(JdTableFile, KeepsTheInputCellsAsWritten)
+{
+    const std::string text =
+        "交点号,X,Y,交点桩号,R,缓和曲线长,Ls2\n"
+        "BP, 3000.000 ,5000,K0+000,,,\n"
+        "JD1,3500,5300,,1l00,120,\n"
+        "JD2,3900,5100,,600,100,90\n"
+        "EP,4400,5400,,,,\n"
+        "[断链]\n断前桩号,断后桩号,备注\nK0+6x2,K0+600,笔误\n";
+    const JdTableReading reading = readJdTableText(text, "t");
+    ASSERT_EQ(reading.rowTexts.size(), reading.table.rows.size());
+    EXPECT_EQ(reading.rowTexts[0].x, "3000.000");
+    EXPECT_EQ(reading.rowTexts[0].chainage, "K0+000");
+    EXPECT_EQ(reading.rowTexts[1].radius, "1l00");  // not lost as the number it is not
+    EXPECT_EQ(reading.table.rows[1].radius, 0.0);
+    EXPECT_EQ(reading.rowTexts[1].ls1, "120");      // the single column gives both
+    EXPECT_EQ(reading.rowTexts[1].ls2, "120");
+    EXPECT_EQ(reading.rowTexts[2].ls2, "90");       // Ls2's own column first
+    EXPECT_EQ(reading.rowTexts[3].radius, "");
+    ASSERT_EQ(reading.equationTexts.size(), 1u);
+    EXPECT_EQ(reading.equationTexts[0].back, "K0+6x2");
+    EXPECT_EQ(reading.equationTexts[0].note, "笔误");
+    EXPECT_EQ(reading.equationTexts[0].sourceRow, 8);
+    EXPECT_TRUE(reading.table.equations.empty());
+}
+
 TEST(JdTableFile, NoHeaderRowMeansBothCoordinateColumnsAreMissing)
 {
     const JdTableReading reading = readJdTableText("BP,0,0,0\nJD1,100,0,\nEP,100,100,\n", "h");
