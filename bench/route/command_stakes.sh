@@ -6,6 +6,11 @@
 #
 #   bench/route/command_stakes.sh path/to/tavrelov [runs]
 #
+# Then 反算 of 100,000 points, the left side stakes of every third stake
+# (5 m left of the centre line all along the road), read from a CSV point
+# file and written as CSV; the answers are counted 5 m left before the
+# timing.
+#
 # The road: 500 JDs on legs of 560 to 680 m, turning 12° to 24° left and
 # right in turn, R 700 to 1000 m, unequal spirals of 60 to 120 m, and three
 # 断链 (two 长链 and a 短链) on straights, from a fixed seed. Prints the
@@ -64,3 +69,17 @@ PY
 echo "stakes written: $(($(wc -l <"$work/stakes.csv") - 1)), $(du -m "$work/stakes.csv" | cut -f1) MB"
 echo "断链 points in it: $(grep -c "^断链 " "$work/stakes.csv")"
 farm-bench -n "$runs" -- "$program" route stakes "$work/road.csv" --interval 1 --offsets 5,5 -o "$work/stakes.csv"
+
+python3 - "$work/stakes.csv" "$work/points.csv" <<'PY'
+import sys
+rows = [line.rstrip("\r\n").split(",") for line in open(sys.argv[1], encoding="utf-8-sig")][1:]
+with open(sys.argv[2], "w", encoding="utf-8") as out:
+    for i, row in enumerate(rows[::3][:100000]):
+        out.write(f"P{i + 1},{row[5]},{row[6]}\n")
+PY
+"$program" route station "$work/road.csv" --points "$work/points.csv" -o "$work/stations.csv"
+# The side stakes are written to the millimetre, so the offsets found are
+# 5 m to within 0.7 mm.
+left=$(tail -n +2 "$work/stations.csv" | awk -F, '$5 >= -5.001 && $5 <= -4.999' | wc -l)
+echo "points located: $(($(wc -l <"$work/stations.csv") - 1)), of them 5 m left to the mm: $left"
+farm-bench -n "$runs" -- "$program" route station "$work/road.csv" --points "$work/points.csv" -o "$work/stations.csv"
