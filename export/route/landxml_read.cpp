@@ -252,7 +252,8 @@ struct Reader {
     std::vector<Open> open;
     bool rootClosed = false;
     RawPoint* point = nullptr;      // the Start/End/Center/PI or CgPoint being read
-    std::string pointName;          // a CgPoint's name
+    RawPoint cgPoint;               // the CgPoint being read
+    std::string pointName;          // its name
     std::string pointElement;       // its tag, for messages
     std::string text;               // its coordinate text
     std::optional<LandXmlFailure> failure;
@@ -430,8 +431,7 @@ void onStartElement(void* data, const xmlChar* localName, const xmlChar* /*prefi
                         fail(LandXmlFailureKind::TooManyPoints, reader.line(), "CgPoint", "", "");
                     const auto pointName = textAttribute(attributes, "name");
                     reader.pointName = pointName ? *pointName : std::string();
-                    static thread_local RawPoint scratch;
-                    startPoint(reader, name, attributes, scratch);
+                    startPoint(reader, name, attributes, reader.cgPoint);
                 }
                 break;
             case Open::Alignments:
@@ -684,7 +684,13 @@ RawFile parse(const ChunkSource& next)
     if (reader.context == nullptr) fail(LandXmlFailureKind::UnreadableFile, 0, "", "", "内存不足");
     struct ContextOwner {
         xmlParserCtxtPtr context;
-        ~ContextOwner() { xmlFreeParserCtxt(context); }
+        ~ContextOwner()
+        {
+            // The parser makes a document of its own for a DTD's declarations.
+            if (context->myDoc != nullptr) xmlFreeDoc(context->myDoc);
+            context->myDoc = nullptr;
+            xmlFreeParserCtxt(context);
+        }
     } owner{reader.context};
     // No network, no entity substitution, no DTD loaded or checked, the
     // parser's own limits on depth and text sizes kept (no XML_PARSE_HUGE).
@@ -888,7 +894,8 @@ struct Builder {
         if (counterClockwise <= tolerance || clockwise <= tolerance) return;
         RouteProblem& p = problem(ProblemKind::DirectionDiffers, Severity::Warning, position, station);
         p.text = attribute;
-        p.given = normalisedAzimuth(-radians) * kDegreesPerRadian;
+        // As an azimuth, in whichever count the file comes nearer to.
+        p.given = normalisedAzimuth(clockwise < counterClockwise ? radians : -radians) * kDegreesPerRadian;
         p.computed = normalisedAzimuth(azimuth) * kDegreesPerRadian;
         p.amount = std::min(counterClockwise, clockwise) * kDegreesPerRadian;
     }
@@ -1022,7 +1029,7 @@ std::vector<PlacedEquation> placeEquations(Builder& b, LandXmlAlignment& out)
 
 // The equations against the road built: in chainage order, on the route,
 // not inside a curve (a warning).
-void checkPlacedEquations(LandXmlAlignment& out, const std::vector<PlacedEquation>& /*placed*/)
+void checkPlacedEquations(LandXmlAlignment& out)
 {
     for (const EquationCheck& check : checkEquations(out.alignment)) {
         const StationEquation& equation = out.alignment.equations[static_cast<std::size_t>(check.index)];
@@ -1061,9 +1068,8 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
     PlanPoint previousEnd;       // the End the file states for the element before
     double previousAzimuth = 0;  // the tangent at the end of the element before
     int position = 0;
-    for (const RawElement& raw_element : raw.elements) {
+    for (const RawElement& r : raw.elements) {
         ++position;
-        const RawElement& r = raw_element;
         if (r.tag == GeometryTag::Other) {
             RouteProblem& p = b.problem(ProblemKind::UnsupportedContent, Severity::Error, position, station);
             p.text = "<" + r.tagName + ">";
@@ -1226,7 +1232,7 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
         const double given = b.length(*raw.length, raw.line, "Alignment", "length", kLargestCoordinate);
         b.checkValue(-1, staStart, "路线的 length", given, station - staStart);
     }
-    checkPlacedEquations(out, placed);
+    checkPlacedEquations(out);
     if (hasErrors(out.problems)) {
         out.alignment.elements.clear();
         out.alignment.equations.clear();

@@ -195,7 +195,7 @@ TEST(LandXmlRoundTrip, EveryKindOfElementComesBackWithItsKeyPointsNamedByTheKind
     EXPECT_EQ(read.name, original.name);
     const Alignment& back = read.alignment;
     // The S-shaped clothoid comes back as two spirals.
-    EXPECT_EQ(back.elements.size(), original.elements.size() + 1);
+    ASSERT_EQ(back.elements.size(), original.elements.size() + 1);
     EXPECT_NEAR(endStation(back), endStation(original), 1e-6);
     for (double station = startStation(original); station <= endStation(original); station += 0.5) {
         const Pose a = poseAtStation(original, station);

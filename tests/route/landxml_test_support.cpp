@@ -238,6 +238,7 @@ std::vector<StatedEnds> statedEnds(const std::string& xml, const std::string& al
 Pose poseAtStation(const Alignment& alignment, double station)
 {
     const std::vector<Element>& elements = alignment.elements;
+    if (elements.empty()) throw std::runtime_error("a pose on an alignment without elements");
     std::size_t i = 0;
     while (i + 1 < elements.size() && elements[i + 1].startStation <= station) ++i;
     return poseAlong(elements[i], station - elements[i].startStation);
