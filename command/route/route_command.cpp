@@ -235,7 +235,10 @@ std::string reverseAnswer(const RouteArguments& line, const RouteSource& source,
         if (!contents.problems.empty()) {
             bool unreadable = false;
             for (const PointFileProblem& problem : contents.problems) {
-                addLine(err, "“" + *line.pointsFile + "”" + pointFileProblemText(problem));
+                // A line's problem starts with its line, as the route's own start with their row.
+                addLine(err, problem.line > 0
+                                 ? pointFileProblemText(problem) + "（点文件“" + *line.pointsFile + "”）"
+                                 : "点文件“" + *line.pointsFile + "”：" + pointFileProblemText(problem));
                 unreadable = unreadable || problem.line == 0;
             }
             throw Stopped{unreadable ? kUsage : kStoppedByErrors};

@@ -357,12 +357,13 @@ TEST(RouteStation, PointFileProblemsNameTheFileAndLine)
     const RouteCommandOutput output = run({"station", kRoad, "--points", (folder / "survey.csv").string()});
     EXPECT_EQ(output.exitCode, 1);
     EXPECT_TRUE(output.out.empty());
-    EXPECT_NE(output.err.find("survey.csv”第 2 行：X坐标“1oo77”不是数字"), std::string::npos) << output.err;
+    EXPECT_EQ(output.err.rfind("第 2 行：X坐标“1oo77”不是数字（点文件“", 0), 0U) << output.err;
+    EXPECT_NE(output.err.find("survey.csv”）\n"), std::string::npos) << output.err;
 
     const RouteCommandOutput missing =
         run({"station", kRoad, "--points", (folder / "absent.dat").string()});
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_NE(missing.err.find("无法读取文件"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("absent.dat”：无法读取文件"), std::string::npos) << missing.err;
     std::filesystem::remove_all(folder);
 }
 
