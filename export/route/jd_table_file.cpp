@@ -206,7 +206,7 @@ public:
     // saves it where the comma is the decimal separator (3000,125).
     TableReader(JdTableReading& reading, bool decimalComma) : reading_(reading), decimalComma_(decimalComma) {}
 
-    void row(int number, const std::vector<std::string>& cells)
+    void readRow(int number, const std::vector<std::string>& cells)
     {
         if (isEmptyRow(cells)) return;
         if (trimmed(cells.front()) == kEquationSection) {
@@ -600,7 +600,7 @@ JdTableReading readJdTableCells(const std::vector<std::vector<std::string>>& row
     TableReader reader(reading, false);
     int number = firstRowNumber;
     for (const std::vector<std::string>& cells : rows) {
-        reader.row(number++, cells);
+        reader.readRow(number++, cells);
     }
     reader.finish();
     return reading;
@@ -627,7 +627,7 @@ JdTableReading readJdTableText(std::string_view bytes, std::string_view routeNam
             if (records.recordNumber() > kMaxJdTableRows) {
                 throw FileRefused{fileProblem(ProblemKind::UnreadableFile, tooManyRowsText())};
             }
-            reader.row(records.recordNumber(), cells);
+            reader.readRow(records.recordNumber(), cells);
         }
         reader.finish();
     } catch (const FileRefused& refused) {

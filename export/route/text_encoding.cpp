@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <iconv.h>
 
 namespace tav::route {
@@ -17,7 +18,8 @@ constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 std::optional<std::string> convertToUtf8(std::string_view bytes, const char* encoding)
 {
     const iconv_t converter = iconv_open("UTF-8", encoding);
-    if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    // iconv_open says it has no such conversion with (iconv_t) -1.
+    if (reinterpret_cast<std::intptr_t>(converter) == -1) return std::nullopt;
     // Two bytes of GB18030 become at most three of UTF-8, four at most four,
     // one ASCII byte one; two bytes of UTF-16 at most three.
     std::string out(bytes.size() * 2 + 16, '\0');

@@ -110,8 +110,9 @@ CurveTableRow curveTableHeadings()
 }
 
 std::vector<CurveTableRow> curveTableCells(const JdTable& table, const JdRoute& route, const StationMap& map,
-                                           std::string_view sep)
+                                           std::string_view decimalSeparator)
 {
+    const std::string_view sep = decimalSeparator;
     std::vector<CurveTableRow> rows;
     rows.reserve(route.curves.size());
     for (std::size_t index = 0; index < route.curves.size(); ++index) {
