@@ -54,7 +54,7 @@ struct JdCheck {
 struct JdRow {
     int sourceRow = 0;     // 1-based row in the file or grid, as the user counts it
     std::string name;      // 交点号 (BP, JD1, ..., EP)
-    PlanPoint point;
+    PlanPoint point;       // a NaN in x or y where the cell was empty or unreadable
     std::optional<double> chainage;  // 交点桩号 as given; required on BP, a check elsewhere
     double radius = 0;               // 0 or empty: angle point without a curve
     std::optional<double> ls1, ls2;  // transition lengths as given
