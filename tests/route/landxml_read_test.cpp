@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <numbers>
 #include <regex>
+#include <stdexcept>
 #include <string>
 
 #include "jd_route.h"
@@ -265,6 +268,44 @@ TEST(LandXmlFixtures, FilesOfOtherDesignProgramsLoadAndReproduceTheirOwnStartAnd
             }
         }
         EXPECT_EQ(keyKinds(a), c.keys);
+    }
+}
+
+// The text in another encoding, by the C library's iconv.
+std::string encoded(const std::string& utf8, const char* encoding)
+{
+    iconv_t converter = iconv_open(encoding, "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv for " + std::string(encoding));
+    std::string out(utf8.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* to = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t done = iconv(converter, &in, &inLeft, &to, &outLeft);
+    iconv_close(converter);
+    if (done == static_cast<std::size_t>(-1)) throw std::runtime_error("iconv failed");
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// What Chinese design programs save: GB2312 or GBK declared in the XML
+// declaration, or UTF-16 with its byte-order mark.
+TEST(LandXmlFixtures, AFileInAChineseEncodingOrUtf16ReadsItsChineseNames)
+{
+    const std::string utf8 = fixtureText("design_program_degrees_clockwise.xml");
+    const struct {
+        const char* declared;
+        const char* iconvName;
+    } cases[] = {{"GB2312", "GB2312"}, {"GBK", "GBK"}, {"GB18030", "GB18030"}, {"UTF-16", "UTF-16"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        const std::string text =
+            std::regex_replace(utf8, std::regex("encoding=\"UTF-8\""), std::string("encoding=\"") + c.declared + "\"");
+        const LandXmlContents contents = readOk(encoded(text, c.iconvName));
+        ASSERT_EQ(contents.alignments.size(), 1u);
+        EXPECT_EQ(contents.alignments.front().name, "主线");
+        EXPECT_EQ(contents.alignments.front().alignment.elements.size(), 5u);
+        EXPECT_TRUE(contents.alignments.front().problems.empty()) << problemsText(contents.alignments.front().problems);
     }
 }
 
