@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "design_text.h"
+#include "chainage_name.h"
 #include "route_usage.h"
 
 namespace tav::route {
@@ -160,41 +160,10 @@ std::optional<double> readPlainNumber(std::string_view text)
 
 std::optional<ChainageArgument> readChainageArgument(std::string_view text)
 {
-    ChainageArgument argument;
-    argument.text = std::string(trimmed(text));
-    std::string_view rest = trimmed(text);
-    // The occurrence suffix: (n) or （n）.
-    constexpr std::string_view kOpen = "\xEF\xBC\x88", kClose = "\xEF\xBC\x89";
-    std::size_t open = std::string_view::npos;
-    std::size_t closeLength = 0;
-    if (rest.ends_with(')')) {
-        open = rest.rfind('(');
-        closeLength = 1;
-    } else if (rest.ends_with(kClose)) {
-        open = rest.rfind(kOpen);
-        closeLength = kClose.size();
-    }
-    if (closeLength > 0) {
-        if (open == std::string_view::npos) return std::nullopt;
-        const std::size_t openLength = rest[open] == '(' ? 1 : kOpen.size();
-        const std::string_view digits =
-            trimmed(rest.substr(open + openLength, rest.size() - closeLength - open - openLength));
-        int occurrence = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), occurrence);
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || occurrence < 1)
-            return std::nullopt;
-        argument.chainage.occurrence = occurrence;
-        argument.occurrenceGiven = true;
-        rest = trimmed(rest.substr(0, open));
-    }
-    if (const auto kilometre = readKilometreChainage(rest)) {
-        argument.chainage.value = *kilometre;
-    } else if (const auto metres = readPlainNumber(rest)) {
-        argument.chainage.value = *metres;
-    } else {
-        return std::nullopt;
-    }
-    return argument;
+    // Read as the route window and the tables' names read it.
+    const std::optional<TypedChainage> typed = readChainageName(text);
+    if (!typed) return std::nullopt;
+    return ChainageArgument{typed->chainage, typed->occurrenceGiven, std::string(trimmed(text))};
 }
 
 std::optional<StationOffsetArgument> readStationOffset(std::string_view text)

@@ -72,7 +72,8 @@ struct RouteArguments {
 [[nodiscard]] RouteArguments readRouteArguments(std::span<const std::string_view> arguments);
 
 // A chainage as typed: K3+628.633, k3+628.633, 3628.633, each optionally
-// followed by (n) (or full-width （n）) for the n-th occurrence.
+// followed by (n) (or full-width （n）) for the n-th occurrence; read as the
+// route's tables name chainages (report/route/chainage_name.h).
 [[nodiscard]] std::optional<ChainageArgument> readChainageArgument(std::string_view text);
 
 // 桩号[,偏距], the offset signed (left negative).

@@ -326,6 +326,13 @@ std::string stakeTableAnswer(const RouteArguments& line, const RouteSource& sour
         bad = true;
     }
     if (bad) throw Stopped{kStoppedByErrors};
+    if (const double bound = regularStakeBound(source.alignment, request); bound > mostRegularStakes) {
+        addLine(err, "桩距 " + fourDecimalText(line.interval) + " m 在这段路上要放约 " +
+                         std::to_string(static_cast<long long>(bound)) + " 个桩，超过 " +
+                         std::to_string(static_cast<long long>(mostRegularStakes)) +
+                         " 个；请加大桩距或用 --from、--to 缩短路段");
+        throw Stopped{kStoppedByErrors};
+    }
 
     // Through the point writers of the single curve and the route window:
     // the same headings, names and files. Numbers with a point, whatever

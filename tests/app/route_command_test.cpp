@@ -550,6 +550,8 @@ std::vector<StakeErrorCase> stakeErrorCases()
         {"ToAmbiguous", {"--to", "K10+490"}, "--to 桩号“K10+490”因长链在路线上出现 2 次"},
         {"ExtraBeyondTheEnd", {"--at", "K10+100,K20+000"}, "--at 桩号“K20+000”不在路线上"},
         {"FromAfterTo", {"--from", "K11+000", "--to", "K10+100"}, "--from K11+000 在 --to K10+100 之后"},
+        // 3.1 km at 0.1 mm would be 31 million stakes: refused before any is made.
+        {"TooManyStakes", {"--interval", "0.0001"}, "超过 20000000 个；请加大桩距"},
     };
 }
 
@@ -558,7 +560,9 @@ class RouteStakeErrors : public ::testing::TestWithParam<StakeErrorCase> {};
 TEST_P(RouteStakeErrors, StopWithTheOptionNamed)
 {
     const StakeErrorCase& c = GetParam();
-    std::vector<std::string> words = {"stakes", kRoad, "--interval", "20"};
+    std::vector<std::string> words = {"stakes", kRoad};
+    if (std::find(c.options.begin(), c.options.end(), "--interval") == c.options.end())
+        words.insert(words.end(), {"--interval", "20"});
     words.insert(words.end(), c.options.begin(), c.options.end());
     const RouteCommandOutput output = run(words);
     EXPECT_EQ(output.exitCode, 1);
