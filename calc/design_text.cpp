@@ -85,7 +85,7 @@ std::optional<WrittenDigits> readDigits(std::string_view& rest, bool allowPoint,
     return digits;
 }
 
-std::string withoutLeadingZeros(std::string digits)
+std::string withoutLeadingZeros(const std::string& digits)
 {
     const std::size_t first = digits.find_first_not_of('0');
     if (first == std::string::npos) return "0";
