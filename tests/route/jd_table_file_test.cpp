@@ -811,6 +811,31 @@ TEST_F(JdTableFiles, WhatIsNoReadableFileSaysWhy)
     }
 }
 
+// A file larger than the limit is refused from its size, before a byte is
+// read (a sparse file of 65 MB takes no room on disk); a quote never closed
+// makes the rest of the file one cell, which ends in problems, not a hang.
+TEST_F(JdTableFiles, HostileFilesEndInAClearProblem)
+{
+    const std::filesystem::path big = folder_ / "big.csv";
+    {
+        std::FILE* file = std::fopen(big.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+        std::filesystem::resize_file(big, kMaxJdTableFileBytes + 1024 * 1024);
+    }
+    const JdTableReading tooBig = readJdTableFile(big.string());
+    ASSERT_EQ(tooBig.problems.size(), 1u);
+    EXPECT_EQ(tooBig.problems[0].kind, ProblemKind::UnreadableFile);
+    EXPECT_EQ(tooBig.problems[0].text, "文件超过 64 MB");
+
+    std::string open(kSmallTable);
+    open.insert(open.find("JD1"), "\"");
+    open += std::string(100000, 'x');
+    const JdTableReading unclosed = readJdTableText(open, "q");
+    EXPECT_TRUE(hasErrors(unclosed.problems)) << problemList(unclosed);
+    EXPECT_LE(unclosed.table.rows.size(), 2u);
+}
+
 // ---------------------------------------------------------------------------
 // Writing
 
