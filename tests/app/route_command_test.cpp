@@ -735,3 +735,55 @@ TEST(RouteStation, ANearerAndAnotherFootOnATightCurveBothSquareToTheRoad)
 
 }  // namespace
 }  // namespace tav::route
+
+namespace tav::route {
+namespace {
+
+// Route files that are not what they claim: exit 2 when the file cannot be
+// read as text at all, 1 when it reads but holds no route; never a result.
+struct BadRouteFileCase {
+    const char* name;
+    const char* fileName;  // created in a scratch folder; empty: the folder itself
+    std::string bytes;
+    int exitCode;
+    const char* part;
+};
+
+std::vector<BadRouteFileCase> badRouteFileCases()
+{
+    return {
+        {"Folder", "", "", 2, "”："},
+        {"NeitherUtf8NorGb18030", "garbage.csv", std::string("\x81\x20\xFF\xFF\x00\x01", 6), 2, "garbage.csv"},
+        {"Empty", "empty.csv", "", 1, ""},
+        {"HeadingsOnly", "headings.csv", "交点号,X,Y,交点桩号,R\n", 1, ""},
+        {"XmlThatIsNotXml", "table.xml", "交点号,X,Y\nBP,1,2\n", 1, "table.xml"},
+    };
+}
+
+class RouteBadFiles : public ::testing::TestWithParam<BadRouteFileCase> {};
+
+TEST_P(RouteBadFiles, GiveNoResult)
+{
+    const BadRouteFileCase& c = GetParam();
+    const auto folder = scratchFolder();
+    std::string path = folder.string();
+    if (*c.fileName != '\0') {
+        path = (folder / c.fileName).string();
+        writeText(path, c.bytes);
+    }
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"table", path}, {"stakes", path, "--interval", "20"}, {"point", path, "K0+100"}}) {
+        const RouteCommandOutput output = run(words);
+        EXPECT_EQ(output.exitCode, c.exitCode) << words.front() << "\n" << output.err;
+        EXPECT_TRUE(output.out.empty());
+        EXPECT_FALSE(output.err.empty());
+        EXPECT_NE(output.err.find(c.part), std::string::npos) << output.err;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RouteBadFiles, ::testing::ValuesIn(badRouteFileCases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace tav::route
