@@ -52,6 +52,15 @@ expect 2 stderr "缺少路线命令" route
 expect 2 stderr "需要 --interval" route stakes "$files/road.csv"
 expect 2 stderr "no_such_file.csv" route table "$files/no_such_file.csv"
 
+# What a Chinese spreadsheet saves: the JD table and a point file in
+# GB18030; the answers come out in UTF-8.
+gb=$(mktemp -d)
+iconv -f UTF-8 -t GB18030 "$files/road.csv" >"$gb/road.csv"
+printf '\xd7\xae\xba\xc51,,20064,10077,\r\n' >"$gb/points.dat"  # 桩号1 in GB18030
+expect 0 stdout "JD1,10800.0000,20600.0000,K10+980.000" route table "$gb/road.csv"
+expect 0 stdout "桩号1,10077.0000,20064.0000,K10+100.0000,5.0000,直线," route station "$gb/road.csv" --points "$gb/points.dat"
+rm -rf "$gb"
+
 # With the toolkit's options and nothing of its own the window opens and
 # stays open: still running after three seconds (timeout's 124).
 for options in "-platform offscreen" "-platform offscreen -style fusion -reverse" "--platform offscreen -style=fusion"; do
