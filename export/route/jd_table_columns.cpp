@@ -26,12 +26,14 @@ constexpr std::array kAliases{
     Alias{"X", K::X}, Alias{"X(N)", K::X}, Alias{"N", K::X}, Alias{"N(X)", K::X}, Alias{"北坐标", K::X},
     Alias{"X坐标", K::X}, Alias{"坐标X", K::X}, Alias{"北坐标X", K::X}, Alias{"北坐标(X)", K::X},
     Alias{"X(北)", K::X}, Alias{"北", K::X}, Alias{"NORTH", K::X}, Alias{"NORTHING", K::X},
-    Alias{"交点坐标X", K::X}, Alias{"交点坐标X(N)", K::X},
+    Alias{"交点坐标X", K::X}, Alias{"交点坐标X(N)", K::X}, Alias{"交点坐标N", K::X}, Alias{"坐标N", K::X},
+    Alias{"交点坐标(X)", K::X}, Alias{"交点坐标(N)", K::X},
 
     Alias{"Y", K::Y}, Alias{"Y(E)", K::Y}, Alias{"E(Y)", K::Y}, Alias{"东坐标", K::Y}, Alias{"Y坐标", K::Y},
     Alias{"坐标Y", K::Y}, Alias{"东坐标Y", K::Y}, Alias{"东坐标(Y)", K::Y}, Alias{"Y(东)", K::Y},
     Alias{"东", K::Y}, Alias{"EAST", K::Y}, Alias{"EASTING", K::Y}, Alias{"交点坐标Y", K::Y},
-    Alias{"交点坐标Y(E)", K::Y},
+    Alias{"交点坐标Y(E)", K::Y}, Alias{"交点坐标E", K::Y}, Alias{"坐标E", K::Y}, Alias{"交点坐标(Y)", K::Y},
+    Alias{"交点坐标(E)", K::Y},
 
     Alias{"交点桩号", K::Chainage}, Alias{"桩号", K::Chainage}, Alias{"K", K::Chainage},
     Alias{"里程", K::Chainage}, Alias{"交点里程", K::Chainage}, Alias{"JD桩号", K::Chainage},
@@ -188,8 +190,14 @@ std::optional<HeadingKind> headingKind(std::string_view heading, std::string_vie
         if (auto kind = lookUp(bare)) return kind;
         return nameAndLetters(bare);
     };
+    const std::string groupText = normalisedHeading(group);
+    // Under a group heading of coordinates (交点坐标 over N and E) the letters
+    // are axes: there E is east.
+    if (groupText.find("坐标") != std::string::npos) {
+        if (auto kind = kindOf(groupText + text); kind == K::X || kind == K::Y) return kind;
+    }
     if (auto kind = kindOf(text)) return kind;
-    if (!group.empty()) return kindOf(normalisedHeading(group) + text);
+    if (!groupText.empty()) return kindOf(groupText + text);
     return std::nullopt;
 }
 

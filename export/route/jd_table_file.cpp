@@ -70,10 +70,39 @@ bool isEmptyCell(std::string_view cell)
     return true;
 }
 
+// Blanks around a cell go, the no-break space (U+00A0) a spreadsheet pastes
+// among them included, and the ideographic space (U+3000) of a Chinese
+// input method.
+void trimCell(std::string& cell)
+{
+    constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+    constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+    std::string_view rest = cell;
+    for (bool more = true; more;) {
+        more = false;
+        while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+        while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
+        for (const std::string_view space : {kNoBreakSpace, kIdeographicSpace}) {
+            if (rest.starts_with(space)) {
+                rest.remove_prefix(space.size());
+                more = true;
+            }
+            if (rest.ends_with(space)) {
+                rest.remove_suffix(space.size());
+                more = true;
+            }
+        }
+    }
+    if (rest.size() == cell.size()) return;
+    cell = std::string(rest);
+}
+
+// A row without a value: every cell blank, or a dash as design tables rule
+// a line with.
 bool isEmptyRow(const std::vector<std::string>& cells)
 {
     for (const std::string& cell : cells) {
-        if (!trimmed(cell).empty()) return false;
+        if (!isEmptyCell(cell)) return false;
     }
     return true;
 }
@@ -599,8 +628,11 @@ JdTableReading readJdTableCells(const std::vector<std::vector<std::string>>& row
     reading.table.name = std::string(routeName);
     TableReader reader(reading, false);
     int number = firstRowNumber;
+    std::vector<std::string> trimmedCells;
     for (const std::vector<std::string>& cells : rows) {
-        reader.readRow(number++, cells);
+        trimmedCells = cells;
+        for (std::string& cell : trimmedCells) trimCell(cell);
+        reader.readRow(number++, trimmedCells);
     }
     reader.finish();
     return reading;
@@ -627,6 +659,7 @@ JdTableReading readJdTableText(std::string_view bytes, std::string_view routeNam
             if (records.recordNumber() > kMaxJdTableRows) {
                 throw FileRefused{fileProblem(ProblemKind::UnreadableFile, tooManyRowsText())};
             }
+            for (std::string& cell : cells) trimCell(cell);
             reader.readRow(records.recordNumber(), cells);
         }
         reader.finish();

@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"LeftUnderGroup", "左", "转角值", K::TurnLeft},
         HeadingCase{"RightUnderGroup", "右偏", "转角", K::TurnRight},
         HeadingCase{"LeftAloneIsNothing", "左", "", std::nullopt},
+        HeadingCase{"EUnderCoordinatesIsEast", "E", "交点坐标", K::Y},
+        HeadingCase{"NUnderCoordinates", "N", "交点坐标(m)", K::X},
+        HeadingCase{"EUnderCurveElementsIsExternal", "E", "曲线要素", K::E},
+        HeadingCase{"AxisInBrackets", "交点坐标(X)", "", K::X},
         HeadingCase{"T1", "T1", "", K::T1}, HeadingCase{"TangentT1", "切线长T1(m)", "", K::T1},
         HeadingCase{"Tangent", "切线长", "", K::TBoth}, HeadingCase{"FirstTangent", "第一切线长", "", K::T1},
         HeadingCase{"SecondTangent", "第二切线长", "", K::T2}, HeadingCase{"Ly", "Ly", "", K::Ly},
@@ -549,6 +553,24 @@ TEST(JdTableFile, ReadsTheStandardLayoutInGb18030)
     // BP's 交点桩号 is its own, not the 测量断链 column's K0+100.
     EXPECT_EQ(reading.table.rows[0].chainage, std::optional<double>(0.0));
     EXPECT_TRUE(reading.table.equations.empty());
+}
+
+// What a paste from a spreadsheet or a Chinese input method leaves around
+// the figures: no-break and ideographic spaces; and a row ruled with dashes.
+TEST(JdTableFile, SpacesOfEveryKindAroundCellsAndRuledRows)
+{
+    const std::string text =
+        "交点号,X,Y,交点桩号,R\n"
+        "BP,\xC2\xA0" "3000.5\xC2\xA0,\xE3\x80\x80" "5000 ,K0+000,\n"
+        "—,—,—,—,—\n"
+        "JD1,3500,5300,,\xE3\x80\x80" "800\n"
+        "EP,4400,5400,,\n";
+    const JdTableReading reading = readJdTableText(text, "s");
+    ASSERT_TRUE(reading.problems.empty()) << problemList(reading);
+    ASSERT_EQ(reading.table.rows.size(), 3u);
+    EXPECT_EQ(reading.table.rows[0].point, (PlanPoint{3000.5, 5000.0}));
+    EXPECT_EQ(reading.table.rows[1].radius, 800.0);
+    EXPECT_EQ(reading.table.rows[1].sourceRow, 4);
 }
 
 TEST(JdTableFile, NamesLeftEmptyAreGivenInRoadOrder)
