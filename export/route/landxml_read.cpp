@@ -234,7 +234,7 @@ struct Attributes {
     [[nodiscard]] std::optional<std::string_view> get(std::string_view name) const
     {
         for (int i = 0; i < count; ++i) {
-            const xmlChar** a = values + 5 * i;
+            const xmlChar** a = values + std::ptrdiff_t{5} * i;  // localname, prefix, URI, value, end
             if (a[2] != nullptr) continue;  // an attribute in another namespace (xsi:...)
             if (name == reinterpret_cast<const char*>(a[0])) {
                 const char* begin = reinterpret_cast<const char*>(a[3]);
@@ -684,6 +684,11 @@ RawFile parse(const ChunkSource& next)
     if (reader.context == nullptr) fail(LandXmlFailureKind::UnreadableFile, 0, "", "", "内存不足");
     struct ContextOwner {
         xmlParserCtxtPtr context;
+        explicit ContextOwner(xmlParserCtxtPtr owned) : context(owned) {}
+        ContextOwner(const ContextOwner&) = delete;
+        ContextOwner& operator=(const ContextOwner&) = delete;
+        ContextOwner(ContextOwner&&) = delete;
+        ContextOwner& operator=(ContextOwner&&) = delete;
         ~ContextOwner()
         {
             // The parser makes a document of its own for a DTD's declarations.
@@ -691,7 +696,7 @@ RawFile parse(const ChunkSource& next)
             context->myDoc = nullptr;
             xmlFreeParserCtxt(context);
         }
-    } owner{reader.context};
+    } owner(reader.context);
     // No network, no entity substitution, no DTD loaded or checked, the
     // parser's own limits on depth and text sizes kept (no XML_PARSE_HUGE).
     xmlCtxtUseOptions(reader.context, XML_PARSE_NONET | XML_PARSE_NOWARNING);
@@ -1389,8 +1394,13 @@ LandXmlRead readLandXmlFile(const std::string& path)
     }
     struct FileOwner {
         int fd;
+        explicit FileOwner(int owned) : fd(owned) {}
+        FileOwner(const FileOwner&) = delete;
+        FileOwner& operator=(const FileOwner&) = delete;
+        FileOwner(FileOwner&&) = delete;
+        FileOwner& operator=(FileOwner&&) = delete;
         ~FileOwner() { ::close(fd); }
-    } owner{fd};
+    } owner(fd);
     std::string buffer(kChunkBytes, '\0');
     std::uint64_t total = 0;
     bool checked = false;

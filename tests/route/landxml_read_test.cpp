@@ -200,7 +200,9 @@ TEST(LandXmlRoundTrip, EveryKindOfElementComesBackWithItsKeyPointsNamedByTheKind
     // The S-shaped clothoid comes back as two spirals.
     ASSERT_EQ(back.elements.size(), original.elements.size() + 1);
     EXPECT_NEAR(endStation(back), endStation(original), 1e-6);
-    for (double station = startStation(original); station <= endStation(original); station += 0.5) {
+    const int halfMetres = static_cast<int>(2 * (endStation(original) - startStation(original)));
+    for (int i = 0; i <= halfMetres; ++i) {
+        const double station = startStation(original) + 0.5 * i;
         const Pose a = poseAtStation(original, station);
         const Pose b = poseAtStation(back, station);
         ASSERT_LT(gap(a.point, b.point), kTenthMillimetre) << "at " << station;
