@@ -628,9 +628,8 @@ JdTableReading readJdTableCells(const std::vector<std::vector<std::string>>& row
     reading.table.name = std::string(routeName);
     TableReader reader(reading, false);
     int number = firstRowNumber;
-    std::vector<std::string> trimmedCells;
     for (const std::vector<std::string>& cells : rows) {
-        trimmedCells = cells;
+        std::vector<std::string> trimmedCells = cells;
         for (std::string& cell : trimmedCells) trimCell(cell);
         reader.readRow(number++, trimmedCells);
     }
