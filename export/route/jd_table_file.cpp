@@ -527,6 +527,22 @@ private:
     bool bpChainageUnreadable_ = false;
 };
 
+// The delimiter under which a header row names both coordinates among the
+// first rows (a title above a tab-separated table may hold a comma); else
+// the one the first line shows.
+char tableDelimiter(std::string_view text)
+{
+    for (const char delimiter : {'\t', ';', ','}) {
+        DelimitedRecords records(text, delimiter);
+        std::vector<std::string> cells;
+        for (std::size_t row = 0; row < kHeaderSearchRows && records.next(cells); ++row) {
+            const ColumnPlaces places(headingKinds(cells, nullptr));
+            if (places.has(HeadingKind::X) && places.has(HeadingKind::Y)) return delimiter;
+        }
+    }
+    return detectDelimiter(text);
+}
+
 std::string tooManyRowsText()
 {
     return "超过 " + std::to_string(kMaxJdTableRows) + " 行";
@@ -650,7 +666,7 @@ JdTableReading readJdTableText(std::string_view bytes, std::string_view routeNam
             throw FileRefused{fileProblem(ProblemKind::UnknownEncoding, "")};
         }
         reading.encoding = decoded->encoding;
-        reading.delimiter = detectDelimiter(decoded->utf8);
+        reading.delimiter = tableDelimiter(decoded->utf8);
         DelimitedRecords records(decoded->utf8, reading.delimiter);
         TableReader reader(reading, reading.delimiter == ';');
         std::vector<std::string> cells;

@@ -259,6 +259,18 @@ TEST(JdTableFile, DecimalCommasInASemicolonFile)
     EXPECT_EQ(grouped.problems[1].column, JdColumn::X);
 }
 
+// The delimiter is the one under which the header row names its columns,
+// whatever a title above it holds.
+TEST(JdTableFile, ATitleWithACommaAboveATabSeparatedTable)
+{
+    const std::string text = "某某公路，K0+000 至 K1+100, 直线、曲线及转角表\n" + replaced(kSmallTable, ',', '\t');
+    const JdTableReading reading = readJdTableText(text, "title");
+    EXPECT_EQ(reading.delimiter, '\t');
+    ASSERT_TRUE(reading.problems.empty()) << problemList(reading);
+    ASSERT_EQ(reading.table.rows.size(), 4u);
+    EXPECT_EQ(reading.table.rows[0].sourceRow, 3);
+}
+
 TEST(JdTableFile, ReadsTheSmallTable)
 {
     const JdTableReading reading = readJdTableText(std::string(kSmallTable), "road");
