@@ -57,7 +57,7 @@ void writePlanSvg(const PlanView& view, const QString& path)
     }
     {
         QPainter painter(&generator);
-        paintPlan(painter, view.model(), view.viewTransform());
+        view.paint(painter, view.viewTransform());
     }
     buffer.close();
     writeWhole(path, bytes);

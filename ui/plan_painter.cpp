@@ -1,6 +1,8 @@
 #include "plan_painter.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include <QPolygonF>
 
 #include "plan_frame.h"
+#include "route_plan_frame.h"
 
 namespace tav {
 
@@ -163,47 +166,59 @@ void drawScaleBar(QPainter& painter, const plan::PlanFrame& frame, const Fonts& 
                      QStringLiteral("0"));
 }
 
-QString titleText(const plan::PlanModel& model, const PlanPaintOptions& options)
+QString titleText(const std::string& name, const QString& drawing, const PlanPaintOptions& options)
 {
-    QString title = QString::fromStdString(model.projectName).simplified();
+    QString title = QString::fromStdString(name).simplified();
     if (!title.isEmpty()) title += QStringLiteral("  ");
-    title += QStringLiteral("平面图");
+    title += drawing;
     if (!options.titleSuffix.isEmpty()) title += QStringLiteral("  ") + options.titleSuffix;
     return title;
 }
 
-}  // namespace
-
-const PlanColours& planColours()
+// The plan of one curve drawn over a road's: its lines, stakes and markers,
+// and those of its labels that find room among the road's.
+void addCurveFrame(plan::PlanFrame& frame, plan::PlanFrame curve)
 {
-    static const PlanColours colours;
-    return colours;
+    for (std::size_t e = 0; e < plan::kElementCount; ++e) {
+        for (plan::ScreenPolyline& piece : curve.centreLine[e]) frame.centreLine[e].push_back(std::move(piece));
+    }
+    frame.tangentLines.insert(frame.tangentLines.end(), curve.tangentLines.begin(), curve.tangentLines.end());
+    frame.straights.insert(frame.straights.end(), curve.straights.begin(), curve.straights.end());
+    frame.ticks.insert(frame.ticks.end(), curve.ticks.begin(), curve.ticks.end());
+    frame.sideStakes.insert(frame.sideStakes.end(), curve.sideStakes.begin(), curve.sideStakes.end());
+    frame.markers.insert(frame.markers.end(), curve.markers.begin(), curve.markers.end());
+    const std::size_t roadLabels = frame.labels.size();
+    for (plan::PlacedLabel& label : curve.labels) {
+        bool clear = true;
+        for (std::size_t i = 0; i < roadLabels && clear; ++i) clear = !plan::boxesOverlap(label.box, frame.labels[i].box);
+        if (clear) frame.labels.push_back(std::move(label));
+    }
 }
 
-QString emptyPlanText()
+void paintEmptyPlan(QPainter& painter, const plan::ViewTransform& view, const PlanPaintOptions& options)
 {
-    return QStringLiteral("没有可画的计算结果。\n按「计算」完成一次计算后，这里显示平面图。");
+    const PlanColours& colours = planColours();
+    const QRectF area(0, 0, view.viewport.width, view.viewport.height);
+    painter.fillRect(area, colours.background);
+    painter.setFont(fontsFor(options.unit).main);
+    painter.setPen(colours.stakeText);
+    painter.drawText(area, Qt::AlignCenter, emptyPlanText());
 }
 
-void paintPlan(QPainter& painter, const plan::PlanModel* model, const plan::ViewTransform& view,
-               const PlanPaintOptions& options)
+// The frame `compose` works out for this view with the plan's fonts,
+// painted: lines, stakes, markers, labels, then the furniture.
+void paintComposed(QPainter& painter, const plan::ViewTransform& view, const PlanPaintOptions& options,
+                   const QString& title, const std::function<plan::PlanFrame(const plan::FrameRequest&)>& compose)
 {
     const PlanColours& colours = planColours();
     const double u = options.unit;
     const QRectF area(0, 0, view.viewport.width, view.viewport.height);
     painter.fillRect(area, colours.background);
     const Fonts fonts = fontsFor(u);
-    if (model == nullptr) {
-        painter.setFont(fonts.main);
-        painter.setPen(colours.stakeText);
-        painter.drawText(area, Qt::AlignCenter, emptyPlanText());
-        return;
-    }
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     // What the view shows, worked out with these fonts.
     QPaintDevice* device = painter.device();
-    const QString title = titleText(*model, options);
     const QFontMetricsF titleMetrics(fonts.title, device);
     const QFontMetricsF legendMetrics(fonts.stake, device);
     const auto rows = legendRows(colours, u);
@@ -218,7 +233,7 @@ void paintPlan(QPainter& painter, const plan::PlanModel* model, const plan::View
     request.sizes.unit = u;
     request.titleSize = {titleMetrics.horizontalAdvance(title), titleMetrics.height()};
     request.legendSize = {28 * u + legendText + 12 * u, rowHeight * static_cast<double>(rows.size()) + 8 * u};
-    const plan::PlanFrame frame = plan::composePlanFrame(*model, request);
+    const plan::PlanFrame frame = compose(request);
 
     // Lines: tangents to JD under the road, the road element by element.
     painter.setBrush(Qt::NoBrush);
@@ -297,6 +312,42 @@ void paintPlan(QPainter& painter, const plan::PlanModel* model, const plan::View
                          row.text);
         y += rowHeight;
     }
+}
+
+
+}  // namespace
+
+const PlanColours& planColours()
+{
+    static const PlanColours colours;
+    return colours;
+}
+
+QString emptyPlanText()
+{
+    return QStringLiteral("没有可画的计算结果。\n按「计算」完成一次计算后，这里显示平面图。");
+}
+
+void paintPlan(QPainter& painter, const plan::PlanModel* model, const plan::ViewTransform& view,
+               const PlanPaintOptions& options)
+{
+    if (model == nullptr) {
+        paintEmptyPlan(painter, view, options);
+        return;
+    }
+    paintComposed(painter, view, options, titleText(model->projectName, QStringLiteral("平面图"), options),
+                  [model](const plan::FrameRequest& request) { return plan::composePlanFrame(*model, request); });
+}
+
+void paintRoutePlan(QPainter& painter, const plan::RoutePlanModel& route, const plan::PlanModel* curve,
+                    const plan::ViewTransform& view, const PlanPaintOptions& options)
+{
+    paintComposed(painter, view, options, titleText(route.name, QStringLiteral("路线平面图"), options),
+                  [&route, curve](const plan::FrameRequest& request) {
+                      plan::PlanFrame frame = plan::composeRoutePlanFrame(route, request);
+                      if (curve != nullptr) addCurveFrame(frame, plan::composePlanFrame(*curve, request));
+                      return frame;
+                  });
 }
 
 }  // namespace tav

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "plan_model.h"
+#include "route_plan_model.h"
 #include "view_transform.h"
 
 class QPainter;
@@ -45,5 +46,10 @@ struct PlanPaintOptions {
 // message when there is no model.
 void paintPlan(QPainter& painter, const plan::PlanModel* model, const plan::ViewTransform& view,
                const PlanPaintOptions& options = {});
+
+// Paints the view of a whole road, with the plan of one curve over it when
+// `curve` is not null (its labels where the road's leave room).
+void paintRoutePlan(QPainter& painter, const plan::RoutePlanModel& route, const plan::PlanModel* curve,
+                    const plan::ViewTransform& view, const PlanPaintOptions& options = {});
 
 }  // namespace tav

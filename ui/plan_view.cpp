@@ -1,6 +1,8 @@
 #include "plan_view.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +13,8 @@
 #include "chainage_label.h"
 #include "nearest_stake.h"
 #include "plan_painter.h"
+#include "route_plan_cursor.h"
+#include "route_queries.h"
 
 namespace tav {
 
@@ -42,7 +46,74 @@ void PlanView::showResult(const std::shared_ptr<const CurveResult>& result)
     } else {
         model_.reset();
     }
-    fitToView();
+    // Over a road the curve does not move the view the user has chosen.
+    if (!route_ || fitted_) {
+        fitToView();
+    } else {
+        update();
+    }
+}
+
+void PlanView::showRoute(std::shared_ptr<const plan::RoutePlanModel> route)
+{
+    const bool fitAgain = fitted_ || !route_ || !route;
+    route_ = std::move(route);
+    if (fitAgain) {
+        fitToView();
+    } else {
+        limits_ = plan::zoomLimitsFor(plan::fitView(drawingExtent(), viewportSize(), kFitMargin));
+        changeView(view_);
+    }
+}
+
+void PlanView::setCurveWithRoute(bool both)
+{
+    if (both == curveWithRoute_) return;
+    curveWithRoute_ = both;
+    if (fitted_) {
+        fitToView();
+    } else {
+        changeView(view_);
+    }
+}
+
+bool PlanView::centreOnStation(double station)
+{
+    if (!route_) return false;
+    const auto pose = route::poseAtStation(route_->alignment, station);
+    if (!pose) return false;
+    return centreOnPoint({pose->point.x, pose->point.y});
+}
+
+bool PlanView::centreOnPoint(Point ground)
+{
+    if (!hasDrawing()) return false;
+    // 1:1000 on a screen of 96 pixels an inch.
+    constexpr double kCloseInPixelsPerMetre = 96 / 0.0254 / 1000;
+    plan::ViewTransform view = view_;
+    view.centre = ground;
+    view.pixelsPerMetre = std::clamp(std::max(view.pixelsPerMetre, kCloseInPixelsPerMetre), limits_.minPixelsPerMetre,
+                                     limits_.maxPixelsPerMetre);
+    fitted_ = false;
+    changeView(view);
+    return true;
+}
+
+void PlanView::paint(QPainter& painter, const plan::ViewTransform& view, const PlanPaintOptions& options) const
+{
+    if (route_) {
+        paintRoutePlan(painter, *route_, curveWithRoute_ ? model_.get() : nullptr, view, options);
+    } else {
+        paintPlan(painter, model_.get(), view, options);
+    }
+}
+
+plan::GroundBounds PlanView::drawingExtent() const
+{
+    plan::GroundBounds extent;
+    if (route_) extent.addBounds(route_->extent);
+    if (model_ && (!route_ || curveWithRoute_)) extent.addBounds(model_->extent);
+    return extent;
 }
 
 plan::ScreenSize PlanView::viewportSize() const
@@ -66,25 +137,25 @@ void PlanView::setViewTransform(const plan::ViewTransform& view)
 void PlanView::fitToView()
 {
     fitted_ = true;
-    if (!model_) {
+    if (!hasDrawing()) {
         changeView(plan::ViewTransform{{}, 1, viewportSize()});
         return;
     }
-    const plan::ViewTransform fitted = plan::fitView(model_->extent, viewportSize(), kFitMargin);
+    const plan::ViewTransform fitted = plan::fitView(drawingExtent(), viewportSize(), kFitMargin);
     limits_ = plan::zoomLimitsFor(fitted);
     changeView(fitted);
 }
 
 void PlanView::zoomBy(double factor)
 {
-    if (!model_) return;
+    if (!hasDrawing()) return;
     fitted_ = false;
     changeView(plan::zoomAbout(view_, {view_.viewport.width / 2, view_.viewport.height / 2}, factor, limits_));
 }
 
 void PlanView::panByFraction(double dx, double dy)
 {
-    if (!model_) return;
+    if (!hasDrawing()) return;
     fitted_ = false;
     changeView(plan::panBy(view_, dx * view_.viewport.width, dy * view_.viewport.height));
 }
@@ -97,15 +168,16 @@ QImage PlanView::renderImage(double scale) const
     view.pixelsPerMetre *= scale;
     view.viewport = {static_cast<double>(image.width()), static_cast<double>(image.height())};
     QPainter painter(&image);
-    paintPlan(painter, model_.get(), view, {scale, {}});
+    paint(painter, view, {scale, {}});
     return image;
 }
 
 QString PlanView::describePoint(QPointF at) const
 {
-    if (!model_) return {};
+    if (!hasDrawing()) return {};
     const Point ground = plan::toGround(view_, {at.x(), at.y()});
     QString text = QStringLiteral("X %1  Y %2").arg(metres(ground.x, 3), metres(ground.y, 3));
+    if (route_) return text + QStringLiteral("    ") + QString::fromStdString(plan::routeCursorText(*route_, ground));
     const auto nearest = plan::nearestStake(*model_, ground);
     if (!nearest) return text;
     text += QStringLiteral("    最近 ");
@@ -126,7 +198,7 @@ QString PlanView::describePoint(QPointF at) const
 void PlanView::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    paintPlan(painter, model_.get(), view_);
+    paint(painter, view_);
 }
 
 void PlanView::resizeEvent(QResizeEvent* event)
@@ -141,7 +213,7 @@ void PlanView::resizeEvent(QResizeEvent* event)
 
 void PlanView::wheelEvent(QWheelEvent* event)
 {
-    if (!model_) return;
+    if (!hasDrawing()) return;
     const double notches = event->angleDelta().y() / 120.0;
     if (notches == 0) return;
     fitted_ = false;
@@ -153,7 +225,7 @@ void PlanView::wheelEvent(QWheelEvent* event)
 
 void PlanView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !model_) {
+    if (event->button() != Qt::LeftButton || !hasDrawing()) {
         QWidget::mousePressEvent(event);
         return;
     }

@@ -12,6 +12,8 @@
 
 #include "curve_result.h"
 #include "plan_model.h"
+#include "plan_painter.h"
+#include "route_plan_model.h"
 #include "view_transform.h"
 
 namespace tav {
@@ -27,6 +29,26 @@ public:
     void showResult(const std::shared_ptr<const CurveResult>& result);
 
     [[nodiscard]] const plan::PlanModel* model() const { return model_.get(); }
+
+    // Draws a whole road instead of the last curve (or with it, see
+    // setCurveWithRoute); null goes back to the curve. The view is fitted to
+    // the road when it was fitted or showed no road before, and otherwise
+    // kept, so a road recomputed while typing stays where it was looked at.
+    void showRoute(std::shared_ptr<const plan::RoutePlanModel> route);
+    [[nodiscard]] const plan::RoutePlanModel* routeModel() const { return route_.get(); }
+    // Whether the last curve is drawn over the road as well.
+    void setCurveWithRoute(bool both);
+    [[nodiscard]] bool curveWithRoute() const { return curveWithRoute_; }
+
+    // Puts a continuous station of the road, or a ground point, in the
+    // middle of the view, closing in to 1:1000 on a 96 dpi screen when the
+    // view is further out than that; false for a station off the road or
+    // when no road is shown.
+    bool centreOnStation(double station);
+    bool centreOnPoint(Point ground);
+
+    // Paints what the view shows with the given view transform.
+    void paint(QPainter& painter, const plan::ViewTransform& view, const PlanPaintOptions& options = {}) const;
     [[nodiscard]] const plan::ViewTransform& viewTransform() const { return view_; }
     void setViewTransform(const plan::ViewTransform& view);
 
@@ -38,7 +60,8 @@ public:
     // `scale`.
     [[nodiscard]] QImage renderImage(double scale = 1) const;
 
-    // "X … Y …  K3+600 右 5.123 m 前 1.200 m" for a point of the widget.
+    // "X … Y …  K3+600 右 5.123 m 前 1.200 m" for a point of the widget; on a
+    // road "X … Y …  K3+600.123  右 5.123 m  圆曲线 JD3" or 在路线外.
     [[nodiscard]] QString describePoint(QPointF at) const;
 
 signals:
@@ -57,9 +80,13 @@ protected:
 
 private:
     [[nodiscard]] plan::ScreenSize viewportSize() const;
+    [[nodiscard]] bool hasDrawing() const { return model_ || route_; }
+    [[nodiscard]] plan::GroundBounds drawingExtent() const;
     void changeView(const plan::ViewTransform& view);
 
     std::shared_ptr<const plan::PlanModel> model_;
+    std::shared_ptr<const plan::RoutePlanModel> route_;
+    bool curveWithRoute_ = false;
     plan::ViewTransform view_;
     plan::ZoomLimits limits_;
     // Fitted and not zoomed or panned since: a resize fits again.

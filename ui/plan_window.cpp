@@ -15,6 +15,8 @@
 #include "plan_view.h"
 #include "print_output.h"
 #include "report_text_edit.h"
+#include "route_plan_link.h"
+#include "route_window.h"
 #include "scale_bar.h"
 
 namespace tav {
@@ -52,6 +54,10 @@ PlanWindow::PlanWindow(Form1& form) : QMainWindow(&form, Qt::Window), form_(form
             &QAction::triggered, this, [this] { view_->zoomBy(1.25); });
     connect(addToolAction(*tools, QStringLiteral("缩小"), QKeySequence::ZoomOut, QStringLiteral("planZoomOut")),
             &QAction::triggered, this, [this] { view_->zoomBy(0.8); });
+    curveWithRoute_ = addToolAction(*tools, QStringLiteral("同时显示单曲线"), {}, QStringLiteral("planCurveWithRoute"));
+    curveWithRoute_->setCheckable(true);
+    curveWithRoute_->setEnabled(false);
+    connect(curveWithRoute_, &QAction::toggled, view_, &PlanView::setCurveWithRoute);
     tools->addSeparator();
     connect(addToolAction(*tools, QStringLiteral("保存 PNG…"), QKeySequence::Save, QStringLiteral("planSavePng")),
             &QAction::triggered, this, &PlanWindow::savePng);
@@ -71,12 +77,68 @@ PlanWindow::PlanWindow(Form1& form) : QMainWindow(&form, Qt::Window), form_(form
     connect(view_, &PlanView::cursorDescribed, cursorLine_, &QLabel::setText);
     connect(view_, &PlanView::viewChanged, this, &PlanWindow::showScale);
     connect(&form_, &Form1::lastResultChanged, this, &PlanWindow::followResult);
+    if (auto* routeWindow = findRouteWindow(form_)) {
+        connect(routeWindow, &route_window::RouteWindow::routeShown, this, &PlanWindow::followRoute);
+    }
 }
 
 void PlanWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (stale_) followResult();
+    if (routeStale_) followRoute();
+}
+
+void PlanWindow::followRoute()
+{
+    if (!isVisible()) {
+        routeStale_ = true;
+        return;
+    }
+    routeStale_ = false;
+    showRouteModel();
+}
+
+void PlanWindow::setRouteStakes(std::vector<route::RouteStake> stakes, double interval)
+{
+    routeStakes_ = std::move(stakes);
+    routeStakeInterval_ = interval;
+    const auto* routeWindow = findRouteWindow(form_);
+    routeGeneration_ = routeWindow && routeWindow->shown() ? routeWindow->shown()->generation : 0;
+    if (isVisible()) {
+        showRouteModel();
+    } else {
+        routeStale_ = true;
+    }
+}
+
+void PlanWindow::showRouteModel()
+{
+    const auto* routeWindow = findRouteWindow(form_);
+    const std::shared_ptr<const route_window::ComputedRoute> computed =
+        routeWindow ? routeWindow->shown() : std::shared_ptr<const route_window::ComputedRoute>();
+    if (computed && computed->generation != routeGeneration_) {
+        // Stakes of another computation no longer lie on this road.
+        routeStakes_.clear();
+        routeStakeInterval_ = 0;
+    }
+    view_->showRoute(computed ? routePlanOf(*computed, routeStakes_, routeStakeInterval_) : nullptr);
+    curveWithRoute_->setEnabled(view_->routeModel() != nullptr);
+    updateTitle();
+    cursorLine_->clear();
+}
+
+bool PlanWindow::centreOn(double station) { return view_->centreOnStation(station); }
+
+bool PlanWindow::centreOn(Point ground) { return view_->routeModel() != nullptr && view_->centreOnPoint(ground); }
+
+void PlanWindow::updateTitle()
+{
+    const plan::RoutePlanModel* route = view_->routeModel();
+    const plan::PlanModel* model = view_->model();
+    const std::string& name = route ? route->name : model ? model->projectName : std::string();
+    const QString shown = QString::fromStdString(name).simplified();
+    setWindowTitle(shown.isEmpty() ? kWindowTitle : kWindowTitle + QStringLiteral(" - ") + shown);
 }
 
 void PlanWindow::followResult()
@@ -88,15 +150,13 @@ void PlanWindow::followResult()
     }
     stale_ = false;
     view_->showResult(form_.lastResult());
-    const plan::PlanModel* model = view_->model();
-    const QString name = model ? QString::fromStdString(model->projectName).simplified() : QString();
-    setWindowTitle(name.isEmpty() ? kWindowTitle : kWindowTitle + QStringLiteral(" - ") + name);
+    updateTitle();
     cursorLine_->clear();
 }
 
 void PlanWindow::showScale()
 {
-    if (view_->model() == nullptr) {
+    if (view_->model() == nullptr && view_->routeModel() == nullptr) {
         scaleLine_->clear();
         return;
     }

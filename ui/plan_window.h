@@ -5,9 +5,15 @@
 // press of 计算. Fit, zoom, save as PNG or SVG and print from its tool bar;
 // the status line tells what lies under the cursor.
 
+#include <memory>
+#include <vector>
+
 #include <QMainWindow>
 
+#include "curve_types.h"
 #include "export_actions.h"
+#include "route_plan_model.h"
+#include "route_stakes.h"
 
 class QLabel;
 
@@ -24,6 +30,22 @@ public:
 
     [[nodiscard]] PlanView& view() const { return *view_; }
 
+    // The road of the route window, drawn instead of the last curve (or
+    // with it, by the tool bar's 同时显示单曲线); brought up to date whenever
+    // the route window shows a computation, and when this window is shown
+    // again after one came while it was hidden. A route window without a
+    // computed road leaves the last curve on the plan.
+    void followRoute();
+    // The stake list the plan shows on the road (the route window's stake
+    // table at its shorter interval); until one is given, or after the road
+    // changes, the road's 20 m stakes and key points without side stakes.
+    void setRouteStakes(std::vector<route::RouteStake> stakes, double interval);
+    // Centres the plan on a continuous station of the road (a stake row) or
+    // on a ground point (a 反算 result), closing in to 1:1000 when the view
+    // is further out; false when no road is shown or the station is off it.
+    bool centreOn(double station);
+    bool centreOn(Point ground);
+
     // Save and print, asking for the file or the printer. The save dialog
     // starts in the folder last saved to; a failed save or print says which
     // file or printer and why.
@@ -39,6 +61,8 @@ protected:
 
 private:
     void followResult();
+    void showRouteModel();
+    void updateTitle();
     void showScale();
     void reportFailure(const QString& title, const QString& reason);
     void saveView(const QString& caption, const QString& fileName, const QString& filter,
@@ -50,6 +74,12 @@ private:
     QLabel* scaleLine_ = nullptr;
     // A result came while the window was hidden.
     bool stale_ = true;
+    bool routeStale_ = true;
+    QAction* curveWithRoute_ = nullptr;
+    // The road's stakes as given, for the route computation they came with.
+    std::vector<route::RouteStake> routeStakes_;
+    double routeStakeInterval_ = 0;
+    unsigned long long routeGeneration_ = 0;
     ExportDialogs dialogs_;
     QString folder_;  // last saved to
 };

@@ -43,6 +43,7 @@
 #include "grid_clipboard.h"
 #include "jd_table_file.h"
 #include "report_text_edit.h"
+#include "route_plan_link.h"
 #include "send_to_main_window.h"
 
 namespace tav::route_window {
@@ -926,6 +927,8 @@ RouteWindow& openRouteWindow(Form1& form)
     auto* window = form.findChild<RouteWindow*>(QStringLiteral("routeWindow"), Qt::FindDirectChildrenOnly);
     if (window == nullptr) {
         window = new RouteWindow(form, &form);
+        // An open plan window draws the road from now on.
+        linkRoutePlan(*window, form);
     }
     window->show();
     window->raise();

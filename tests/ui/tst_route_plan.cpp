@@ -1,0 +1,262 @@
+// The plan window drawing the road of the route window, on the real
+// single-curve window: it follows a route window opened before or after it,
+// the status line gives the cursor's chainage and offset on the road (在路线外
+// beyond its ends), centreOn puts a station or a point in the middle, the
+// JDs are painted where they are, and 同时显示单曲线 draws the last curve with
+// the road.
+
+#include <cmath>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "plan_painter.h"
+#include "plan_view.h"
+#include "plan_window.h"
+#include "route_plan_model.h"
+#include "route_queries.h"
+#include "route_window.h"
+#include "window_under_test.h"
+
+using tav::PlanView;
+using tav::PlanWindow;
+using tav::route_window::RouteWindow;
+using tav::test::WindowUnderTest;
+
+namespace {
+
+// BP at K1+000, JD1 turning 41° left on R 600 with spirals of 100 m, JD2
+// turning back right on R 500 with 80 m, EP.
+QByteArray roadCsv()
+{
+    return QByteArray("交点号,X,Y,交点桩号,R,Ls1,Ls2\r\n"
+                      "BP,3000000,500000,K1+000,,,\r\n"
+                      "JD1,3000800,500300,,600,100,100\r\n"
+                      "JD2,3001600,500000,,500,80,80\r\n"
+                      "EP,3002400,500300,,,,\r\n");
+}
+
+}  // namespace
+
+class RoutePlanTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        window_ = std::make_unique<WindowUnderTest>();
+        tav::attachPlanView(window_->form());
+        tav::route_window::attachRouteWindow(window_->form());
+        QVERIFY(dir_.isValid());
+        path_ = dir_.filePath(QStringLiteral("试验路.csv"));
+        QFile file(path_);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(roadCsv());
+    }
+    void cleanup()
+    {
+        window_->finish();
+        window_.reset();
+    }
+
+    void followsARouteWindowOpenedBeforeOrAfterIt_data();
+    void followsARouteWindowOpenedBeforeOrAfterIt();
+    void statusLineGivesChainageAndOffsetAtKnownPoints();
+    void centreOnPutsAStationOrAPointInTheMiddle();
+    void jdsArePaintedWhereTheyAre();
+    void theLastCurveIsDrawnWithTheRoadOnRequest();
+
+private:
+    RouteWindow& openRoad();
+    PlanWindow& openPlan();
+    // The status text with the cursor on the middle pixel of the view
+    // centred on `ground`.
+    QString statusAt(PlanWindow& plan, tav::Point ground);
+
+    std::unique_ptr<WindowUnderTest> window_;
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+RouteWindow& RoutePlanTest::openRoad()
+{
+    RouteWindow& route = tav::route_window::openRouteWindow(window_->form());
+    if (!route.openFile(path_)) qWarning("the road did not open");
+    const bool settled = QTest::qWaitFor([&] {
+        return !route.computation().pending() && route.shown() != nullptr &&
+               route.shown()->generation == route.computation().generation();
+    }, 5000);
+    if (!settled) qWarning("the road was not computed");
+    return route;
+}
+
+PlanWindow& RoutePlanTest::openPlan()
+{
+    PlanWindow& plan = tav::openPlanWindow(window_->form());
+    plan.resize(1000, 720);
+    if (!QTest::qWaitForWindowExposed(&plan)) qWarning("the plan window was not exposed");
+    QCoreApplication::processEvents();
+    return plan;
+}
+
+QString RoutePlanTest::statusAt(PlanWindow& plan, tav::Point ground)
+{
+    PlanView& view = plan.view();
+    if (!plan.centreOn(ground)) return QStringLiteral("not centred");
+    // The cursor on the middle of the view, where the point now is.
+    const QPointF middle(view.width() / 2.0, view.height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, middle, view.mapToGlobal(middle), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    return plan.findChild<QLabel*>(QStringLiteral("planCursor"))->text();
+}
+
+void RoutePlanTest::followsARouteWindowOpenedBeforeOrAfterIt_data()
+{
+    QTest::addColumn<bool>("planFirst");
+    QTest::newRow("plan window first") << true;
+    QTest::newRow("route window first") << false;
+}
+
+void RoutePlanTest::followsARouteWindowOpenedBeforeOrAfterIt()
+{
+    QFETCH(bool, planFirst);
+    if (planFirst) openPlan();
+    openRoad();
+    PlanWindow& plan = openPlan();
+    const tav::plan::RoutePlanModel* road = plan.view().routeModel();
+    QVERIFY(road != nullptr);
+    QCOMPARE(road->jds.size(), std::size_t{4});
+    QCOMPARE(QString::fromStdString(road->jds[1].name), QStringLiteral("JD1"));
+    QVERIFY(plan.windowTitle().startsWith(QStringLiteral("平面图")));
+    // The whole road is in the fitted view.
+    const tav::plan::ViewTransform& view = plan.view().viewTransform();
+    for (const tav::plan::RoutePlanJd& jd : road->jds) {
+        const tav::plan::ScreenPoint at = tav::plan::toScreen(view, jd.position);
+        QVERIFY(at.x > 0 && at.x < view.viewport.width && at.y > 0 && at.y < view.viewport.height);
+    }
+}
+
+void RoutePlanTest::statusLineGivesChainageAndOffsetAtKnownPoints()
+{
+    openRoad();
+    PlanWindow& plan = openPlan();
+    const tav::plan::RoutePlanModel* road = plan.view().routeModel();
+    QVERIFY(road != nullptr);
+    const tav::route::Alignment& alignment = road->alignment;
+    // The middle of JD1's arc: half way between its HY and YH.
+    double hy = 0;
+    double yh = 0;
+    for (const tav::route::KeyPoint& key : alignment.keyPoints) {
+        if (key.jd == 1 && key.kind == tav::route::KeyPointKind::HY) hy = key.station;
+        if (key.jd == 1 && key.kind == tav::route::KeyPointKind::YH) yh = key.station;
+    }
+    QVERIFY(yh > hy);
+
+    struct Case {
+        const char* name;
+        double station;
+        double offset;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"right of the first straight", 1100, 5, QStringLiteral("K1+100.000  右 5.000 m  直线")},
+        {"left of the first straight", 1250, -12.5, QStringLiteral("K1+250.000  左 12.500 m  直线")},
+        {"left of JD1's arc, inside the left turn", (hy + yh) / 2, -3, QStringLiteral("左 3.000 m  圆曲线 JD1")},
+    };
+    for (const Case& c : cases) {
+        const auto point = tav::route::pointAtStation(alignment, c.station, c.offset);
+        QVERIFY2(point.has_value(), c.name);
+        const QString text = statusAt(plan, {point->point.x, point->point.y});
+        QVERIFY2(text.startsWith(QStringLiteral("X %1  Y %2    ")
+                                     .arg(QString::number(point->point.x, 'f', 3), QString::number(point->point.y, 'f', 3))),
+                 qPrintable(QString::fromUtf8(c.name) + QStringLiteral(": ") + text));
+        QVERIFY2(text.endsWith(c.expected), qPrintable(QString::fromUtf8(c.name) + QStringLiteral(": ") + text));
+    }
+
+    // 20 m back along the first straight from BP: outside the road.
+    const tav::route::Pose start = *tav::route::poseAtStation(alignment, 1000);
+    const tav::Point before{start.point.x - 20 * std::cos(start.azimuth), start.point.y - 20 * std::sin(start.azimuth)};
+    QVERIFY(statusAt(plan, before).endsWith(QStringLiteral("在路线外  起点前 20.000 m")));
+}
+
+void RoutePlanTest::centreOnPutsAStationOrAPointInTheMiddle()
+{
+    openRoad();
+    PlanWindow& plan = openPlan();
+    PlanView& view = plan.view();
+    const tav::plan::RoutePlanModel* road = view.routeModel();
+    QVERIFY(road != nullptr);
+    const double fitted = view.viewTransform().pixelsPerMetre;
+    QVERIFY(plan.centreOn(1500.0));
+    const tav::route::Pose pose = *tav::route::poseAtStation(road->alignment, 1500);
+    const tav::plan::ViewTransform& shown = view.viewTransform();
+    const tav::plan::ScreenPoint at = tav::plan::toScreen(shown, {pose.point.x, pose.point.y});
+    QVERIFY(std::abs(at.x - shown.viewport.width / 2) < 1e-6);
+    QVERIFY(std::abs(at.y - shown.viewport.height / 2) < 1e-6);
+    // From the whole road in to 1:1000 at least, so the stake can be seen.
+    QVERIFY(shown.pixelsPerMetre > fitted);
+    QVERIFY(shown.pixelsPerMetre >= 96 / 0.0254 / 1000 - 1e-9);
+    // Zoomed in further, centring keeps the scale.
+    view.zoomBy(4);
+    const double closer = view.viewTransform().pixelsPerMetre;
+    QVERIFY(plan.centreOn(tav::Point{3000800, 500300}));
+    QCOMPARE(view.viewTransform().pixelsPerMetre, closer);
+    QCOMPARE(view.viewTransform().centre.x, 3000800.0);
+    // A station off the road is refused and leaves the view.
+    QVERIFY(!plan.centreOn(-50.0));
+    QCOMPARE(view.viewTransform().centre.x, 3000800.0);
+}
+
+void RoutePlanTest::jdsArePaintedWhereTheyAre()
+{
+    openRoad();
+    PlanWindow& plan = openPlan();
+    QVERIFY(plan.centreOn(tav::Point{3000800, 500300}));
+    const QImage image = plan.view().renderImage();
+    const QColor marker = tav::planColours().marker;
+    const QPoint middle(plan.view().width() / 2, plan.view().height() / 2);
+    QCOMPARE(image.pixelColor(middle), marker);
+    // Mirrored east-west it would be elsewhere: 30 m east of JD1 is no marker.
+    const double ppm = plan.view().viewTransform().pixelsPerMetre;
+    QVERIFY(image.pixelColor(middle + QPoint(static_cast<int>(30 * ppm), 0)) != marker);
+}
+
+void RoutePlanTest::theLastCurveIsDrawnWithTheRoadOnRequest()
+{
+    // The single curve's example lies about 1000 km north of the road.
+    window_->leaveStakeIntervalBox();
+    window_->click("opn2");
+    window_->click("cmd1");
+    openRoad();
+    PlanWindow& plan = openPlan();
+    auto* both = plan.findChild<QAction*>(QStringLiteral("planCurveWithRoute"));
+    QVERIFY(both != nullptr);
+    QVERIFY(both->isEnabled());
+    QVERIFY(!plan.view().curveWithRoute());
+    const tav::plan::ViewTransform roadOnly = plan.view().viewTransform();
+    const tav::Point curveJd{4041133.369, 495595.535};
+    const auto inView = [](const tav::plan::ViewTransform& view, tav::Point ground) {
+        const tav::plan::ScreenPoint at = tav::plan::toScreen(view, ground);
+        return at.x >= 0 && at.x <= view.viewport.width && at.y >= 0 && at.y <= view.viewport.height;
+    };
+    QVERIFY(!inView(roadOnly, curveJd));
+    both->trigger();
+    QVERIFY(plan.view().curveWithRoute());
+    const tav::plan::ViewTransform withCurve = plan.view().viewTransform();
+    QVERIFY(inView(withCurve, curveJd));
+    QVERIFY(inView(withCurve, {3000800, 500300}));
+    // The curve's markers are painted: its JD has its marker.
+    plan.view().setViewTransform({curveJd, 0.5, withCurve.viewport});
+    const QImage image = plan.view().renderImage();
+    QCOMPARE(image.pixelColor(plan.view().width() / 2, plan.view().height() / 2), tav::planColours().marker);
+}
+
+QTEST_MAIN(RoutePlanTest)
+#include "tst_route_plan.moc"
