@@ -37,10 +37,12 @@ constexpr std::array kAliases{
 
     Alias{"交点桩号", K::Chainage}, Alias{"桩号", K::Chainage}, Alias{"K", K::Chainage},
     Alias{"里程", K::Chainage}, Alias{"交点里程", K::Chainage}, Alias{"JD桩号", K::Chainage},
-    Alias{"CHAINAGE", K::Chainage}, Alias{"STATION", K::Chainage},
+    Alias{"CHAINAGE", K::Chainage}, Alias{"STATION", K::Chainage}, Alias{"PISTATION", K::Chainage},
 
     Alias{"半径", K::Radius}, Alias{"R", K::Radius}, Alias{"圆曲线半径", K::Radius},
     Alias{"曲线半径", K::Radius}, Alias{"RADIUS", K::Radius},
+    Alias{"SPIRAL", K::LsBoth}, Alias{"SPIRALLENGTH", K::LsBoth}, Alias{"SPIRALIN", K::Ls1},
+    Alias{"SPIRALOUT", K::Ls2},
 
     Alias{"缓和曲线长", K::LsBoth}, Alias{"缓和曲线长度", K::LsBoth}, Alias{"LS", K::LsBoth},
     Alias{"缓和曲线", K::LsBoth}, Alias{"缓和段长", K::LsBoth}, Alias{"缓和段长度", K::LsBoth},
@@ -55,6 +57,7 @@ constexpr std::array kAliases{
 
     Alias{"转角", K::Turn}, Alias{"转角值", K::Turn}, Alias{"偏角", K::Turn}, Alias{"偏角值", K::Turn},
     Alias{"转角α", K::Turn}, Alias{"α", K::Turn}, Alias{"交点转角", K::Turn}, Alias{"TURN", K::Turn},
+    Alias{"DEFLECTION", K::Turn},
     Alias{"左转角", K::TurnLeft}, Alias{"左偏角", K::TurnLeft}, Alias{"转角左", K::TurnLeft},
     Alias{"转角值左", K::TurnLeft}, Alias{"偏角左", K::TurnLeft}, Alias{"转角左偏", K::TurnLeft},
     Alias{"转角值左偏", K::TurnLeft}, Alias{"偏角左偏", K::TurnLeft},
@@ -67,7 +70,8 @@ constexpr std::array kAliases{
     Alias{"T2", K::T2}, Alias{"第二切线长", K::T2}, Alias{"后切线长", K::T2}, Alias{"切线长2", K::T2},
     Alias{"LY", K::Ly}, Alias{"圆曲线长", K::Ly}, Alias{"圆曲线长度", K::Ly},
     Alias{"L", K::L}, Alias{"曲线长", K::L}, Alias{"曲线总长", K::L}, Alias{"曲线长度", K::L},
-    Alias{"曲线全长", K::L},
+    Alias{"曲线全长", K::L}, Alias{"CURVELENGTH", K::L}, Alias{"TANGENT", K::TBoth},
+    Alias{"EXTERNAL", K::E},
     Alias{"E", K::E}, Alias{"外距", K::E}, Alias{"外矢距", K::E},
     Alias{"J", K::J}, Alias{"校正值", K::J}, Alias{"切曲差", K::J}, Alias{"校正数", K::J},
 
@@ -85,7 +89,8 @@ constexpr std::array kAliases{
     Alias{"交点间距", K::Distance}, Alias{"交点间距离", K::Distance}, Alias{"交点距离", K::Distance},
     Alias{"间距", K::Distance},
     Alias{"方位角", K::Azimuth}, Alias{"计算方位角", K::Azimuth}, Alias{"交点方位角", K::Azimuth},
-    Alias{"方向角", K::Azimuth}, Alias{"直线方位角", K::Azimuth},
+    Alias{"方向角", K::Azimuth}, Alias{"直线方位角", K::Azimuth}, Alias{"AZIMUTH", K::Azimuth},
+    Alias{"BEARING", K::Azimuth}, Alias{"DISTANCE", K::Distance},
     Alias{"直线长", K::Straight}, Alias{"直线段长", K::Straight}, Alias{"直线长度", K::Straight},
     Alias{"直线段长度", K::Straight},
 

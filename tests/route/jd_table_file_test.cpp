@@ -146,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"Straight", "直线长", "", K::Straight}, HeadingCase{"StraightPart", "直线段长", "", K::Straight},
         HeadingCase{"EquationBack", "断前桩号", "", K::EquationBack},
         HeadingCase{"EquationAhead", "断后桩号", "", K::EquationAhead},
+        HeadingCase{"EnglishStation", "Station", "", K::Chainage},
+        HeadingCase{"EnglishSpiralIn", "Spiral In", "", K::Ls1},
+        HeadingCase{"EnglishDeflection", "Deflection", "", K::Turn},
+        HeadingCase{"EnglishEasting", "Easting (m)", "", K::Y},
         HeadingCase{"Unknown", "超高", "", std::nullopt}, HeadingCase{"Empty", "", "", std::nullopt},
         HeadingCase{"Blank", " \n ", "", std::nullopt}),
     [](const ::testing::TestParamInfo<HeadingCase>& param) { return std::string(param.param.name); });
