@@ -1,11 +1,10 @@
 #include "route_command.h"
 
-#include <cstdio>
 #include <exception>
-#include <memory>
 #include <optional>
 
 #include "atomic_file.h"
+#include "bounded_file.h"
 #include "curve_table.h"
 #include "landxml_write.h"
 #include "point_file_read.h"
@@ -95,7 +94,7 @@ bool occursMoreThanOnce(const StationMap& map, const Chainage& chainage)
 
 // Why a typed chainage names no point of the route, in Chinese, with the
 // places it names where it names several.
-std::string chainageProblemText(const StationMap& map, const ChainageArgument& argument, const StationLookup& lookup)
+std::string chainageProblemText(const ChainageArgument& argument, const StationLookup& lookup)
 {
     const std::string typed = "桩号“" + argument.text + "”";
     switch (*lookup.problem) {
@@ -114,7 +113,6 @@ std::string chainageProblemText(const StationMap& map, const ChainageArgument& a
     case ChainageProblem::NoSuchOccurrence:
         return typed + "没有第 " + std::to_string(argument.chainage.occurrence) + " 次出现";
     }
-    (void)map;
     return typed + "不在路线上";
 }
 
@@ -123,35 +121,19 @@ std::optional<double> stationOf(const StationMap& map, const ChainageArgument& a
 {
     const StationLookup lookup = continuousStation(map, argument.chainage, argument.occurrenceGiven);
     if (lookup.station) return lookup.station;
-    addLine(err, where + chainageProblemText(map, argument, lookup));
+    addLine(err, where + chainageProblemText(argument, lookup));
     return std::nullopt;
 }
 
 // The bytes of a small text file given on the line, as UTF-8.
 std::string inputFileText(const std::string& path, std::string& err)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        addLine(err, "无法读取文件“" + path + "”");
+    BoundedFile file = readBoundedFile(path, kMaxInputFileBytes);
+    if (!file.bytes) {
+        addLine(err, "无法读取文件“" + path + "”：" + file.reason);
         throw Stopped{kUsage};
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
-    std::string bytes;
-    char buffer[1 << 16];
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-        bytes.append(buffer, got);
-        if (bytes.size() > kMaxInputFileBytes) {
-            addLine(err, "文件“" + path + "”太大，不是桩号表");
-            throw Stopped{kUsage};
-        }
-        if (got < sizeof buffer) break;
-    }
-    if (std::ferror(file) != 0) {
-        addLine(err, "无法读取文件“" + path + "”");
-        throw Stopped{kUsage};
-    }
-    auto decoded = decodeText(bytes);
+    auto decoded = decodeText(*file.bytes);
     if (!decoded) {
         addLine(err, "文件“" + path + "”既不是 UTF-8 也不是 GB18030 编码");
         throw Stopped{kUsage};

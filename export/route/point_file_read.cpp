@@ -1,14 +1,10 @@
 #include "point_file_read.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 
+#include "bounded_file.h"
 #include "delimited_text.h"
 #include "text_encoding.h"
 
@@ -180,19 +176,10 @@ PointFileContents readPointText(std::string_view bytes, PointFileFormat format)
 
 PointFileContents readPointFile(const std::string& path, PointFileFormat format)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return wholeFileProblem(PointFileProblemKind::UnreadableFile, std::strerror(errno));
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
-    std::string bytes;
-    std::array<char, 1 << 16> buffer{};
-    for (;;) {
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-        bytes.append(buffer.data(), got);
-        if (bytes.size() > kMaxPointFileBytes) return wholeFileProblem(PointFileProblemKind::FileTooLarge);
-        if (got < buffer.size()) break;
-    }
-    if (std::ferror(file) != 0) return wholeFileProblem(PointFileProblemKind::UnreadableFile, std::strerror(errno));
-    return readPointText(bytes, format);
+    BoundedFile file = readBoundedFile(path, kMaxPointFileBytes);
+    if (file.tooLarge) return wholeFileProblem(PointFileProblemKind::FileTooLarge);
+    if (!file.bytes) return wholeFileProblem(PointFileProblemKind::UnreadableFile, std::move(file.reason));
+    return readPointText(*file.bytes, format);
 }
 
 std::string pointFileProblemText(const PointFileProblem& problem)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "point_file_read.h"
 
 namespace tav::route {
@@ -147,6 +149,22 @@ TEST(PointFileDisk, MissingFileAndFolderAreUnreadableWithTheReason)
                                                    PointFileFormat::Cass);
     ASSERT_FALSE(folder.problems.empty());
     EXPECT_EQ(folder.problems[0].kind, PointFileProblemKind::UnreadableFile);
+}
+
+TEST(PointFileDisk, APipeOrADeviceIsRefusedWithoutWaitingOnIt)
+{
+    // A pipe nobody writes to would block a plain read for ever; /dev/zero
+    // would never end.
+    const auto fifo = std::filesystem::temp_directory_path() / "tavrelov_point_file_read_test.fifo";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const PointFileContents pipe = readPointFile(fifo.string(), PointFileFormat::Csv);
+    std::filesystem::remove(fifo);
+    const PointFileContents zero = readPointFile("/dev/zero", PointFileFormat::Csv);
+    for (const PointFileContents* contents : {&pipe, &zero}) {
+        ASSERT_EQ(contents->problems.size(), 1U);
+        EXPECT_EQ(pointFileProblemText(contents->problems[0]), "无法读取文件（不是普通文件）");
+    }
 }
 
 TEST(PointFileDisk, FileReadAsItsBytes)

@@ -279,6 +279,10 @@ TEST(RoutePoint, InputFileOfChainagesWithProblemsNamingTheLine)
     EXPECT_EQ(cellsOf(lines[1])[2], "10077.0000");
     EXPECT_EQ(cellsOf(lines[2])[2], "10080.0000");
 
+    const RouteCommandOutput device = run({"point", kRoad, "--input", "/dev/zero"});
+    EXPECT_EQ(device.exitCode, 2);
+    EXPECT_NE(device.err.find("无法读取文件“/dev/zero”：不是普通文件"), std::string::npos) << device.err;
+
     writeText(folder / "bad.txt", "K10+100,5\nK10+1x0\n");
     const RouteCommandOutput bad = run({"point", kRoad, "--input", (folder / "bad.txt").string()});
     EXPECT_EQ(bad.exitCode, 1);
