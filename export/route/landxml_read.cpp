@@ -134,7 +134,14 @@ NumberReading readNumber(std::string_view text, double& value)
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), parsed,
                                         std::chars_format::general);
     if (result.ptr != digits.data() + digits.size()) return NumberReading::NotANumber;
-    if (result.ec == std::errc::result_out_of_range) return NumberReading::NotFinite;
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too small to tell from zero is zero; too large is no finite number.
+        const std::size_t exponent = digits.find_first_of("eE");
+        if (exponent == std::string_view::npos || exponent + 1 >= digits.size() || digits[exponent + 1] != '-')
+            return NumberReading::NotFinite;
+        value = 0;
+        return NumberReading::Finite;
+    }
     if (result.ec != std::errc()) return NumberReading::NotANumber;
     value = negative ? -parsed : parsed;
     return std::isfinite(value) ? NumberReading::Finite : NumberReading::NotFinite;
@@ -265,6 +272,7 @@ struct Reader {
     bool terminating = false;
     bool errorWhileTerminating = false;
     bool failureWhileTerminating = false;
+    int stoppedWith = XML_ERR_OK;   // what xmlParseChunk returned, when not OK
 
     [[nodiscard]] int line() const { return context != nullptr ? xmlSAX2GetLineNumber(context) : 0; }
 };
@@ -636,13 +644,24 @@ std::mutex& loaderMutex()
     return mutex;
 }
 
+// What libxml2 says without a parser at hand (an encoding it cannot
+// convert) would go to standard error; the reading reports its own.
+void sayNothing(void* /*context*/, const char* /*format*/, ...) {}
+
 class RefusingLoader {
 public:
-    RefusingLoader() : lock_(loaderMutex()), previous_(xmlGetExternalEntityLoader())
+    RefusingLoader()
+        : lock_(loaderMutex()), previous_(xmlGetExternalEntityLoader()), previousError_(xmlGenericError),
+          previousErrorContext_(xmlGenericErrorContext)
     {
         xmlSetExternalEntityLoader(refuseExternalEntity);
+        xmlSetGenericErrorFunc(nullptr, sayNothing);
     }
-    ~RefusingLoader() { xmlSetExternalEntityLoader(previous_); }
+    ~RefusingLoader()
+    {
+        xmlSetExternalEntityLoader(previous_);
+        xmlSetGenericErrorFunc(previousErrorContext_, previousError_);
+    }
     RefusingLoader(const RefusingLoader&) = delete;
     RefusingLoader& operator=(const RefusingLoader&) = delete;
     RefusingLoader(RefusingLoader&&) = delete;
@@ -651,6 +670,8 @@ public:
 private:
     std::lock_guard<std::mutex> lock_;
     xmlExternalEntityLoader previous_;
+    xmlGenericErrorFunc previousError_;
+    void* previousErrorContext_;
 };
 
 xmlSAXHandler saxHandler()
@@ -711,22 +732,33 @@ RawFile parse(const ChunkSource& next)
         if (chunk.empty()) break;
         if (!sawContent) sawContent = std::any_of(chunk.begin(), chunk.end(), [](char c) { return !isXmlBlank(c); });
         lastLine += static_cast<int>(std::count(chunk.begin(), chunk.end(), '\n'));
-        xmlParseChunk(reader.context, chunk.data(), static_cast<int>(chunk.size()), 0);
+        const int code = xmlParseChunk(reader.context, chunk.data(), static_cast<int>(chunk.size()), 0);
+        if (code != XML_ERR_OK && reader.stoppedWith == XML_ERR_OK) reader.stoppedWith = code;
         if (reader.failure) throw *reader.failure;
         if (reader.parseError) break;
     }
     if (!sawContent) fail(LandXmlFailureKind::EmptyFile, 0, "", "", "");
     if (!reader.parseError) {
         reader.terminating = true;
-        xmlParseChunk(reader.context, nullptr, 0, 1);
+        const int code = xmlParseChunk(reader.context, nullptr, 0, 1);
+        if (code != XML_ERR_OK && reader.stoppedWith == XML_ERR_OK) reader.stoppedWith = code;
     }
     if (reader.failure && !reader.failureWhileTerminating) throw *reader.failure;
-    if (reader.parseError || reader.context->wellFormed == 0 || !reader.rootClosed) {
+    if (reader.parseError || reader.context->wellFormed == 0 || !reader.rootClosed ||
+        reader.stoppedWith != XML_ERR_OK) {
         // The bytes ran out inside the root element: a file cut short. The
         // parser holds back the last bytes until it is told the input has
         // ended, so what it finds wrong only then, on the last line (or the
         // one before, for a cut after a line break), is the cut; too deep a
         // nesting is its own fault wherever it is found.
+        // An encoding the bytes do not follow stops the parser without a
+        // word to the handler: what the parser returns tells.
+        if (!reader.parseError && reader.stoppedWith != XML_ERR_OK) {
+            reader.parseError = true;
+            reader.errorCode = reader.stoppedWith;
+            reader.errorLine = reader.line();
+            reader.errorMessage = "字节与声明的编码不符";
+        }
         const bool cutShort =
             !reader.open.empty() &&
             (!reader.parseError || (reader.errorWhileTerminating && reader.errorCode != XML_ERR_INTERNAL_ERROR &&

@@ -93,6 +93,9 @@ TEST(LandXmlHostile, EachHostileFileEndsInItsOwnFailureNamingTheFile)
          "<LandXML version=\"1.2\" date=\"2026-12-24\" time=\"10:00:00\">&x;</LandXML>",
          F::EntityDeclared, "实体"},
         {"an undeclared entity", around(line("length=\"&x;\"")), F::NotXml, "不是格式正确的 XML"},
+        {"bytes its declared encoding cannot have",
+         "<?xml version=\"1.0\" encoding=\"GB2312\"?><LandXML>\xff\xff\xff\xff</LandXML>", F::NotXml,
+         "不是格式正确的 XML"},
         {"another root", "<?xml version=\"1.0\"?><html><body/></html>", F::NotLandXml, "<html>"},
         {"a root in another namespace", "<LandXML xmlns=\"urn:other\"/>", F::NotLandXml, "LandXML"},
         {"no alignment", "<LandXML version=\"1.2\" date=\"2026-12-24\" time=\"10:00:00\"/>", F::NoAlignment,
@@ -127,7 +130,10 @@ TEST(LandXmlHostile, EachHostileFileEndsInItsOwnFailureNamingTheFile)
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // Nothing of the parser's own goes to standard error.
+        ::testing::internal::CaptureStderr();
         const LandXmlRead read = readLandXmlText(c.bytes, "坏文件.xml");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_FALSE(read.contents.has_value());
         ASSERT_TRUE(read.failure.has_value());
         EXPECT_EQ(read.failure->kind(), c.kind) << landXmlFailureText(*read.failure);
@@ -135,6 +141,19 @@ TEST(LandXmlHostile, EachHostileFileEndsInItsOwnFailureNamingTheFile)
         EXPECT_EQ(text.rfind("文件“坏文件.xml”", 0), 0u) << text;
         EXPECT_NE(text.find(c.says), std::string::npos) << text;
     }
+}
+
+// The other side of 1e999: a number too small to tell from zero is zero,
+// not a failure.
+TEST(LandXmlHostile, ANumberTooSmallToTellFromZeroIsZero)
+{
+    const std::string xml = around(line("staStart=\"1e-400\" length=\"10\""));
+    const LandXmlRead read = readLandXmlText(xml, "tiny.xml");
+    ASSERT_TRUE(read.contents.has_value()) << landXmlFailureText(*read.failure);
+    const LandXmlAlignment& a = read.contents->alignments.front();
+    EXPECT_TRUE(a.problems.empty());
+    ASSERT_EQ(a.alignment.elements.size(), 1u);
+    EXPECT_EQ(a.alignment.elements.front().startStation, 0.0);
 }
 
 TEST(LandXmlHostile, AFailureNamesTheLineElementAndAttribute)
