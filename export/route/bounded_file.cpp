@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,10 +42,7 @@ BoundedFile readBoundedFile(const std::string& path, std::size_t maxBytes)
     // the program; it is refused below as not a plain file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return refused(reasonOf(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* open) { ::close(*open); });
     struct stat status {};
     if (::fstat(fd, &status) != 0) return refused(reasonOf(errno));
     if (S_ISDIR(status.st_mode)) return refused(reasonOf(EISDIR));
