@@ -237,7 +237,7 @@ public:
 
     void readRow(int number, const std::vector<std::string>& cells)
     {
-        if (isEmptyRow(cells)) return;
+        if (full() || isEmptyRow(cells)) return;
         if (trimmed(cells.front()) == kEquationSection) {
             finishHeaderSearch();
             inEquations_ = true;
@@ -265,13 +265,13 @@ public:
             if (!row.name.empty()) continue;
             row.name = i == 0 ? "BP" : i + 1 == count ? "EP" : "JD" + std::to_string(i);
         }
-        // Problems found before the names were given take them now.
+        // Problems found before the names were given take them now; the
+        // rows are in the order of their row numbers.
         for (RouteProblem& problem : reading_.problems) {
-            if (problem.jd.empty() && problem.row > 0) {
-                for (const JdRow& row : table.rows) {
-                    if (row.sourceRow == problem.row) problem.jd = row.name;
-                }
-            }
+            if (!problem.jd.empty() || problem.row <= 0) continue;
+            const auto at = std::lower_bound(table.rows.begin(), table.rows.end(), problem.row,
+                                             [](const JdRow& row, int number) { return row.sourceRow < number; });
+            if (at != table.rows.end() && at->sourceRow == problem.row) problem.jd = at->name;
         }
         if (headerFound_) {
             if (count >= 1 && !columns_.has(HeadingKind::Chainage)) {
@@ -293,6 +293,10 @@ public:
         std::stable_sort(reading_.problems.begin(), reading_.problems.end(),
                          [](const RouteProblem& a, const RouteProblem& b) { return a.row < b.row; });
     }
+
+    // So many problems that the rest of the file is not read: a table of a
+    // million rows that are all wrong still ends in bounded memory.
+    [[nodiscard]] bool full() const noexcept { return reading_.problems.size() >= kMaxJdTableProblems; }
 
 private:
     void cellProblem(ProblemKind kind, int row, const std::string& jd, JdColumn column, std::string_view text)
@@ -674,6 +678,7 @@ JdTableReading readJdTableText(std::string_view bytes, std::string_view routeNam
             if (records.recordNumber() > kMaxJdTableRows) {
                 throw FileRefused{fileProblem(ProblemKind::UnreadableFile, tooManyRowsText())};
             }
+            if (reader.full()) break;
             for (std::string& cell : cells) trimCell(cell);
             reader.readRow(records.recordNumber(), cells);
         }

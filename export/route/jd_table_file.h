@@ -27,6 +27,8 @@ namespace tav::route {
 
 inline constexpr std::size_t kMaxJdTableFileBytes = std::size_t{64} * 1024 * 1024;
 inline constexpr int kMaxJdTableRows = 1'000'000;
+// Reading stops at this many problems; those found are reported.
+inline constexpr std::size_t kMaxJdTableProblems = 10'000;
 
 // The input cells of one JD row as the file writes them (trimmed), for a
 // grid that shows what was typed: a cell that is not a number keeps its

@@ -807,6 +807,19 @@ TEST(JdTableFile, AFileOverTheRowLimitIsRefused)
     EXPECT_EQ(fits.table.rows.size(), 4u);
 }
 
+// A table whose every cell is wrong stops at the problem limit instead of
+// listing millions of them; the names of rows without one are still found
+// for each problem (row numbers looked up, not scanned).
+TEST(JdTableFile, ProblemsStopAtTheirLimit)
+{
+    std::string text = "X,Y,桩号,R\n";
+    for (int i = 0; i < 200000; ++i) text += "a,b,c,d\n";
+    const JdTableReading reading = readJdTableText(text, "wrong");
+    EXPECT_EQ(reading.problems.size(), kMaxJdTableProblems);
+    EXPECT_EQ(reading.problems.back().row, 2501);  // four problems a row
+    EXPECT_EQ(reading.problems[4].jd, "JD1");       // row 3, named by its place
+}
+
 class JdTableFiles : public ::testing::Test {
 protected:
     void SetUp() override
