@@ -45,6 +45,14 @@ constexpr std::string_view kEquationSection = "[断链]";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The row that opens the [断链] section: [断链] in either width, with blanks
+// or in 【】 brackets.
+bool isEquationSection(std::string_view cell)
+{
+    const std::string heading = normalisedHeading(cell);
+    return heading == kEquationSection || heading == "【断链】";
+}
+
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -238,7 +246,7 @@ public:
     void readRow(int number, const std::vector<std::string>& cells)
     {
         if (full() || isEmptyRow(cells)) return;
-        if (trimmed(cells.front()) == kEquationSection) {
+        if (isEquationSection(cells.front())) {
             finishHeaderSearch();
             inEquations_ = true;
             equationHeaderPending_ = true;

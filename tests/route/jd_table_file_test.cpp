@@ -617,6 +617,15 @@ TEST(JdTableFile, ReadsTheEquationSection)
     EXPECT_NEAR(equations[2].ahead, 1005.5, 1e-9);
     // The section ends the JD rows.
     EXPECT_EQ(reading.table.rows.size(), 4u);
+
+    // The section's row in full-width brackets, with blanks, or in 【】.
+    for (const char* marker : {"［ 断链 ］", "【断链】"}) {
+        const JdTableReading wide =
+            readJdTableText(std::string(kSmallTable) + marker + "\nK0+622.760,K0+621.166\n", "w");
+        ASSERT_TRUE(wide.problems.empty()) << marker << "\n" << problemList(wide);
+        EXPECT_EQ(wide.table.rows.size(), 4u) << marker;
+        EXPECT_EQ(wide.table.equations.size(), 1u) << marker;
+    }
 }
 
 // ---------------------------------------------------------------------------
