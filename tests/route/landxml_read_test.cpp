@@ -218,6 +218,50 @@ TEST(LandXmlRoundTrip, EveryKindOfElementComesBackWithItsKeyPointsNamedByTheKind
     EXPECT_DOUBLE_EQ(back.equations[1].ahead, 1910.25);
 }
 
+// A file may leave out a spiral's PI and a curve's Center: a spiral then
+// starts along the element before (or, first of all, at the angle its own
+// chord makes with its start tangent), a curve along the element before
+// with its stated radius and length.
+TEST(LandXmlRoundTrip, ElementsWithoutTheirPiOrCenterAreRebuiltFromWhatRemains)
+{
+    using K = ElementKind;
+    const double k = 1.0 / 180.0;
+    const Alignment original = chainOf("bare", {5000, 7000}, 2.2, 100.0,
+                                       {{K::Clothoid, 55, 0, k, 0}, {K::Arc, 70, k, k, 0}, {K::Clothoid, 55, k, 0, 0},
+                                        {K::Line, 40, 0, 0, 0}, {K::Clothoid, 30, 0, -k, 0}, {K::Arc, 25, -k, -k, 0}});
+    const std::string full = landXmlText(original, fixedStamp());
+    const struct {
+        const char* name;
+        const char* strip;
+    } cases[] = {
+        {"no PI anywhere", "<PI>[^<]*</PI>"},
+        {"no Center anywhere", "<Center>[^<]*</Center>"},
+        {"neither", "<(PI|Center)>[^<]*</(PI|Center)>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string xml = std::regex_replace(full, std::regex(c.strip), "");
+        ASSERT_LT(xml.size(), full.size());
+        const LandXmlContents contents = readOk(xml);
+        const LandXmlAlignment& read = contents.alignments.front();
+        EXPECT_TRUE(read.problems.empty()) << problemsText(read.problems);
+        ASSERT_EQ(read.alignment.elements.size(), original.elements.size());
+        for (std::size_t i = 0; i < original.elements.size(); ++i) {
+            const Element& a = original.elements[i];
+            const Element& b = read.alignment.elements[i];
+            EXPECT_EQ(b.kind, a.kind) << i + 1;
+            EXPECT_LT(angleBetween(b.startAzimuth, a.startAzimuth), kOneSecond) << i + 1;
+            // The radius to a hundredth of a millimetre; a straight end exactly.
+            if (a.startCurvature == 0) {
+                EXPECT_EQ(b.startCurvature, 0.0) << i + 1;
+            } else {
+                EXPECT_NEAR(1 / b.startCurvature, 1 / a.startCurvature, 1e-5) << i + 1;
+            }
+            EXPECT_LT(gap(endPose(b).point, endPose(a).point), kTenthMillimetre) << i + 1;
+        }
+    }
+}
+
 // Files in the forms other design programs write, hand-made from the
 // schema with their coordinates computed apart from this program.
 TEST(LandXmlFixtures, FilesOfOtherDesignProgramsLoadAndReproduceTheirOwnStartAndEndPoints)
