@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,37 @@ TEST(PointFileBounds, ALineOfAMillionCellsKeepsOnlyTheFirstCells)
     ASSERT_TRUE(contents.problems.empty());
     ASSERT_EQ(contents.points.size(), 1U);
     EXPECT_EQ(contents.points[0].point.y, 20060);
+}
+
+// Texts of random pieces of point files, from a fixed seed: every reading
+// ends, and every point and problem it gives names a line the text has.
+TEST(PointFileBounds, RandomTextsNameOnlyLinesTheyHave)
+{
+    const std::vector<std::string> pieces = {"P1", ",", ",,", "\"", "\"\"", "10080.5", "-2e3", "1e999", "nan",
+                                             "\n", "\r\n", "\r", " ", "\t", ";", "\xEF\xBB\xBF", "\xD7\xAE",
+                                             "\xBA", "\xFF", "桩", "X", "Y坐标", "+", "."};
+    std::mt19937 random(20261224);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int count = static_cast<int>(random() % 60);
+        for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
+        const auto format = static_cast<PointFileFormat>(random() % 3);
+        const PointFileContents contents = readPointText(text, format);
+        // Records end at LF, CR LF or a lone CR, outside quotes; at most one
+        // more than the line ends.
+        const auto ends = static_cast<int>(std::count(text.begin(), text.end(), '\n') +
+                                           std::count(text.begin(), text.end(), '\r'));
+        for (const NamedPoint& point : contents.points) {
+            EXPECT_GE(point.line, 1) << text;
+            EXPECT_LE(point.line, ends + 1) << text;
+            EXPECT_TRUE(std::isfinite(point.point.x) && std::isfinite(point.point.y)) << text;
+        }
+        for (const PointFileProblem& problem : contents.problems) {
+            EXPECT_LE(problem.line, ends + 1) << text;
+            EXPECT_FALSE(pointFileProblemText(problem).empty());
+        }
+        EXPECT_FALSE(contents.points.empty() && contents.problems.empty()) << "an empty reading says so: " << text;
+    }
 }
 
 TEST(PointFileDisk, MissingFileAndFolderAreUnreadableWithTheReason)
