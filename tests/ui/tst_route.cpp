@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -31,12 +32,16 @@
 #include <QUrl>
 
 #include "jd_table_file.h"
+#include "number_text.h"
+#include "point_file_read.h"
+#include "route_panels.h"
 #include "route_window.h"
 #include "window_under_test.h"
 
 using tav::route_window::CellMark;
 using tav::route_window::JdGridColumn;
 using tav::route_window::RouteWindow;
+using tav::route_window::StakePanel;
 using tav::test::WindowUnderTest;
 
 namespace {
@@ -157,6 +162,10 @@ private slots:
     void closingWithChangesAsks();
     void droppedFileOpens();
     void curveTableGoesToTheClipboardCsvAndPdf();
+    void stakeTableHasTheMainPointsStakesAndSideStakes();
+    void typedChainagesAcrossALongChainNameTheirProblem();
+    void forwardAndReverseComeBackToTheSameChainageAndOffset();
+    void reverseReadsAPointFileKeepingTheNames();
     void sentJdGivesTheRoutesMainPointsOnCalculate();
     void rowWithoutACurveIsNotSent();
 
@@ -478,6 +487,209 @@ void RouteWindowTest::curveTableGoesToTheClipboardCsvAndPdf()
     QVERIFY(info.waitForFinished(30000));
     const QString pageSize = QString::fromUtf8(info.readAllStandardOutput());
     QVERIFY2(pageSize.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(pageSize));
+}
+
+namespace {
+
+QString cellOf(QTableView& view, int row, const QString& heading)
+{
+    QAbstractItemModel* model = view.model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == heading) return model->index(row, c).data().toString();
+    return QStringLiteral("<no column %1>").arg(heading);
+}
+
+int rowNamed(QTableView& view, const QString& name)
+{
+    for (int r = 0; r < view.model()->rowCount(); ++r)
+        if (view.model()->index(r, 0).data().toString() == name) return r;
+    return -1;
+}
+
+}  // namespace
+
+void RouteWindowTest::stakeTableHasTheMainPointsStakesAndSideStakes()
+{
+    RouteWindow& route = openRoute();
+    route.jdGrid().writeBlock(0, 0, exampleCells(), QStringLiteral("粘贴"));
+    QVERIFY(settled(route));
+    const tav::route::JdCurve& curve = route.shown()->route.curves.at(1);
+    StakePanel& panel = route.stakePanel();
+    panel.findChild<QLineEdit*>(QStringLiteral("stakeInterval"))->setText(QStringLiteral("20"));
+    panel.findChild<QLineEdit*>(QStringLiteral("stakeOffsets"))->setText(QStringLiteral("12.25,10"));
+    QVERIFY(panel.compute());
+    QTableView& table = panel.results();
+
+    // ZH by its kind and chainage, at the route's own ZH.
+    const QString zhName = QStringLiteral("ZH ") + QString::fromStdString(tav::kilometreText(curve.KZH));
+    const int zh = rowNamed(table, zhName);
+    QVERIFY2(zh >= 0, qPrintable(zhName));
+    QCOMPARE(cellOf(table, zh, QStringLiteral("X坐标")).toDouble(), std::round(curve.ZH.x * 1000) / 1000);
+    QCOMPARE(cellOf(table, zh, QStringLiteral("Y坐标")).toDouble(), std::round(curve.ZH.y * 1000) / 1000);
+    QCOMPARE(cellOf(table, zh, QStringLiteral("线元")), QStringLiteral("缓和曲线"));
+    QCOMPARE(cellOf(table, zh, QStringLiteral("交点")), QStringLiteral("JD1"));
+    // Whole multiples of 20 m, nothing between.
+    QVERIFY(rowNamed(table, QStringLiteral("K3+000")) >= 0);
+    QVERIFY(rowNamed(table, QStringLiteral("K3+020")) >= 0);
+    QCOMPARE(rowNamed(table, QStringLiteral("K3+010")), -1);
+    // Side stakes square to the tangent at their distances.
+    const int k3 = rowNamed(table, QStringLiteral("K3+000"));
+    const double x = cellOf(table, k3, QStringLiteral("X坐标")).toDouble();
+    const double y = cellOf(table, k3, QStringLiteral("Y坐标")).toDouble();
+    const double left = std::hypot(cellOf(table, k3, QStringLiteral("左边桩X")).toDouble() - x,
+                                   cellOf(table, k3, QStringLiteral("左边桩Y")).toDouble() - y);
+    const double right = std::hypot(cellOf(table, k3, QStringLiteral("右边桩X")).toDouble() - x,
+                                    cellOf(table, k3, QStringLiteral("右边桩Y")).toDouble() - y);
+    QVERIFY2(std::abs(left - 12.25) < 0.002 && std::abs(right - 10) < 0.002,
+             qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+
+    // Out as a CASS file: east before north, each stake with its side stakes.
+    const QString path = dir_.filePath(QStringLiteral("stakes.dat"));
+    tav::route_window::RouteWindowDialogs dialogs;
+    dialogs.askPointFileName = [&](QWidget&, const QString&, const QString&) { return path; };
+    route.setDialogs(dialogs);
+    panel.exportPoints();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3 * table.model()->rowCount());
+    bool found = false;
+    for (const QString& line : lines) {
+        const QStringList cells = line.split(QLatin1Char(','));
+        if (cells.value(0) == QStringLiteral("K3+000")) {
+            found = true;
+            QCOMPARE(cells.value(2).toDouble(), y);
+            QCOMPARE(cells.value(3).toDouble(), x);
+        }
+    }
+    QVERIFY(found);
+}
+
+void RouteWindowTest::typedChainagesAcrossALongChainNameTheirProblem()
+{
+    RouteWindow& route = openRoute();
+    route.jdGrid().writeBlock(0, 0, exampleCells(), QStringLiteral("粘贴"));
+    route.equationGrid().writeBlock(0, 0, {QStringList{QStringLiteral("K3+100"), QStringLiteral("K3+090")}},
+                                    QStringLiteral("粘贴"));
+    QVERIFY(settled(route));
+    QVERIFY(route.shown()->computed);
+    StakePanel& panel = route.stakePanel();
+    QLineEdit* from = panel.findChild<QLineEdit*>(QStringLiteral("stakeFrom"));
+    QLineEdit* to = panel.findChild<QLineEdit*>(QStringLiteral("stakeTo"));
+
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;  // empty: computes
+    };
+    const Case cases[] = {
+        {"K3+095", "K3+200", "起点桩号：K3+095.000 因长链在路线上出现 2 次，请写 K3+095.000(1) 或 K3+095.000(2) 指明哪一处"},
+        {"K3+095(2)", "K3+200", ""},
+        {"K3+095(3)", "K3+200", "起点桩号：K3+095.000 没有第 3 次出现"},
+        {"K2+000", "K3+200", "起点桩号：K2+000.000 不在路线上（在起点之前或终点之后）"},
+        {"K3+O95", "K3+200", "起点桩号：“K3+O95” 不是桩号（写 K3+628.633 或 3628.633）"},
+        {"K3+000", "K9+000", "终点桩号：K9+000.000 不在路线上（在起点之前或终点之后）"},
+    };
+    for (const Case& c : cases) {
+        from->setText(QString::fromUtf8(c.from));
+        to->setText(QString::fromUtf8(c.to));
+        const bool computes = *c.message == 0;
+        if (!computes) window_->boxes().expect(QStringLiteral("路线"), QString::fromUtf8(c.message));
+        const qsizetype before = window_->boxes().seenCount();
+        QCOMPARE(panel.compute(), computes);
+        QCOMPARE(window_->boxes().seenCount(), before + (computes ? 0 : 1));
+    }
+    // From the second occurrence the table starts behind the equation: its
+    // first whole stake is the repeat of K3+100, named as such.
+    from->setText(QStringLiteral("K3+095(2)"));
+    to->setText(QStringLiteral("K3+200"));
+    QVERIFY(panel.compute());
+    QCOMPARE(panel.results().model()->index(0, 0).data().toString(), QStringLiteral("K3+100(2)"));
+}
+
+void RouteWindowTest::forwardAndReverseComeBackToTheSameChainageAndOffset()
+{
+    RouteWindow& route = openRoute();
+    route.jdGrid().writeBlock(0, 0, exampleCells(), QStringLiteral("粘贴"));
+    QVERIFY(settled(route));
+    const tav::route::JdCurve& curve = route.shown()->route.curves.at(1);
+    auto& forward = route.forwardPanel();
+    // On the first straight, each spiral, the arc, and a point right of ZH.
+    const QStringList typed{QStringLiteral("K3+000,-12.5"), QStringLiteral("K3+300,7.25"), QStringLiteral("K3+620,0"),
+                            QStringLiteral("K3+950,-3.125"), QString::fromStdString(tav::kilometreText(curve.KZH)) +
+                                                                 QStringLiteral(",0")};
+    forward.findChild<QPlainTextEdit*>(QStringLiteral("forwardInput"))->setPlainText(typed.join(QLatin1Char('\n')));
+    QVERIFY(forward.compute());
+    QTableView& points = forward.results();
+    QCOMPARE(points.model()->rowCount(), typed.size());
+    QCOMPARE(cellOf(points, 1, QStringLiteral("线元")), QStringLiteral("缓和曲线"));
+    QCOMPARE(cellOf(points, 2, QStringLiteral("线元")), QStringLiteral("圆曲线"));
+    // ZH typed to the millimetre lies within half a millimetre of the route's.
+    QVERIFY(std::abs(cellOf(points, 4, QStringLiteral("X坐标")).toDouble() - curve.ZH.x) < 0.0006);
+    QVERIFY(std::abs(cellOf(points, 4, QStringLiteral("Y坐标")).toDouble() - curve.ZH.y) < 0.0006);
+
+    QString back;
+    for (int r = 0; r < points.model()->rowCount(); ++r)
+        back += QStringLiteral("P%1,%2,%3\n").arg(r).arg(cellOf(points, r, QStringLiteral("X坐标")),
+                                                       cellOf(points, r, QStringLiteral("Y坐标")));
+    // And a point 30 m before BP on the first straight's line.
+    const ExampleRoute r = exampleRoute();
+    const double d = std::hypot(r.jdX - r.bpX, r.jdY - r.bpY);
+    back += QStringLiteral("OUT,%1,%2\n").arg(r.bpX - 30 * (r.jdX - r.bpX) / d, 0, 'f', 4)
+                .arg(r.bpY - 30 * (r.jdY - r.bpY) / d, 0, 'f', 4);
+    auto& reverse = route.reversePanel();
+    reverse.findChild<QPlainTextEdit*>(QStringLiteral("reverseInput"))->setPlainText(back);
+    QVERIFY(reverse.compute());
+    QTableView& found = reverse.results();
+    QCOMPARE(found.model()->rowCount(), typed.size() + 1);
+    for (int i = 0; i < typed.size(); ++i) {
+        QCOMPARE(cellOf(found, i, QStringLiteral("点名")), QStringLiteral("P%1").arg(i));
+        QCOMPARE(cellOf(found, i, QStringLiteral("桩号")), cellOf(points, i, QStringLiteral("桩号")));
+        QCOMPARE(cellOf(found, i, QStringLiteral("偏距")).toDouble(), cellOf(points, i, QStringLiteral("偏距")).toDouble());
+        QCOMPARE(cellOf(found, i, QStringLiteral("线元")), cellOf(points, i, QStringLiteral("线元")));
+    }
+    QCOMPARE(cellOf(found, 0, QStringLiteral("左右")), QStringLiteral("左"));
+    QCOMPARE(cellOf(found, 1, QStringLiteral("左右")), QStringLiteral("右"));
+    QCOMPARE(cellOf(found, static_cast<int>(typed.size()), QStringLiteral("说明")), QStringLiteral("在路线外：起点之前 30.000 m"));
+    QVERIFY(cellOf(found, static_cast<int>(typed.size()), QStringLiteral("桩号")).isEmpty());
+}
+
+void RouteWindowTest::reverseReadsAPointFileKeepingTheNames()
+{
+    RouteWindow& route = openRoute();
+    route.jdGrid().writeBlock(0, 0, exampleCells(), QStringLiteral("粘贴"));
+    QVERIFY(settled(route));
+    const tav::route::JdCurve& curve = route.shown()->route.curves.at(1);
+    // CASS: name, code, east, north, height.
+    const QString path = dir_.filePath(QStringLiteral("measured.dat"));
+    writeFile(path, QStringLiteral("桥台1,,%1,%2,35.2\r\nHY点,,%3,%4,\r\n")
+                        .arg(curve.ZH.y, 0, 'f', 6)
+                        .arg(curve.ZH.x, 0, 'f', 6)
+                        .arg(curve.HY.y, 0, 'f', 6)
+                        .arg(curve.HY.x, 0, 'f', 6)
+                        .toUtf8());
+    auto& reverse = route.reversePanel();
+    QVERIFY(reverse.openPointFile(path));
+    QVERIFY(reverse.compute());
+    QTableView& found = reverse.results();
+    QCOMPARE(found.model()->rowCount(), 2);
+    QCOMPARE(cellOf(found, 0, QStringLiteral("点名")), QStringLiteral("桥台1"));
+    QCOMPARE(cellOf(found, 1, QStringLiteral("点名")), QStringLiteral("HY点"));
+    QCOMPARE(cellOf(found, 0, QStringLiteral("桩号")),
+             tav::route_window::fourDecimalChainage(tav::route::displayedChainage(route.shown()->stations, curve.KZH)));
+    QCOMPARE(cellOf(found, 1, QStringLiteral("桩号")),
+             tav::route_window::fourDecimalChainage(tav::route::displayedChainage(route.shown()->stations, curve.KHY)));
+    QVERIFY(std::abs(cellOf(found, 1, QStringLiteral("偏距")).toDouble()) < 0.0002);
+
+    // A file that is not a point file says so, naming its line.
+    const QString spoiled = dir_.filePath(QStringLiteral("spoiled.csv"));
+    writeFile(spoiled, "P1,4041000.1,abc\r\n");
+    window_->boxes().expect(QStringLiteral("路线"), QDir::toNativeSeparators(spoiled) + QStringLiteral("：\n") +
+                                                        QString::fromStdString(tav::route::pointFileProblemText(
+                                                            tav::route::readPointFile(QFile::encodeName(spoiled).toStdString(),
+                                                                                      tav::route::PointFileFormat::Csv)
+                                                                .problems.at(0))));
+    QVERIFY(!reverse.openPointFile(spoiled));
 }
 
 void RouteWindowTest::sentJdGivesTheRoutesMainPointsOnCalculate()

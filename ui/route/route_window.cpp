@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
@@ -43,6 +44,7 @@
 #include "grid_clipboard.h"
 #include "jd_table_file.h"
 #include "report_text_edit.h"
+#include "route_panels.h"
 #include "route_plan_link.h"
 #include "send_to_main_window.h"
 
@@ -135,6 +137,13 @@ RouteWindowDialogs defaultDialogs()
     dialogs.askPdfFileName = [](QWidget& parent, const QString& suggested) {
         return askFile(parent, QStringLiteral("导出直曲表为 PDF"), suggested, QStringLiteral("PDF 文件 (*.pdf)"),
                        QStringLiteral("pdf"));
+    };
+    dialogs.askPointFileName = [](QWidget& parent, const QString& suggested, const QString& filters) {
+        return askFile(parent, QStringLiteral("导出逐桩坐标"), suggested, filters, QStringLiteral("csv"));
+    };
+    dialogs.askPointFileToOpen = [](QWidget& parent) {
+        return QFileDialog::getOpenFileName(&parent, QStringLiteral("打开点文件"), QDir::homePath(),
+                                            QStringLiteral("点文件 (*.dat *.csv *.txt);;所有文件 (*)"));
     };
     return dialogs;
 }
@@ -235,6 +244,7 @@ RouteWindow::RouteWindow(Form1& form, QWidget* parent)
     computation_ = new RouteComputation(this);
     buildGrids();
     buildActions();
+    connectPanelDialogs();
 
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName(QStringLiteral("routeStatus"));
@@ -254,7 +264,10 @@ void RouteWindow::setDialogs(RouteWindowDialogs dialogs)
     if (!dialogs.askSaveFileName) dialogs.askSaveFileName = fallback.askSaveFileName;
     if (!dialogs.askCsvFileName) dialogs.askCsvFileName = fallback.askCsvFileName;
     if (!dialogs.askPdfFileName) dialogs.askPdfFileName = fallback.askPdfFileName;
+    if (!dialogs.askPointFileName) dialogs.askPointFileName = fallback.askPointFileName;
+    if (!dialogs.askPointFileToOpen) dialogs.askPointFileToOpen = fallback.askPointFileToOpen;
     dialogs_ = std::move(dialogs);
+    connectPanelDialogs();
 }
 
 void RouteWindow::buildGrids()
@@ -326,11 +339,18 @@ void RouteWindow::buildGrids()
     top->setStretchFactor(0, 3);
     top->setStretchFactor(1, 2);
 
-    auto* bottom = new QWidget(this);
-    auto* bottomLayout = new QVBoxLayout(bottom);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
-    bottomLayout->addWidget(new QLabel(QStringLiteral("直曲表"), bottom));
-    bottomLayout->addWidget(curveView_);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("routeResults"));
+    tabs_->addTab(curveView_, QStringLiteral("直曲表"));
+    stakePanel_ = new StakePanel(tabs_);
+    forwardPanel_ = new ForwardPanel(tabs_);
+    reversePanel_ = new ReversePanel(tabs_);
+    tabs_->addTab(stakePanel_, QStringLiteral("逐桩坐标"));
+    tabs_->addTab(forwardPanel_, QStringLiteral("正算"));
+    tabs_->addTab(reversePanel_, QStringLiteral("反算"));
+    for (RoutePanel* panel : std::initializer_list<RoutePanel*>{stakePanel_, forwardPanel_, reversePanel_})
+        connect(panel, &RoutePanel::failed, this, &RouteWindow::reportFailure);
+    QWidget* bottom = tabs_;
 
     auto* whole = new QSplitter(Qt::Vertical, this);
     whole->addWidget(top);
@@ -424,6 +444,12 @@ void RouteWindow::buildActions()
     curveView_->addActions({copyTable, csv, print, pdf, send});
 }
 
+void RouteWindow::connectPanelDialogs()
+{
+    stakePanel_->setAskFileName(dialogs_.askPointFileName);
+    reversePanel_->setAskOpenFileName(dialogs_.askPointFileToOpen);
+}
+
 std::vector<JdGridRow> RouteWindow::jdRows() const { return rowsOf<JdGridRow>(*jdModel_); }
 std::vector<EquationGridRow> RouteWindow::equationRows() const { return rowsOf<EquationGridRow>(*equationModel_); }
 
@@ -436,6 +462,8 @@ void RouteWindow::gridChanged()
 void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& computed)
 {
     shown_ = computed;
+    for (RoutePanel* panel : std::initializer_list<RoutePanel*>{stakePanel_, forwardPanel_, reversePanel_})
+        panel->setRoute(computed);
     showProblems(*computed);
 
     const CurveTable table = curveTable(*computed);

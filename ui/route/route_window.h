@@ -29,12 +29,17 @@ class QMenu;
 class QTableView;
 class QUndoStack;
 class QStandardItemModel;
+class QTabWidget;
 
 namespace tav {
 class Form1;
 }
 
 namespace tav::route_window {
+
+class ForwardPanel;
+class ReversePanel;
+class StakePanel;
 
 enum class UnsavedAnswer { Save, Discard, Cancel };
 
@@ -43,6 +48,10 @@ struct RouteWindowDialogs {
     std::function<QString(QWidget& parent, const QString& suggested)> askSaveFileName;
     std::function<QString(QWidget& parent, const QString& suggested)> askCsvFileName;
     std::function<QString(QWidget& parent, const QString& suggested)> askPdfFileName;
+    // The stake table's point file (the filter picks the format) and a point
+    // file to read for 反算.
+    std::function<QString(QWidget& parent, const QString& suggested, const QString& filters)> askPointFileName;
+    std::function<QString(QWidget& parent)> askPointFileToOpen;
 };
 
 // The question's title and text when the window closes with changes.
@@ -73,6 +82,10 @@ public:
     [[nodiscard]] QListWidget& problemList() const { return *problems_; }
     [[nodiscard]] QTableView& curveTableView() const { return *curveView_; }
     [[nodiscard]] QUndoStack& undoStack() const { return *undo_; }
+    [[nodiscard]] StakePanel& stakePanel() const { return *stakePanel_; }
+    [[nodiscard]] ForwardPanel& forwardPanel() const { return *forwardPanel_; }
+    [[nodiscard]] ReversePanel& reversePanel() const { return *reversePanel_; }
+    [[nodiscard]] QTabWidget& resultTabs() const { return *tabs_; }
     [[nodiscard]] RouteComputation& computation() const { return *computation_; }
     // The last computation shown; null before the first.
     [[nodiscard]] const std::shared_ptr<const ComputedRoute>& shown() const { return shown_; }
@@ -111,6 +124,7 @@ protected:
 private:
     void buildGrids();
     void buildActions();
+    void connectPanelDialogs();
     void gridChanged();
     void showComputed(const std::shared_ptr<const ComputedRoute>& computed);
     void showProblems(const ComputedRoute& computed);
@@ -136,6 +150,10 @@ private:
     QTableView* curveView_ = nullptr;
     QStandardItemModel* curveModel_ = nullptr;
     QLabel* statusLine_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    StakePanel* stakePanel_ = nullptr;
+    ForwardPanel* forwardPanel_ = nullptr;
+    ReversePanel* reversePanel_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     RouteComputation* computation_ = nullptr;
     std::shared_ptr<const ComputedRoute> shown_;
