@@ -791,3 +791,29 @@ INSTANTIATE_TEST_SUITE_P(Files, RouteBadFiles, ::testing::ValuesIn(badRouteFileC
 
 }  // namespace
 }  // namespace tav::route
+
+namespace tav::route {
+namespace {
+
+// One golden file for each of the two answer tables, on points along the
+// whole fixture road: its straights, spirals and arcs, both sides, both
+// occurrences of the 长链, either side of the 短链, beyond both ends. Points
+// on the first straight, beyond the ends and at the 长链 are the hand-worked
+// figures of the tests above; the golden files keep every other cell.
+TEST(RouteGolden, PointAndStationTablesAsWritten)
+{
+    const std::string golden = TAVRELOV_ROUTE_GOLDEN;
+    const RouteCommandOutput point =
+        run({"point", kRoad, "K10+000", "K10+100,5", "K10+490(1)", "K10+490(2),-3", "K10+700,2.5", "K10+900",
+             "K11+100,-7", "K11+250", "K11+700,4", "K12+000", "K12+300,-1", "K12+599.5", "K12+650", "K13+131.292"});
+    ASSERT_EQ(point.exitCode, 0) << point.err;
+    EXPECT_EQ(point.out, readText(golden + "/route_point.csv"));
+    const RouteCommandOutput station =
+        run({"station", kRoad, "10077,20064", "9990,19990", "10600,20500", "10800,20700", "11000,21000", "11200,21500",
+             "11700,21800", "12300,22100", "10392,20294"});
+    ASSERT_EQ(station.exitCode, 0) << station.err;
+    EXPECT_EQ(station.out, readText(golden + "/route_station.csv"));
+}
+
+}  // namespace
+}  // namespace tav::route
