@@ -160,6 +160,7 @@ private slots:
     void fileOpensSavesAndReadsBackTheSame();
     void closingWithChangesAsks_data();
     void closingWithChangesAsks();
+    void closingTheMainWindowAsksForTheRoutesChanges();
     void droppedFileOpens();
     void curveTableGoesToTheClipboardCsvAndPdf();
     void stakeTableHasTheMainPointsStakesAndSideStakes();
@@ -402,6 +403,24 @@ void RouteWindowTest::closingWithChangesAsks()
     const tav::route::JdTableReading back = tav::route::readJdTableFile(QFile::encodeName(path).toStdString());
     QCOMPARE(back.table.rows.at(1).ls1, std::optional<double>(written ? 150 : 180));
     QCOMPARE(route.isModified(), !written);
+}
+
+void RouteWindowTest::closingTheMainWindowAsksForTheRoutesChanges()
+{
+    RouteWindow& route = openRoute();
+    route.jdGrid().writeBlock(0, 0, exampleCells(), QStringLiteral("粘贴"));
+    const QString title = QString::fromUtf8(tav::route_window::kUnsavedTitle);
+    const QString text = QString::fromUtf8(tav::route_window::kUnsavedText);
+    window_->boxes().expect(title, text, QMessageBox::Cancel);
+    window_->form().close();
+    QTRY_COMPARE(window_->boxes().seenCount(), 1);
+    QVERIFY(window_->form().isVisible());
+    QVERIFY(route.isModified());
+
+    window_->boxes().expect(title, text, QMessageBox::Discard);
+    window_->form().close();
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);
+    QVERIFY(!window_->form().isVisible());
 }
 
 void RouteWindowTest::droppedFileOpens()

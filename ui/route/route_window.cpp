@@ -939,8 +939,37 @@ void RouteWindow::fillRecentMenu()
 
 void RouteWindow::reportFailure(const QString& text) { QMessageBox::warning(this, kWindowTitle, text); }
 
+namespace {
+
+// The main window's close goes past the route window first: the program
+// ends with the main window, and unsaved changes of the route are asked
+// about before anything is lost.
+class CloseGuard final : public QObject {
+public:
+    explicit CloseGuard(Form1& form) : QObject(&form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &form_ && event->type() == QEvent::Close) {
+            auto* window = form_.findChild<RouteWindow*>(QStringLiteral("routeWindow"), Qt::FindDirectChildrenOnly);
+            if (window != nullptr && !window->settleChanges()) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Form1& form_;
+};
+
+}  // namespace
+
 void attachRouteWindow(Form1& form)
 {
+    form.installEventFilter(new CloseGuard(form));
     auto* action = new QAction(QStringLiteral("路线…"), &form);
     action->setObjectName(QStringLiteral("routeWindowAction"));
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));

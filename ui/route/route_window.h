@@ -74,6 +74,9 @@ public:
     bool saveAs();
 
     [[nodiscard]] bool isModified() const;
+    // Asks about unsaved changes (保存 / 不保存 / 取消); true when the window
+    // may go: nothing to save, saved, or not to be saved.
+    [[nodiscard]] bool settleChanges();
     [[nodiscard]] const QString& filePath() const { return filePath_; }
     [[nodiscard]] CellGridModel& jdGrid() const { return *jdModel_; }
     [[nodiscard]] CellGridModel& equationGrid() const { return *equationModel_; }
@@ -132,7 +135,6 @@ private:
     void rememberRecentFile(const QString& path);
     void fillRecentMenu();
     [[nodiscard]] bool writeFile(const QString& path);
-    [[nodiscard]] bool settleChanges();
     [[nodiscard]] QTableView& focusedGrid() const;
     [[nodiscard]] CellGridModel& modelOf(const QTableView& view) const;
     [[nodiscard]] std::vector<JdGridRow> jdRows() const;
