@@ -924,7 +924,13 @@ struct Builder {
         }
         const double radians = value * units.radiansPerDirection;
         double resolution = 0.5 * std::pow(10.0, -stated->decimals) * units.radiansPerDirection;
-        if (units.packedDms) resolution *= 36.0;  // the last digit counts seconds, not decimal degrees
+        if (units.packedDms) {
+            // The first two decimals count minutes, the next two seconds,
+            // the rest parts of a second.
+            const int d = stated->decimals;
+            resolution = d <= 2 ? 0.5 * std::pow(10.0, 2 - d) * 60.0 * kOneSecond
+                                : 0.5 * std::pow(10.0, 4 - d) * kOneSecond;
+        }
         const double tolerance = std::max(kOneSecond, resolution) * (1.0 + 1e-9);
         const double counterClockwise = std::abs(signedAngle(-radians - azimuth));
         const double clockwise = std::abs(signedAngle(radians - azimuth));

@@ -482,6 +482,50 @@ TEST(LandXmlProblems, WhatIsWrongInAnAlignmentIsNamedByElementAndStation)
     }
 }
 
+// A stated direction is a check, read in the file's direction unit and
+// counted either way from north; it is reported when it differs by more
+// than a second, or than half the last digit it is written to.
+TEST(LandXmlProblems, ADirectionIsComparedInItsUnitToThePrecisionItIsWrittenTo)
+{
+    const struct {
+        const char* unit;
+        const char* dir;
+        bool reported;
+        const char* why;
+    } cases[] = {
+        {"decimal degrees", "330.00", false, "counter-clockwise from north, as the schema counts"},
+        {"decimal degrees", "30.00", false, "clockwise from north, as many programs write"},
+        {"decimal degrees", "330.01", true, "36″ off, written to 36″"},
+        {"decimal degrees", "330.004", true, "14.4″ off, written to 3.6″"},
+        {"decimal degrees", "330.0002", false, "0.7″ off"},
+        {"decimal dd.mm.ss", "330.0000", false, "whole seconds"},
+        {"decimal dd.mm.ss", "329.5958", true, "2″ off, written to the second"},
+        {"decimal dd.mm.ss", "330.00", false, "written to the minute"},
+        {"decimal dd.mm.ss", "330.01", true, "a minute off"},
+        {"grads", "366.6667", false, "grads, to 0.16″"},
+        {"grads", "33.3333", false, "grads, clockwise"},
+        {"grads", "366.6700", true, "10.8″ off"},
+        {"radians", "5.759586531581", false, "radians, 330°"},
+        {"radians", "5.759596", true, "2″ off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " " + c.dir + ": " + c.why);
+        const std::string xml =
+            std::string("<LandXML version=\"1.2\"><Units><Metric linearUnit=\"meter\" directionUnit=\"") + c.unit +
+            "\"/></Units><Alignments><Alignment name=\"D\" length=\"1000\" staStart=\"0\"><CoordGeom>"
+            "<Line dir=\"" + c.dir + "\"><Start>0 0</Start><End>866.0254037844 500.0000000000</End></Line>"
+            "</CoordGeom></Alignment></Alignments></LandXML>";
+        const LandXmlContents contents = readOk(xml);
+        const std::vector<RouteProblem>& problems = contents.alignments.front().problems;
+        EXPECT_EQ(!problems.empty(), c.reported) << problemsText(problems);
+        if (!problems.empty()) {
+            EXPECT_EQ(problems.front().kind, ProblemKind::DirectionDiffers);
+            EXPECT_EQ(problems.front().severity, Severity::Warning);
+            EXPECT_NEAR(problems.front().computed, 30.0, 1e-9);
+        }
+    }
+}
+
 TEST(LandXmlProblems, StationEquationsTheRouteCannotUseAreErrorsNamingTheirLine)
 {
     const Alignment road = chainOf("E", {0, 0}, 0.0, 0.0, {{ElementKind::Line, 300, 0, 0, 0}});
