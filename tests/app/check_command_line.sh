@@ -52,6 +52,30 @@ expect 2 stderr "缺少路线命令" route
 expect 2 stderr "需要 --interval" route stakes "$files/road.csv"
 expect 2 stderr "no_such_file.csv" route table "$files/no_such_file.csv"
 
+# route landxml writes a file the published LandXML 1.2 schema takes; where
+# the schema (../shared/landxml beside the clone) or xmllint is absent, one
+# line says so.
+schema=$(dirname "$0")/../../../shared/landxml/LandXML-1.2.xsd
+xml=$(mktemp --suffix=.xml)
+if env -u DISPLAY -u WAYLAND_DISPLAY "$program" route landxml "$files/road.csv" -o "$xml" >"$out" 2>"$err"; then
+  if [ -f "$schema" ] && command -v xmllint >/dev/null; then
+    if xmllint --noout --schema "$schema" "$xml" 2>"$err"; then
+      echo "ok: tavrelov route landxml writes a file the LandXML 1.2 schema takes"
+    else
+      echo "FAIL: the file of tavrelov route landxml does not validate:"
+      cat "$err"
+      failures=$((failures + 1))
+    fi
+  else
+    echo "skipped: no LandXML 1.2 schema at $schema or no xmllint"
+  fi
+else
+  echo "FAIL: tavrelov route landxml exited $?:"
+  cat "$err"
+  failures=$((failures + 1))
+fi
+rm -f "$xml"
+
 # What a Chinese spreadsheet saves: the JD table and a point file in
 # GB18030; the answers come out in UTF-8.
 gb=$(mktemp -d)
