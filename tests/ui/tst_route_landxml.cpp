@@ -1,0 +1,234 @@
+// The route window's LandXML parts: the 线元表 of a road read as elements,
+// the choice among a file's alignments, a file that is no alignment, and
+// the road written out through the atomic writer (导出失败 naming the path
+// when it cannot be) and read back the same.
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "alignment_chooser.h"
+#include "element_geometry.h"
+#include "element_table.h"
+#include "jd_route.h"
+#include "landxml_write.h"
+#include "route_landxml.h"
+#include "stationing.h"
+
+using namespace tav;
+using namespace tav::route_window;
+
+namespace {
+
+route::JdRow jd(const char* name, double x, double y, double radius = 0, double ls1 = 0, double ls2 = 0)
+{
+    route::JdRow row;
+    row.name = name;
+    row.point = {x, y};
+    row.radius = radius;
+    if (ls1 > 0) row.ls1 = ls1;
+    if (ls2 > 0) row.ls2 = ls2;
+    return row;
+}
+
+// BP at K1+000 heading north-east (45°), JD1 turning left on R 600 with
+// spirals of 100 and 80 m, JD2 turning right on a plain arc of R 400, EP.
+route::JdRoute road()
+{
+    route::JdTable table;
+    table.rows = {jd("BP", 3000000, 500000), jd("JD1", 3000800, 500800, 600, 100, 80),
+                  jd("JD2", 3001800, 501300, 400), jd("EP", 3002600, 502400)};
+    table.rows.front().chainage = 1000.0;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) table.rows[i].sourceRow = static_cast<int>(i) + 2;
+    return route::computeJdRoute(table);
+}
+
+// The road's LandXML with its alignment twice, named A1 and B2.
+QByteArray twoAlignments(const route::Alignment& alignment)
+{
+    route::Alignment named = alignment;
+    named.name = "A1";
+    QByteArray text = QByteArray::fromStdString(route::landXmlText(named, {}));
+    const qsizetype from = text.indexOf("<Alignment ");
+    const qsizetype to = text.indexOf("</Alignment>") + qsizetype(sizeof("</Alignment>") - 1);
+    QByteArray second = text.mid(from, to - from);
+    second.replace("name=\"A1\"", "name=\"B2\"");
+    text.insert(to, "\n" + second);
+    return text;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+class RouteLandXmlTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void elementTableNamesEachElement();
+    void severalAlignmentsAskWhichOneAndACancelOpensNone();
+    void aFileThatIsNoAlignmentSaysWhy();
+    void exportReadsBackTheSameRoad();
+    void aFailedExportNamesThePath();
+    void chooserOffersTheNamesInFileOrder();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void RouteLandXmlTest::elementTableNamesEachElement()
+{
+    const route::JdRoute computed = road();
+    QVERIFY(!route::hasErrors(computed.problems));
+    const route::Alignment& alignment = computed.alignment;
+    const route::StationMap map = route::stationMap(alignment);
+    const auto rows = elementTableRows(alignment, map);
+    QCOMPARE(rows.size(), alignment.elements.size());
+    // straight, spiral, arc, spiral, straight, arc, straight.
+    QCOMPARE(rows.size(), std::size_t{7});
+    const char* kinds[] = {"直线", "缓和曲线", "圆曲线", "缓和曲线", "直线", "圆曲线", "直线"};
+    const char* startRadii[] = {"∞", "∞", "600.000", "600.000", "∞", "400.000", "∞"};
+    const char* endRadii[] = {"∞", "600.000", "600.000", "∞", "∞", "400.000", "∞"};
+    const char* turns[] = {"", "左", "左", "左", "", "右", ""};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(QString::fromStdString(rows[i][0]), QString::number(i + 1));
+        QCOMPARE(QString::fromStdString(rows[i][1]), QString::fromUtf8(kinds[i]));
+        QCOMPARE(QString::fromStdString(rows[i][4]), QString::fromUtf8(startRadii[i]));
+        QCOMPARE(QString::fromStdString(rows[i][5]), QString::fromUtf8(endRadii[i]));
+        QCOMPARE(QString::fromStdString(rows[i][6]), QString::fromUtf8(turns[i]));
+    }
+    // The first straight: from BP at K1+000, north-east.
+    QCOMPARE(QString::fromStdString(rows[0][2]), QStringLiteral("K1+000.000"));
+    QCOMPARE(QString::fromStdString(rows[0][7]), QStringLiteral("3000000.000"));
+    QCOMPARE(QString::fromStdString(rows[0][8]), QStringLiteral("500000.000"));
+    QCOMPARE(QString::fromStdString(rows[0][9]), QStringLiteral("45°00′00.0″"));
+    // The first straight's length runs from BP to ZH: its T1 short of JD1.
+    const double leg = std::hypot(800.0, 800.0);
+    QCOMPARE(QString::fromStdString(rows[0][3]), QString::number(leg - computed.curves[1].T1, 'f', 3));
+    // The last straight heads from JD2 to EP.
+    const double lastAzimuth = std::atan2(1100.0, 800.0) * 180 / 3.14159265358979323846;
+    const double degrees = std::floor(lastAzimuth);
+    const double minutes = std::floor((lastAzimuth - degrees) * 60);
+    QVERIFY(QString::fromStdString(rows[6][9]).startsWith(QStringLiteral("%1°%2′").arg(degrees).arg(minutes, 2, 'f', 0, QLatin1Char('0'))));
+
+    ElementTable table;
+    table.showAlignment(alignment, map);
+    QCOMPARE(table.model()->rowCount(), 7);
+    QCOMPARE(table.cellText(2, 1), QStringLiteral("圆曲线"));
+    QCOMPARE(table.model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral("起点方位角"));
+}
+
+void RouteLandXmlTest::severalAlignmentsAskWhichOneAndACancelOpensNone()
+{
+    const route::JdRoute computed = road();
+    const QString path = dir_.filePath(QStringLiteral("两条路线.xml"));
+    writeFile(path, twoAlignments(computed.alignment));
+    QVERIFY(isLandXmlFile(path));
+
+    QStringList offered;
+    const LandXmlOpening opened = openLandXml(path, [&](const QStringList& names) {
+        offered = names;
+        return std::optional<QString>(QStringLiteral("B2"));
+    });
+    QCOMPARE(offered, (QStringList{QStringLiteral("A1"), QStringLiteral("B2")}));
+    QVERIFY2(opened.failure.isEmpty(), qPrintable(opened.failure));
+    QVERIFY(opened.route != nullptr);
+    QCOMPARE(opened.alignmentName, QStringLiteral("B2"));
+    QVERIFY(opened.route->computed);
+    QCOMPARE(opened.route->route.alignment.elements.size(), computed.alignment.elements.size());
+
+    const LandXmlOpening cancelled = openLandXml(path, [](const QStringList&) { return std::optional<QString>(); });
+    QVERIFY(cancelled.cancelled);
+    QVERIFY(cancelled.route == nullptr);
+    QVERIFY(cancelled.failure.isEmpty());
+
+    // One alignment: no question asked.
+    route::Alignment one = computed.alignment;
+    one.name = "A1";
+    const QString single = dir_.filePath(QStringLiteral("一条.xml"));
+    writeFile(single, QByteArray::fromStdString(route::landXmlText(one, {})));
+    bool asked = false;
+    const LandXmlOpening direct = openLandXml(single, [&](const QStringList&) {
+        asked = true;
+        return std::optional<QString>();
+    });
+    QVERIFY(!asked);
+    QVERIFY(direct.route != nullptr);
+}
+
+void RouteLandXmlTest::aFileThatIsNoAlignmentSaysWhy()
+{
+    const QString path = dir_.filePath(QStringLiteral("坏文件.xml"));
+    writeFile(path, "<LandXML><Alignments><Alignment name=\"x\"");
+    const LandXmlOpening opened = openLandXml(path, [](const QStringList&) { return std::optional<QString>(); });
+    QVERIFY(opened.route == nullptr);
+    QVERIFY(!opened.cancelled);
+    QVERIFY2(opened.failure.contains(QStringLiteral("坏文件.xml")), qPrintable(opened.failure));
+}
+
+void RouteLandXmlTest::exportReadsBackTheSameRoad()
+{
+    const route::JdRoute computed = road();
+    QWidget parent;
+    const QString path = dir_.filePath(QStringLiteral("导出.xml"));
+    QVERIFY(exportLandXml(parent, computed.alignment, path));
+    const LandXmlOpening opened = openLandXml(path, [](const QStringList&) { return std::optional<QString>(); });
+    QVERIFY2(opened.route != nullptr, qPrintable(opened.failure));
+    const auto& back = opened.route->route.alignment.elements;
+    QCOMPARE(back.size(), computed.alignment.elements.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        const route::Pose a = route::endPose(back[i]);
+        const route::Pose b = route::endPose(computed.alignment.elements[i]);
+        QVERIFY(std::hypot(a.point.x - b.point.x, a.point.y - b.point.y) < 1e-4);
+        QCOMPARE(back[i].kind, computed.alignment.elements[i].kind);
+    }
+}
+
+void RouteLandXmlTest::aFailedExportNamesThePath()
+{
+    const route::JdRoute computed = road();
+    QWidget parent;
+    const QString path = dir_.filePath(QStringLiteral("没有这个文件夹/导出.xml"));
+    QString title;
+    QString text;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    poll.start(10);
+    QVERIFY(!exportLandXml(parent, computed.alignment, path));
+    QCOMPARE(title, QStringLiteral("导出失败"));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(path)) || text.contains(path), qPrintable(text));
+    QVERIFY(!QFile::exists(path));
+}
+
+void RouteLandXmlTest::chooserOffersTheNamesInFileOrder()
+{
+    AlignmentChooser chooser(QStringLiteral("两条路线.xml"), {QStringLiteral("A1"), QStringLiteral("B2")});
+    QCOMPARE(chooser.list().count(), 2);
+    QCOMPARE(chooser.chosen(), QStringLiteral("A1"));
+    chooser.list().setCurrentRow(1);
+    QCOMPARE(chooser.chosen(), QStringLiteral("B2"));
+}
+
+QTEST_MAIN(RouteLandXmlTest)
+#include "tst_route_landxml.moc"

@@ -1,0 +1,71 @@
+#include "route_landxml.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "atomic_file.h"
+#include "export_actions.h"
+#include "landxml_read.h"
+#include "landxml_write.h"
+#include "print_output.h"
+#include "route_problem.h"
+#include "stationing.h"
+
+namespace tav::route_window {
+
+bool isLandXmlFile(const QString& path) { return QFileInfo(path).suffix().compare(QStringLiteral("xml"), Qt::CaseInsensitive) == 0; }
+
+LandXmlOpening openLandXml(const QString& path, const AlignmentChoice& choose)
+{
+    LandXmlOpening opening;
+    const route::LandXmlRead read = route::readLandXmlFile(QFile::encodeName(path).toStdString());
+    if (!read.contents) {
+        opening.failure = read.failure ? QString::fromStdString(route::landXmlFailureText(*read.failure))
+                                       : QStringLiteral("无法打开 %1").arg(QDir::toNativeSeparators(path));
+        return opening;
+    }
+    const route::LandXmlContents& contents = *read.contents;
+    const route::LandXmlAlignment* chosen = &contents.alignments.front();
+    if (contents.alignments.size() > 1) {
+        QStringList names;
+        for (const std::string& name : route::landXmlAlignmentNames(contents)) names.append(QString::fromStdString(name));
+        const std::optional<QString> name = choose(names);
+        if (!name) {
+            opening.cancelled = true;
+            return opening;
+        }
+        // Names may repeat: the first of the chosen row's name in file order.
+        chosen = route::findLandXmlAlignment(contents, name->toStdString());
+        if (chosen == nullptr) {
+            opening.failure = QStringLiteral("文件“%1”中没有路线“%2”").arg(QFileInfo(path).fileName(), *name);
+            return opening;
+        }
+    }
+    auto computed = std::make_shared<ComputedRoute>();
+    computed->reading.table.name = chosen->name.empty() ? QFileInfo(path).completeBaseName().toStdString() : chosen->name;
+    computed->route.alignment = chosen->alignment;
+    computed->route.problems = chosen->problems;
+    computed->computed = !route::hasErrors(chosen->problems) && !chosen->alignment.elements.empty();
+    if (computed->computed) computed->stations = route::stationMap(chosen->alignment);
+    opening.route = std::move(computed);
+    opening.alignmentName = QString::fromStdString(chosen->name);
+    return opening;
+}
+
+bool exportLandXml(QWidget& parent, const route::Alignment& alignment, const QString& path)
+{
+    try {
+        route::writeLandXmlFile(QFile::encodeName(path).toStdString(), alignment,
+                                route::currentLandXmlStamp(QCoreApplication::applicationVersion().toStdString()));
+    } catch (const WriteFailure& failure) {
+        QMessageBox::warning(&parent, QString::fromUtf8(kWriteFailedTitle), writeFailedText(failure));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tav::route_window

@@ -1,0 +1,44 @@
+#pragma once
+
+// The route window's LandXML: a road read from an alignment of a .xml file
+// (the user choosing among several) as a computed route like any other, and
+// the road written out as LandXML 1.2 through the one atomic writer.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "alignment.h"
+#include "route_computation.h"
+
+class QWidget;
+
+namespace tav::route_window {
+
+// True for a path the route window opens as LandXML (.xml, any case).
+[[nodiscard]] bool isLandXmlFile(const QString& path);
+
+// Which alignment to open among several names; nothing to cancel.
+using AlignmentChoice = std::function<std::optional<QString>(const QStringList& names)>;
+
+struct LandXmlOpening {
+    // The road read, with its alignment's problems (errors leave it not
+    // computed); null when the file could not be read or the choice was
+    // cancelled.
+    std::shared_ptr<ComputedRoute> route;
+    QString alignmentName;
+    QString failure;         // why the file could not be read, naming it; empty otherwise
+    bool cancelled = false;  // the user chose none of several alignments
+};
+
+// Reads `path`; asks `choose` only when the file holds several alignments.
+[[nodiscard]] LandXmlOpening openLandXml(const QString& path, const AlignmentChoice& choose);
+
+// Writes the road to `path` as LandXML 1.2; on failure says 导出失败 with
+// the path and the reason in a message box on `parent` and returns false.
+bool exportLandXml(QWidget& parent, const route::Alignment& alignment, const QString& path);
+
+}  // namespace tav::route_window
