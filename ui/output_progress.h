@@ -39,6 +39,6 @@ private:
 
 // The longest time between two event rounds while output runs; the events
 // are handled at least this often.
-inline constexpr int kEventIntervalMilliseconds = 25;
+inline constexpr int kEventIntervalMilliseconds = 40;
 
 }  // namespace tav
