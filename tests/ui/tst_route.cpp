@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -35,6 +36,7 @@
 #include "number_text.h"
 #include "point_file_read.h"
 #include "route_panels.h"
+#include "table_pages.h"
 #include "route_window.h"
 #include "window_under_test.h"
 
@@ -582,6 +584,38 @@ void RouteWindowTest::stakeTableHasTheMainPointsStakesAndSideStakes()
         }
     }
     QVERIFY(found);
+
+    // On A4 pages, the head row on each.
+    const QString pdfPath = dir_.filePath(QStringLiteral("stakes.pdf"));
+    dialogs.askPointFileName = [&](QWidget&, const QString&, const QString& filters) {
+        return filters.contains(QStringLiteral("*.pdf")) ? pdfPath : QString();
+    };
+    route.setDialogs(dialogs);
+    panel.findChild<QPushButton*>(QStringLiteral("stakePdf"))->click();
+    QFile pdf(pdfPath);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (!pdftotext.isEmpty()) {
+        QProcess reader;
+        reader.start(pdftotext, {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+        QVERIFY(reader.waitForFinished(30000));
+        const QStringList pages =
+            QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY(pages.size() >= 2);
+        for (const QString& page : pages) QVERIFY(page.contains(QStringLiteral("左边桩X")));
+    }
+
+    // A table too long to lay out at once is to be printed in stretches.
+    panel.findChild<QLineEdit*>(QStringLiteral("stakeInterval"))->setText(QStringLiteral("0.05"));
+    QVERIFY(panel.compute());
+    const int rows = table.model()->rowCount();
+    QVERIFY(rows > tav::route_window::kMostPrintedRows);
+    window_->boxes().expect(QStringLiteral("路线"), QStringLiteral("共 %1 行，超过 %2 行：请缩短起止范围或加大桩距后分段导出 PDF。")
+                                                     .arg(rows)
+                                                     .arg(tav::route_window::kMostPrintedRows));
+    panel.findChild<QPushButton*>(QStringLiteral("stakePdf"))->click();
+    QCOMPARE(window_->boxes().seenCount(), 1);
 }
 
 void RouteWindowTest::typedChainagesAcrossALongChainNameTheirProblem()

@@ -16,9 +16,10 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,6 +30,8 @@
 #include "point_file_read.h"
 #include "point_files.h"
 #include "point_table_text.h"
+#include "table_pages.h"
+#include "text_table_model.h"
 #include "route_stake_rows.h"
 #include "route_stakes.h"
 
@@ -152,7 +155,7 @@ QString fourDecimalChainage(const route::Chainage& chainage)
 
 RoutePanel::RoutePanel(QWidget* parent) : QWidget(parent)
 {
-    model_ = new QStandardItemModel(this);
+    model_ = new TextTableModel(this);
     results_ = new QTableView(this);
     results_->setModel(model_);
     results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -178,28 +181,71 @@ const ComputedRoute* RoutePanel::routeOrSay()
 
 void RoutePanel::showRows(const QStringList& headings, const QList<QStringList>& rows)
 {
-    model_->clear();
-    model_->setHorizontalHeaderLabels(headings);
-    model_->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c) model_->setItem(r, c, new QStandardItem(rows[r][c]));
+    model_->setTable(headings, rows);
+    // Column widths from the head and the first rows, not from every row of
+    // a long table.
+    results_->horizontalHeader()->setResizeContentsPrecision(200);
     results_->resizeColumnsToContents();
 }
 
+QStringList RoutePanel::resultHeadings() const { return model_->headings(); }
+
+QList<QStringList> RoutePanel::resultRows() const { return model_->rows(); }
+
 void RoutePanel::copyResults()
 {
-    QStringList headings;
-    for (int c = 0; c < model_->columnCount(); ++c) headings.append(model_->headerData(c, Qt::Horizontal).toString());
+    const QStringList headings = resultHeadings();
     QList<QStringList> rows{headings};
-    for (int r = 0; r < model_->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < model_->columnCount(); ++c) cells.append(model_->index(r, c).data().toString());
-        rows.append(cells);
-    }
+    rows.append(resultRows());
     auto* mime = new QMimeData;
     mime->setText(tabTextFromCells(rows));
     mime->setHtml(htmlTableFromCells(headings, rows.mid(1)));
     QApplication::clipboard()->setMimeData(mime);
+}
+
+void RoutePanel::exportResultsPdf(const QString& title, const AskFileName& ask)
+{
+    if (model_->rowCount() == 0) {
+        say(QStringLiteral("没有可导出的结果：请先计算。"));
+        return;
+    }
+    if (model_->rowCount() > kMostPrintedRows) {
+        say(QStringLiteral("共 %1 行，超过 %2 行：请缩短起止范围或加大桩距后分段导出 PDF。")
+                .arg(model_->rowCount())
+                .arg(kMostPrintedRows));
+        return;
+    }
+    const QString path = ask ? ask(*this, QDir::home().filePath(title + QStringLiteral(".pdf")),
+                                   QStringLiteral("PDF 文件 (*.pdf)"))
+                             : QString();
+    if (path.isEmpty()) return;
+    const QByteArray bytes = tablePdf(title, resultHeadings(), resultRows());
+    try {
+        writeFileAtomically(QFile::encodeName(path).toStdString(),
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const WriteFailure& failure) {
+        say(QString::fromStdString(writeFailureText(failure)));
+    }
+}
+
+void RoutePanel::printResults(const QString& title)
+{
+    if (model_->rowCount() == 0) {
+        say(QStringLiteral("没有可打印的结果：请先计算。"));
+        return;
+    }
+    if (model_->rowCount() > kMostPrintedRows) {
+        say(QStringLiteral("共 %1 行，超过 %2 行：请缩短起止范围或加大桩距后分段打印。")
+                .arg(model_->rowCount())
+                .arg(kMostPrintedRows));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    setA4Landscape(printer);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted) return;
+    printTable(printer, title, resultHeadings(), resultRows());
 }
 
 StakePanel::StakePanel(QWidget* parent) : RoutePanel(parent)
@@ -217,6 +263,8 @@ StakePanel::StakePanel(QWidget* parent) : RoutePanel(parent)
     QPushButton* run = button(this, "stakeCompute", QStringLiteral("计算逐桩坐标"));
     QPushButton* copy = button(this, "stakeCopy", QStringLiteral("复制"));
     QPushButton* save = button(this, "stakeExport", QStringLiteral("导出坐标…"));
+    QPushButton* pdf = button(this, "stakePdf", QStringLiteral("导出 PDF…"));
+    QPushButton* print = button(this, "stakePrint", QStringLiteral("打印…"));
 
     auto* form = new QHBoxLayout;
     const auto add = [&](const QString& label, QWidget* widget) {
@@ -232,16 +280,21 @@ StakePanel::StakePanel(QWidget* parent) : RoutePanel(parent)
     add(QStringLiteral("方式"), mode_);
     add(QStringLiteral("边桩距"), offsets_);
     add(QStringLiteral("加桩"), extra_);
-    form->addWidget(run);
-    form->addWidget(copy);
-    form->addWidget(save);
+    form->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {run, copy, save, pdf, print}) buttons->addWidget(b);
+    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(form);
+    layout->addLayout(buttons);
     layout->addWidget(results_);
     connect(run, &QPushButton::clicked, this, [this] { compute(); });
     connect(copy, &QPushButton::clicked, this, &RoutePanel::copyResults);
     connect(save, &QPushButton::clicked, this, &StakePanel::exportPoints);
+    connect(pdf, &QPushButton::clicked, this,
+            [this] { exportResultsPdf(QStringLiteral("逐桩坐标表"), askFileName_); });
+    connect(print, &QPushButton::clicked, this, [this] { printResults(QStringLiteral("逐桩坐标表")); });
 }
 
 bool StakePanel::compute()

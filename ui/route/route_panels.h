@@ -23,10 +23,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 
 namespace tav::route_window {
+
+class TextTableModel;
 
 // A typed displayed chainage (K form or metres, "(2)" for a 长链's repeat)
 // as a continuous station; false and the reason, naming `box`.
@@ -50,12 +51,18 @@ public:
     [[nodiscard]] QTableView& results() const { return *results_; }
     // The results on the clipboard as tab-separated text and HTML.
     void copyResults();
+    // The results on A4 landscape pages: to a PDF file (asked with `ask`)
+    // and to the printer.
+    void exportResultsPdf(const QString& title, const AskFileName& ask);
+    void printResults(const QString& title);
 
 signals:
     // A box that could not be read, or nothing to work on.
     void failed(const QString& why);
 
 protected:
+    [[nodiscard]] QStringList resultHeadings() const;
+    [[nodiscard]] QList<QStringList> resultRows() const;
     // The route to work on, or null (with `failed` emitted) when there is none.
     [[nodiscard]] const ComputedRoute* routeOrSay();
     // Tells why (through `failed`) and returns false.
@@ -63,7 +70,7 @@ protected:
     void showRows(const QStringList& headings, const QList<QStringList>& rows);
     std::shared_ptr<const ComputedRoute> route_;
     QTableView* results_ = nullptr;
-    QStandardItemModel* model_ = nullptr;
+    TextTableModel* model_ = nullptr;
 };
 
 class StakePanel final : public RoutePanel {

@@ -27,7 +27,6 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextCursor>
@@ -47,6 +46,8 @@
 #include "route_panels.h"
 #include "route_plan_link.h"
 #include "send_to_main_window.h"
+#include "table_pages.h"
+#include "text_table_model.h"
 
 namespace tav::route_window {
 
@@ -163,73 +164,6 @@ std::vector<Row> rowsOf(const CellGridModel& model)
     return rows;
 }
 
-// The 直曲表 on A4 landscape pages: a table whose head row the text layout
-// repeats on every page, the page number at each foot. Each column is as
-// wide as its longest text asks, so no figure is broken over two lines.
-QTextDocument* curveTableDocument(const CurveTable& table, const QString& routeName, QObject* parent)
-{
-    auto* document = new QTextDocument(parent);
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPointSizeF(6.0);
-    document->setDefaultFont(font);
-    document->setDocumentMargin(0);
-    QTextCursor cursor(document);
-    QTextCharFormat titleFormat;
-    titleFormat.setFontPointSize(10);
-    titleFormat.setFontWeight(QFont::Bold);
-    cursor.insertText(QStringLiteral("直曲表  ") + routeName, titleFormat);
-    cursor.insertBlock();
-
-    const int columns = static_cast<int>(table.headings.size());
-    QList<int> widest(columns, 1);
-    const QFontMetrics metrics(font);
-    const auto measure = [&](const QStringList& cells) {
-        for (int c = 0; c < columns && c < cells.size(); ++c)
-            widest[c] = std::max(widest[c], metrics.horizontalAdvance(cells[c]) + 6);
-    };
-    measure(table.headings);
-    for (const QStringList& row : table.rows) measure(row);
-    int total = 0;
-    for (int w : widest) total += w;
-    QList<QTextLength> widths;
-    for (int w : widest) widths.append(QTextLength(QTextLength::PercentageLength, 100.0 * w / total));
-
-    QTextTableFormat format;
-    format.setHeaderRowCount(1);
-    format.setBorder(1);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderCollapse(true);
-    format.setCellSpacing(0);
-    format.setCellPadding(1);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    format.setColumnWidthConstraints(widths);
-    QTextTable* grid = cursor.insertTable(static_cast<int>(table.rows.size()) + 1, columns, format);
-    QTextCharFormat headFormat;
-    headFormat.setFontWeight(QFont::Bold);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    QTextBlockFormat right;
-    right.setAlignment(Qt::AlignRight);
-    for (int c = 0; c < columns; ++c) {
-        QTextCursor cell = grid->cellAt(0, c).firstCursorPosition();
-        cell.setBlockFormat(centred);
-        cell.insertText(table.headings[c], headFormat);
-    }
-    for (int r = 0; r < table.rows.size(); ++r)
-        for (int c = 0; c < columns && c < table.rows[r].size(); ++c) {
-            QTextCursor cell = grid->cellAt(r + 1, c).firstCursorPosition();
-            cell.setBlockFormat(right);
-            cell.insertText(table.rows[r][c]);
-        }
-    return document;
-}
-
-void prepareA4Landscape(QPrinter& printer)
-{
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
-}
-
 }  // namespace
 
 RouteWindow::RouteWindow(Form1& form, QWidget* parent)
@@ -309,8 +243,8 @@ void RouteWindow::buildGrids()
     connect(problems_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { goToProblem(problems_->row(item)); });
 
-    curveModel_ = new QStandardItemModel(this);
-    curveModel_->setHorizontalHeaderLabels(curveTableHeadings());
+    curveModel_ = new TextTableModel(this);
+    curveModel_->setTable(curveTableHeadings(), {});
     curveView_ = new QTableView(this);
     curveView_->setObjectName(QStringLiteral("curveTable"));
     curveView_->setModel(curveModel_);
@@ -467,15 +401,8 @@ void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& compu
     showProblems(*computed);
 
     const CurveTable table = curveTable(*computed);
-    curveModel_->clear();
-    curveModel_->setHorizontalHeaderLabels(table.headings);
-    curveModel_->setRowCount(static_cast<int>(table.rows.size()));
-    for (int r = 0; r < table.rows.size(); ++r)
-        for (int c = 0; c < table.rows[r].size(); ++c) {
-            auto* item = new QStandardItem(table.rows[r][c]);
-            if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            curveModel_->setItem(r, c, item);
-        }
+    curveModel_->setTable(table.headings, table.rows);
+    curveView_->horizontalHeader()->setResizeContentsPrecision(200);
     curveView_->resizeColumnsToContents();
 
     int errors = 0;
@@ -682,20 +609,8 @@ void RouteWindow::exportCurveTablePdf()
                                                     QStringLiteral("-直曲表.pdf"));
     const QString path = dialogs_.askPdfFileName(*this, suggested);
     if (path.isEmpty()) return;
-    // Painted in memory, then written in place by the one writer.
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setTitle(QStringLiteral("直曲表 ") + routeName_);
-        writer.setCreator(QStringLiteral("Tavrelov 2.0"));
-        writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                         QPageLayout::Millimeter));
-        std::unique_ptr<QTextDocument> document(curveTableDocument(curveTable(*shown_), routeName_, nullptr));
-        document->print(&writer);
-    }
+    const CurveTable table = curveTable(*shown_);
+    const QByteArray bytes = tablePdf(QStringLiteral("直曲表  ") + routeName_, table.headings, table.rows);
     const QString why = writeWholeFile(path, bytes);
     if (!why.isEmpty()) reportFailure(why);
 }
@@ -707,13 +622,12 @@ void RouteWindow::printCurveTable()
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    prepareA4Landscape(printer);
+    setA4Landscape(printer);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("打印直曲表"));
     if (dialog.exec() != QDialog::Accepted) return;
-    QTextDocument* document = curveTableDocument(curveTable(*shown_), routeName_, this);
-    document->print(&printer);
-    delete document;
+    const CurveTable table = curveTable(*shown_);
+    printTable(printer, QStringLiteral("直曲表  ") + routeName_, table.headings, table.rows);
 }
 
 void RouteWindow::sendToMainWindow()

@@ -28,7 +28,6 @@ class QListWidgetItem;
 class QMenu;
 class QTableView;
 class QUndoStack;
-class QStandardItemModel;
 class QTabWidget;
 
 namespace tav {
@@ -40,6 +39,7 @@ namespace tav::route_window {
 class ForwardPanel;
 class ReversePanel;
 class StakePanel;
+class TextTableModel;
 
 enum class UnsavedAnswer { Save, Discard, Cancel };
 
@@ -150,7 +150,7 @@ private:
     QTableView* equationView_ = nullptr;
     QListWidget* problems_ = nullptr;
     QTableView* curveView_ = nullptr;
-    QStandardItemModel* curveModel_ = nullptr;
+    TextTableModel* curveModel_ = nullptr;
     QLabel* statusLine_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     StakePanel* stakePanel_ = nullptr;

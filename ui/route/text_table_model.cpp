@@ -1,0 +1,48 @@
+#include "text_table_model.h"
+
+#include <utility>
+
+namespace tav::route_window {
+
+void TextTableModel::setTable(QStringList headings, QList<QStringList> rows)
+{
+    beginResetModel();
+    headings_ = std::move(headings);
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int TextTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TextTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(headings_.size());
+}
+
+QVariant TextTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_.size()) return {};
+    const QStringList& row = rows_[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return index.column() < row.size() ? row[index.column()] : QString();
+    case Qt::TextAlignmentRole:
+        // Names from the left, figures from the right.
+        return index.column() == 0 ? QVariant(int(Qt::AlignLeft | Qt::AlignVCenter))
+                                   : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+    default:
+        return {};
+    }
+}
+
+QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return section < headings_.size() ? headings_[section] : QVariant();
+    return section + 1;
+}
+
+}  // namespace tav::route_window
