@@ -14,7 +14,9 @@ std::optional<ChainageMismatch> chainageMismatch(const CurveInput& input)
     mismatch.ipChainage = input.ipChainage;
     mismatch.prevChainage = input.prevChainage;
     mismatch.chainageDifference = input.ipChainage - input.prevChainage;
-    mismatch.distance = std::sqrt(dx * dx + dy * dy);
+    // hypot: coordinates of a completed press can be as large as a double
+    // holds, where the sum of squares would overflow.
+    mismatch.distance = std::hypot(dx, dy);
     // Written so that a difference that is not a number is told too.
     if (std::fabs(mismatch.chainageDifference - mismatch.distance) <= kChainageTolerance) return std::nullopt;
     return mismatch;
@@ -22,7 +24,11 @@ std::optional<ChainageMismatch> chainageMismatch(const CurveInput& input)
 
 std::string chainageWarningText(const ChainageMismatch& mismatch, std::string_view decimalSeparator)
 {
-    const auto metres = [decimalSeparator](double value) { return threeDecimalText(value, decimalSeparator); };
+    // A figure beyond a double (two coordinates near its largest value) is
+    // named as such; the three-decimal text is for finite numbers.
+    const auto metres = [decimalSeparator](double value) {
+        return std::isfinite(value) ? threeDecimalText(value, decimalSeparator) : std::string("（超出计算范围）");
+    };
     std::string text;
     text.append("交点 桩号 − 前HZ点 桩号 = ")
         .append(metres(mismatch.ipChainage))

@@ -51,6 +51,8 @@
 #include <vector>
 
 #include "calculate_command.h"
+#include "chainage_warning.h"
+#include "design_text.h"
 #include "fake_window.h"
 #include "fixed_format_parser.h"
 #include "number_rules.h"
@@ -349,13 +351,28 @@ Press pressAndCheck(FakeWindow& window, const Case& c)
         break;
     }
     case CalculateOutcome::End::Completed: {
-        if (!press.messages.empty()) fail("a completed press showed a message");
+        // The one message a completed press may show: the warning of a
+        // chainage that disagrees with the coordinates, exactly when it does.
+        const std::optional<tav::ChainageMismatch> mismatch =
+            press.outcome.result ? tav::chainageMismatch(press.outcome.result->input) : std::nullopt;
+        if (!mismatch && !press.messages.empty()) fail("a completed press showed a message");
+        if (mismatch) {
+            const FakeWindow::Message expected{std::string(tav::kChainageWarningTitle),
+                                               tav::chainageWarningText(*mismatch, window.decimalSeparator()), true};
+            if (press.messages.size() != 1 || press.messages[0] != expected) {
+                fail("a chainage that disagrees with the coordinates did not bring exactly its one warning");
+            }
+        }
         const std::string kptProblem = tav::fuzz::mainPointReportProblem(press.kptAdded, projectName);
         if (!kptProblem.empty()) fail("completed, but the main point report is not whole: " + kptProblem);
         const std::string calculatorName = window.boxText(InputBox::txtnam2);
         // The stake table prints the previous HZ texts as the number rules
         // read them: full-width forms in ASCII.
-        const std::string prevChainage = tav::asciiNumberForms(window.boxText(InputBox::txtKf));
+        // A K-form chainage is printed as its plain metres.
+        std::string prevChainage = tav::asciiNumberForms(window.boxText(InputBox::txtKf));
+        if (tav::looksLikeKilometreForm(prevChainage)) {
+            prevChainage = tav::plainChainageText(prevChainage, decimalMark(window)).value_or(prevChainage);
+        }
         const std::string separator = window.decimalSeparator();
         const std::string date = window.shortDate();
         tav::fuzz::TableFrame frame;

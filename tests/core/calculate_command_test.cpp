@@ -419,6 +419,32 @@ const ChainageCheckCase kChainageCheckCases[] = {
                      "相差 -494813,427 m")},
 };
 
+// Coordinates as large as a double holds still complete a press; the
+// distance is then written in full digits, the same on every press (not the
+// sum of squares, which overflows).
+TEST(ChainageCheck, HugeCoordinateIsWrittenInFullDigits)
+{
+    std::vector<std::string> texts;
+    for (int press = 0; press < 2; ++press) {
+        FakeWindow window;
+        window.chooseRightTurn();
+        window.setBoxText(B::txtY, "1e200");
+        ASSERT_TRUE(endsWith(runCalculateCommand(window), End::Completed));
+        ASSERT_EQ(window.messages().size(), 1U);
+        texts.push_back(window.messages().front().text);
+    }
+    EXPECT_EQ(texts[0], texts[1]);
+    const std::string lead = "算出）= ";
+    const std::size_t at = texts[0].find(lead);
+    ASSERT_NE(at, std::string::npos);
+    const std::string figure = texts[0].substr(at + lead.size(), texts[0].find(" m", at) - at - lead.size());
+    // 1e200 m: a 1 and 200 digits, then three decimals.
+    ASSERT_EQ(figure.size(), 201U + 4U) << figure;
+    EXPECT_EQ(figure.front(), '1');
+    EXPECT_EQ(figure.substr(201), ".000");
+    for (const char c : figure.substr(0, 201)) EXPECT_TRUE(c >= '0' && c <= '9') << figure;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ChainageCheckTest, ::testing::ValuesIn(kChainageCheckCases),
                          [](const ::testing::TestParamInfo<ChainageCheckCase>& param) {
                              return std::string(param.param.name);
