@@ -46,7 +46,7 @@ namespace tav::route {
 
 inline constexpr std::size_t kMaxLandXmlBytes = std::size_t{256} << 20;  // 256 MiB
 // Line, Curve, Spiral and other geometry elements over the whole file.
-inline constexpr std::size_t kMaxLandXmlElements = 200'000;
+inline constexpr std::size_t kMaxLandXmlElements = 100'000;  // a 300 km road has about 2,000
 inline constexpr std::size_t kMaxLandXmlAlignments = 10'000;
 inline constexpr std::size_t kMaxLandXmlPoints = 1'000'000;  // <CgPoint>s, for pntRef
 

@@ -257,7 +257,7 @@ TEST(LandXmlHostile, MillionsOfElementsAreRefusedAtTheBound)
     const LandXmlRead read = readLandXmlText(around(repeated("<Line/>", 2'000'000)), "many.xml");
     ASSERT_TRUE(read.failure.has_value());
     EXPECT_EQ(read.failure->kind(), LandXmlFailureKind::TooManyElements);
-    EXPECT_NE(landXmlFailureText(*read.failure).find("200000"), std::string::npos);
+    EXPECT_NE(landXmlFailureText(*read.failure).find("100000"), std::string::npos);
     // A file of as many elements as the bound allows is not refused for their number.
     const LandXmlRead bounded = readLandXmlText(around(repeated("<Line/>", kMaxLandXmlElements)), "bound.xml");
     ASSERT_TRUE(bounded.failure.has_value());
