@@ -35,7 +35,10 @@ expect_refusal() {
 
 expect_refusal "no display at all" "tavrelov: 无法打开窗口：没有可用的显示"
 expect_refusal "QT_QPA_PLATFORM=xcb without DISPLAY" "tavrelov: 无法打开窗口：图形界面无法启动" QT_QPA_PLATFORM=xcb
-expect_refusal "DISPLAY of no server" "could not connect to display :97" DISPLAY=:97
+# A display number no X server listens on.
+absent=150
+while [ -e "/tmp/.X11-unix/X$absent" ] || [ -e "/tmp/.X$absent-lock" ]; do absent=$((absent + 1)); done
+expect_refusal "DISPLAY of no server" "could not connect to display :$absent" "DISPLAY=:$absent"
 expect_refusal "-platform xcb without DISPLAY" "tavrelov: 无法打开窗口：图形界面无法启动" -- -platform xcb
 
 echo "$failures failed"
