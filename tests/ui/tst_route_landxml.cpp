@@ -17,13 +17,20 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTableView>
+#include <QUrl>
+
 #include "alignment_chooser.h"
 #include "element_geometry.h"
 #include "element_table.h"
 #include "jd_route.h"
 #include "landxml_write.h"
 #include "route_landxml.h"
+#include "route_window.h"
 #include "stationing.h"
+#include "window_under_test.h"
 
 using namespace tav;
 using namespace tav::route_window;
@@ -86,10 +93,114 @@ private slots:
     void exportReadsBackTheSameRoad();
     void aFailedExportNamesThePath();
     void chooserOffersTheNamesInFileOrder();
+    void theWindowShowsAnAlignmentsElementsInsteadOfTheJdGrid();
+    void theWindowExportsItsRoadAsLandXml();
+    void aDroppedLandXmlFileOpens();
 
 private:
+    RouteWindow& openWindow(test::WindowUnderTest& window);
     QTemporaryDir dir_;
 };
+
+// The route window of a fresh main window, its dialogs answered: the
+// alignment B2 chosen, LandXML exported to 导出的路线.xml in the test's folder.
+RouteWindow& RouteLandXmlTest::openWindow(test::WindowUnderTest& window)
+{
+    attachRouteWindow(window.form());
+    RouteWindow& route = openRouteWindow(window.form());
+    RouteWindowDialogs dialogs;
+    dialogs.chooseAlignment = [](QWidget&, const QString&, const QStringList& names) {
+        return names.contains(QStringLiteral("B2")) ? std::optional<QString>(QStringLiteral("B2")) : std::nullopt;
+    };
+    dialogs.askLandXmlFileName = [this](QWidget&, const QString&) { return dir_.filePath(QStringLiteral("导出的路线")); };
+    route.setDialogs(std::move(dialogs));
+    if (!QTest::qWaitForWindowExposed(&route)) qWarning("the route window was not exposed");
+    return route;
+}
+
+const QByteArray kRoadCsv("交点号,X,Y,交点桩号,R,Ls1,Ls2\r\n"
+                          "BP,3000000,500000,K1+000,,,\r\n"
+                          "JD1,3000800,500800,,600,100,80\r\n"
+                          "JD2,3001800,501300,,400,,\r\n"
+                          "EP,3002600,502400,,,,\r\n");
+
+bool settled(RouteWindow& route)
+{
+    return QTest::qWaitFor([&] {
+        return !route.computation().pending() && route.shown() != nullptr &&
+               route.shown()->generation == route.computation().generation();
+    }, 5000);
+}
+
+void RouteLandXmlTest::theWindowShowsAnAlignmentsElementsInsteadOfTheJdGrid()
+{
+    test::WindowUnderTest window;
+    RouteWindow& route = openWindow(window);
+    const QString path = dir_.filePath(QStringLiteral("两条路线.xml"));
+    writeFile(path, twoAlignments(road().alignment));
+    QVERIFY(route.openFile(path));
+    QVERIFY(route.showsElements());
+    QVERIFY(route.elementTable().isVisible());
+    QVERIFY(!route.jdView().isVisible());
+    QCOMPARE(route.elementTable().model()->rowCount(), 7);
+    QCOMPARE(route.elementTable().cellText(0, 2), QStringLiteral("K1+000.000"));
+    QVERIFY(route.shown() != nullptr && route.shown()->computed);
+    QCOMPARE(route.shown()->route.alignment.elements.size(), std::size_t{7});
+    QVERIFY2(route.windowTitle().contains(QStringLiteral("B2")), qPrintable(route.windowTitle()));
+    // 保存 never writes a JD table over the LandXML file.
+    QVERIFY(route.filePath().isEmpty());
+
+    // A JD table opened next brings the grid back, and its road is shown.
+    const QString csv = dir_.filePath(QStringLiteral("交点表.csv"));
+    writeFile(csv, kRoadCsv);
+    QVERIFY(route.openFile(csv));
+    QVERIFY(settled(route));
+    QVERIFY(!route.showsElements());
+    QVERIFY(!route.elementTable().isVisible());
+    QVERIFY(route.jdView().isVisible());
+    QVERIFY(route.shown()->computed);
+    QCOMPARE(route.shown()->reading.table.rows.size(), std::size_t{4});
+    window.finish();
+}
+
+void RouteLandXmlTest::theWindowExportsItsRoadAsLandXml()
+{
+    test::WindowUnderTest window;
+    RouteWindow& route = openWindow(window);
+    const QString csv = dir_.filePath(QStringLiteral("导出用.csv"));
+    writeFile(csv, kRoadCsv);
+    QVERIFY(route.openFile(csv));
+    QVERIFY(settled(route));
+    route.exportLandXml();
+    const QString written = dir_.filePath(QStringLiteral("导出的路线.xml"));
+    QVERIFY(QFile::exists(written));
+    const LandXmlOpening back = openLandXml(written, [](const QStringList&) { return std::optional<QString>(); });
+    QVERIFY2(back.route != nullptr, qPrintable(back.failure));
+    QCOMPARE(back.route->route.alignment.elements.size(), route.shown()->route.alignment.elements.size());
+    QCOMPARE(back.alignmentName, QStringLiteral("导出用"));
+    window.finish();
+}
+
+void RouteLandXmlTest::aDroppedLandXmlFileOpens()
+{
+    test::WindowUnderTest window;
+    RouteWindow& route = openWindow(window);
+    route::Alignment one = road().alignment;
+    one.name = "A1";
+    const QString path = dir_.filePath(QStringLiteral("拖入.xml"));
+    writeFile(path, QByteArray::fromStdString(route::landXmlText(one, {})));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = route.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&route, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&route, &drop);
+    QVERIFY(route.showsElements());
+    QCOMPARE(route.elementTable().model()->rowCount(), 7);
+    window.finish();
+}
 
 void RouteLandXmlTest::elementTableNamesEachElement()
 {

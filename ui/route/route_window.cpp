@@ -42,8 +42,10 @@
 #include "grid_cell_delegate.h"
 #include "grid_clipboard.h"
 #include "jd_table_file.h"
+#include "element_table.h"
 #include "report_text_edit.h"
 #include "route_panels.h"
+#include "route_landxml.h"
 #include "route_plan_link.h"
 #include "send_to_main_window.h"
 #include "table_pages.h"
@@ -109,8 +111,9 @@ bool isEquationProblem(route::ProblemKind kind)
 
 QString defaultOpenFileName(QWidget& parent)
 {
-    return QFileDialog::getOpenFileName(&parent, QStringLiteral("打开交点表"), QDir::homePath(),
-                                        QStringLiteral("交点表 (*.csv *.tsv *.txt);;所有文件 (*)"));
+    return QFileDialog::getOpenFileName(
+        &parent, QStringLiteral("打开交点表或 LandXML"), QDir::homePath(),
+        QStringLiteral("交点表或 LandXML (*.csv *.tsv *.txt *.xml);;交点表 (*.csv *.tsv *.txt);;LandXML (*.xml);;所有文件 (*)"));
 }
 
 QString askFile(QWidget& parent, const QString& caption, const QString& suggested, const QString& filter,
@@ -256,8 +259,13 @@ void RouteWindow::buildGrids()
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(new QLabel(QStringLiteral("交点表"), left));
+    gridLabel_ = new QLabel(QStringLiteral("交点表"), left);
+    leftLayout->addWidget(gridLabel_);
     leftLayout->addWidget(jdView_, 4);
+    // A road read as elements shows its 线元表 here instead.
+    elementView_ = new ElementTable(left);
+    elementView_->hide();
+    leftLayout->addWidget(elementView_, 4);
     leftLayout->addWidget(new QLabel(QStringLiteral("断链"), left));
     leftLayout->addWidget(equationView_, 1);
 
@@ -319,6 +327,8 @@ void RouteWindow::buildActions()
             this, [this] { save(); });
     connect(newAction(*this, fileBar, QStringLiteral("另存为…"), QKeySequence::SaveAs, "routeSaveAs"),
             &QAction::triggered, this, [this] { saveAs(); });
+    connect(newAction(*this, fileBar, QStringLiteral("导出 LandXML…"), {}, "routeExportLandXml"), &QAction::triggered,
+            this, &RouteWindow::exportLandXml);
     recentMenu_ = new QMenu(QStringLiteral("最近的文件"), this);
     recentMenu_->setObjectName(QStringLiteral("routeRecentFiles"));
     QAction* recent = recentMenu_->menuAction();
@@ -395,6 +405,8 @@ void RouteWindow::gridChanged()
 
 void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& computed)
 {
+    // A road read as elements stays until another file opens.
+    if (imported_ && computed != imported_) return;
     shown_ = computed;
     for (RoutePanel* panel : std::initializer_list<RoutePanel*>{stakePanel_, forwardPanel_, reversePanel_})
         panel->setRoute(computed);
@@ -666,6 +678,7 @@ void RouteWindow::sendToMainWindow()
 
 bool RouteWindow::openFile(const QString& path)
 {
+    if (isLandXmlFile(path)) return openLandXmlFile(path);
     const route::JdTableReading reading = route::readJdTableFile(QFile::encodeName(path).toStdString());
     for (const route::RouteProblem& problem : reading.problems)
         if (problem.kind == route::ProblemKind::UnreadableFile || problem.kind == route::ProblemKind::UnknownEncoding ||
@@ -688,6 +701,7 @@ bool RouteWindow::openFile(const QString& path)
         equations.append(cells);
     }
     if (equations.isEmpty()) equations.append(QStringList());
+    showElements(false);
     jdModel_->resetRows(jd);
     equationModel_->resetRows(equations);
     undo_->clear();
@@ -771,6 +785,7 @@ void RouteWindow::updateTitle()
 {
     QString title = kWindowTitle;
     if (!filePath_.isEmpty()) title += QStringLiteral(" - ") + QFileInfo(filePath_).fileName();
+    if (filePath_.isEmpty() && imported_) title += QStringLiteral(" - ") + routeName_;
     if (isModified()) title += QStringLiteral(" *");
     setWindowTitle(title);
 }

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include "cell_grid_model.h"
 #include "route_computation.h"
@@ -36,6 +37,7 @@ class Form1;
 
 namespace tav::route_window {
 
+class ElementTable;
 class ForwardPanel;
 class ReversePanel;
 class StakePanel;
@@ -52,6 +54,11 @@ struct RouteWindowDialogs {
     // file to read for 反算.
     std::function<QString(QWidget& parent, const QString& suggested, const QString& filters)> askPointFileName;
     std::function<QString(QWidget& parent)> askPointFileToOpen;
+    // The LandXML file to export to, and which alignment of a file that
+    // holds several to open (nothing: none).
+    std::function<QString(QWidget& parent, const QString& suggested)> askLandXmlFileName;
+    std::function<std::optional<QString>(QWidget& parent, const QString& fileName, const QStringList& names)>
+        chooseAlignment;
 };
 
 // The question's title and text when the window closes with changes.
@@ -67,8 +74,17 @@ public:
 
     void setDialogs(RouteWindowDialogs dialogs);
 
-    // Opens a JD table file; false (with a message) when it cannot be read.
+    // Opens a JD table file, or an alignment of a LandXML file (.xml; the
+    // user chooses among several), whose 线元表 then shows instead of the JD
+    // grid until another file opens; false (with a message) when it cannot
+    // be read or no alignment is chosen.
     bool openFile(const QString& path);
+    // 导出 LandXML…: the road shown, asked for a file, written as LandXML 1.2
+    // through the atomic writer; 导出失败 with the path and the reason.
+    void exportLandXml();
+    // The 线元表, shown while the road came as elements.
+    [[nodiscard]] ElementTable& elementTable() const { return *elementView_; }
+    [[nodiscard]] bool showsElements() const { return imported_ != nullptr; }
     // Saves to the current file, or asks for one; false when not saved.
     bool save();
     bool saveAs();
@@ -140,6 +156,9 @@ private:
     [[nodiscard]] std::vector<JdGridRow> jdRows() const;
     [[nodiscard]] std::vector<EquationGridRow> equationRows() const;
     void reportFailure(const QString& text);
+    // A road read as elements (route_window_landxml.cpp).
+    bool openLandXmlFile(const QString& path);
+    void showElements(bool elements);
 
     Form1& form_;
     RouteWindowDialogs dialogs_;
@@ -161,6 +180,10 @@ private:
     std::shared_ptr<const ComputedRoute> shown_;
     QString filePath_;
     QString routeName_;
+    QLabel* gridLabel_ = nullptr;
+    ElementTable* elementView_ = nullptr;
+    // The road read as elements, while it is shown.
+    std::shared_ptr<const ComputedRoute> imported_;
 };
 
 // Adds 路线… (Ctrl+R) to the window and to both report boxes' context menus.
