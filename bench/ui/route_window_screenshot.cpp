@@ -5,8 +5,10 @@
 //
 //   LANG=zh_CN.UTF-8 xvfb-run -a -s "-screen 0 1600x1000x24"
 //       build/default/bench/ui/tavrelov_route_window_screenshot docs/screenshot-route.png
+//       docs/screenshot-route-stakes.png
 //
-// (one command line).
+// (one command line); the second picture, when named, shows the 逐桩坐标 tab
+// with a 20 m table and its side stakes.
 
 #include <cstdio>
 
@@ -15,12 +17,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
 
 #include "form1.h"
+#include "route_panels.h"
 #include "route_window.h"
 
 namespace {
@@ -43,8 +47,8 @@ const char kExample[] =
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tavrelov_route_window_screenshot OUT.png\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: tavrelov_route_window_screenshot OUT.png [STAKES.png]\n");
         return 2;
     }
     QTemporaryDir dir;
@@ -67,7 +71,16 @@ int main(int argc, char** argv)
     window.jdView().setFocus();
     QTimer::singleShot(500, &loop, &QEventLoop::quit);
     loop.exec();
-    const bool saved = window.grab().save(QString::fromLocal8Bit(argv[1]));
+    bool saved = window.grab().save(QString::fromLocal8Bit(argv[1]));
+    if (argc == 3) {
+        window.resultTabs().setCurrentWidget(&window.stakePanel());
+        if (!window.stakePanel().compute()) return 1;
+        window.stakePanel().results().scrollTo(window.stakePanel().results().model()->index(18, 0),
+                                               QAbstractItemView::PositionAtTop);
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+        saved = saved && window.grab().save(QString::fromLocal8Bit(argv[2]));
+    }
     window.undoStack().setClean();
     return saved ? 0 : 1;
 }
