@@ -28,6 +28,7 @@ public:
     // exception may cross the toolkit) and thrown again here, once the
     // painter is done with the device.
     void throwIfFailed() const;
+    [[nodiscard]] bool failed() const { return static_cast<bool>(failure_); }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;

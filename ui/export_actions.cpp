@@ -173,10 +173,10 @@ void printReports(ExportState& state)
 
     OutputProgress progress(state.form, QStringLiteral("正在打印…"));
     try {
-        printThrough(printer, [&](QPagedPaintDevice& device) {
+        printThrough(printer, [&](QPagedPaintDevice& device, const std::function<bool()>& writing) {
             PagePainting how;
             how.pages = wantedPages(printer);
-            how.goOn = progress.goOn();
+            how.goOn = [&writing, step = progress.goOn()](int done, int total) { return writing() && step(done, total); };
             return paintReports(device, reports, how);
         });
     } catch (const WriteFailure& failure) {
@@ -202,9 +202,11 @@ void exportPdf(ExportState& state)
     OutputProgress progress(state.form, QStringLiteral("正在写入 PDF…"));
     try {
         const PaintEnd end = writePdfFile(path, toQString(result->input.projectName) + QStringLiteral(" 逐桩坐标"), 0,
-                                          [&](QPagedPaintDevice& device) {
+                                          [&](QPagedPaintDevice& device, const std::function<bool()>& writing) {
                                               PagePainting how;
-                                              how.goOn = progress.goOn();
+                                              how.goOn = [&writing, step = progress.goOn()](int done, int total) {
+                                                  return writing() && step(done, total);
+                                              };
                                               return paintReports(device, reports, how);
                                           });
         if (end == PaintEnd::Painted) state.folder = QFileInfo(path).absolutePath();

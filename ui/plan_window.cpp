@@ -218,7 +218,7 @@ void PlanWindow::print()
     printer.setDocName(QStringLiteral("平面图"));
     if (!dialogs_.askPrinter(*this, printer)) return;
     try {
-        printThrough(printer, [model](QPagedPaintDevice& device) {
+        printThrough(printer, [model](QPagedPaintDevice& device, const std::function<bool()>&) {
             return printPlan(device, *model) ? PaintEnd::Painted : PaintEnd::DeviceFailed;
         });
     } catch (const WriteFailure& failure) {

@@ -37,7 +37,7 @@ PaintEnd writePdfFile(const QString& path, const QString& title, int resolution,
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Tavrelov 2.0"));
         if (resolution > 0) writer.setResolution(resolution);
-        end = paint(writer);
+        end = paint(writer, [&device] { return !device.failed(); });
     }  // the writer finishes the document into the device here
     device.close();
     device.throwIfFailed();
@@ -62,16 +62,16 @@ PaintEnd printThrough(QPrinter& printer, const PaintPages& paint)
 {
     if (printsToFile(printer)) {
         return writePdfFile(printer.outputFileName(), printer.docName(), printer.resolution(),
-                            [&](QPagedPaintDevice& writer) {
+                            [&](QPagedPaintDevice& writer, const std::function<bool()>& writing) {
                                 writer.setPageLayout(printer.pageLayout());
-                                return paint(writer);
+                                return paint(writer, writing);
                             });
     }
     const QString name = printer.printerName();
     if (!name.isEmpty() && QPrinterInfo::printerInfo(name).isNull()) {
         throw PrinterFailure(PrinterProblem::NoSuchPrinter, name);
     }
-    const PaintEnd end = paint(printer);
+    const PaintEnd end = paint(printer, [] { return true; });
     if (end == PaintEnd::DeviceFailed) throw PrinterFailure(PrinterProblem::DidNotStart, name);
     if (end == PaintEnd::Painted &&
         (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)) {

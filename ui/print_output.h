@@ -48,7 +48,9 @@ private:
 
 // Paints pages into a PDF file written through the one writer: committed
 // when painted, abandoned (the old file kept) when cancelled or failed.
-using PaintPages = std::function<PaintEnd(QPagedPaintDevice& device)>;
+// `writing` answers false once a write into the file has failed, so the
+// painting can stop there rather than paint the rest for nothing.
+using PaintPages = std::function<PaintEnd(QPagedPaintDevice& device, const std::function<bool()>& writing)>;
 PaintEnd writePdfFile(const QString& path, const QString& title, int resolution, const PaintPages& paint);
 
 // True when the printer is set to print to a file.

@@ -150,9 +150,10 @@ void BM_ReportsPdf(benchmark::State& state)
     const QString path = scratch().filePath(QStringLiteral("reports.pdf"));
     int pages = 0;
     for (auto _ : state) {
-        tav::writePdfFile(path, QStringLiteral("bench"), 0, [&](QPagedPaintDevice& device) {
+        tav::writePdfFile(path, QStringLiteral("bench"), 0, [&](QPagedPaintDevice& device, const std::function<bool()>& writing) {
             tav::PagePainting how;
-            how.goOn = [&pages](int, int total) {
+            how.goOn = [&pages, &writing](int, int total) {
+                if (!writing()) return false;
                 pages = std::max(pages, total);
                 return true;
             };
@@ -181,9 +182,9 @@ void BM_ReportsPdfWindow(benchmark::State& state)
         });
         ticks.start(10);
         tav::OutputProgress progress(window, QStringLiteral("正在写入 PDF…"));
-        tav::writePdfFile(path, QStringLiteral("bench"), 0, [&](QPagedPaintDevice& device) {
+        tav::writePdfFile(path, QStringLiteral("bench"), 0, [&](QPagedPaintDevice& device, const std::function<bool()>& writing) {
             tav::PagePainting how;
-            how.goOn = progress.goOn();
+            how.goOn = [&writing, step = progress.goOn()](int done, int total) { return writing() && step(done, total); };
             return tav::paintReports(device, reports, how);
         });
         longestGap = std::max(longestGap, sinceTick.elapsed());
