@@ -4,7 +4,8 @@
 // SVG. The disk is made to fail by the preloaded shim (write, fsync or close
 // failing with ENOSPC or EIO after a number of bytes, under and over the
 // writer's buffer), and by a real tmpfs of 64 KiB filled up where the test
-// may mount one. Each case: the old file whole, byte for byte; no temporary
+// may mount one, and the same mounted read-only. Each case: the old file
+// whole, byte for byte; no temporary
 // file left in the folder; the message naming the file and the reason.
 
 #include <algorithm>
@@ -121,6 +122,8 @@ private slots:
     void longNameIsReplacedAndKeptOnAFullDisk();
     void filledTmpfsKeepsTheOldFile_data();
     void filledTmpfsKeepsTheOldFile();
+    void readOnlyMountNamesTheReason_data();
+    void readOnlyMountNamesTheReason();
 
 private:
     void press(Press size);
@@ -370,6 +373,30 @@ void FullDiskTest::filledTmpfsKeepsTheOldFile()
     QStringList expected{QStringLiteral("fill"), QFileInfo(path).fileName()};
     expected.sort();
     QCOMPARE(entries(folder), expected);
+}
+
+void FullDiskTest::readOnlyMountNamesTheReason_data() { longNameIsReplacedAndKeptOnAFullDisk_data(); }
+
+// A file system mounted read-only: 只读文件系统 in the message (print to a
+// file used to say only "无法打印到“…”"), the old file as it was.
+void FullDiskTest::readOnlyMountNamesTheReason()
+{
+    QFETCH(Format, format);
+    QFETCH(QString, extension);
+    press(Press::Example);
+    QTemporaryDir mountPoint;
+    const QByteArray where = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0) {
+        QSKIP(qPrintable(QStringLiteral("mounting a tmpfs was refused (%1): the shim cases above stand")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    }
+    const auto unmount = qScopeGuard([&where] { ::umount(where.constData()); });
+    const QString path = QDir(mountPoint.path()).filePath(QStringLiteral("keep") + extension);
+    QVERIFY(writeOld(path, "old\n"));
+    QVERIFY(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0);
+    saveExpectingFailure(format, path, qs("只读文件系统"));
+    QCOMPARE(readAll(path), QByteArray("old\n"));
+    QCOMPARE(entries(mountPoint.path()), QStringList{QFileInfo(path).fileName()});
 }
 
 QTEST_MAIN(FullDiskTest)
