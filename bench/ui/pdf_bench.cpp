@@ -10,6 +10,7 @@
 //                          a 10 ms timer ticking in it: the counter
 //                          longest_gap_ms is the longest the window went
 //                          without handling its events
+//   BM_PrintPreviewLargest 打印…'s preview dialog made, its first pages painted
 //
 //   QT_QPA_PLATFORM=offscreen build/F/bench/ui/tavrelov_pdf_bench --benchmark_repetitions=3
 
@@ -35,6 +36,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
+#include <QDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+#include "export_actions.h"
 #include "largest_table.h"
 #include "output_progress.h"
 #include "print_output.h"
@@ -192,6 +200,26 @@ void BM_ReportsPdfWindow(benchmark::State& state)
     state.counters["longest_gap_ms"] = static_cast<double>(longestGap);
 }
 BENCHMARK(BM_ReportsPdfWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// 打印…'s preview of the largest table: the dialog made with its first
+// pages painted, as the window does before it shows it.
+void BM_PrintPreviewLargest(benchmark::State& state)
+{
+    const tav::PrintedReports& reports = largestReports();
+    QWidget window;
+    int shown = 0;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        const std::unique_ptr<QDialog> dialog = tav::makePrintPreviewDialog(window, printer, [&](QPrinter& preview) {
+            tav::PagePainting how;
+            how.pageLimit = tav::kPreviewPageLimit;
+            tav::paintReports(preview, reports, how);
+        });
+        shown = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
+    }
+    state.counters["pages_shown"] = shown;
+}
+BENCHMARK(BM_PrintPreviewLargest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
