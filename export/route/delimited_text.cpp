@@ -1,5 +1,6 @@
 #include "delimited_text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tav::route {
@@ -43,29 +44,24 @@ bool DelimitedRecords::next(std::vector<std::string>& cells)
         cell->clear();
         return cell;
     };
-    std::string* cell = newCell();
-    bool quoted = false;
-    bool open = false;  // inside a quoted field
+    std::string* cell = newCell();  // nothing once the row is cut: its cells are skipped
+    bool fieldStarted = false;      // a character of this field was read
+    const char stops[] = {delimiter_, '\r', '\n', '"'};
+    const std::string_view plainStops(stops, sizeof stops);
     while (at_ < text_.size()) {
-        const char c = text_[at_];
-        if (open) {
-            if (c == '"') {
-                if (at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
-                    if (cell) cell->push_back('"');
-                    at_ += 2;
-                    continue;
-                }
-                open = false;
-                ++at_;
-                continue;
-            }
-            if (cell) cell->push_back(c);
-            ++at_;
-            continue;
+        // A run of plain characters up to the next delimiter, line end or
+        // quote, taken whole.
+        const std::size_t stop = std::min(text_.find_first_of(plainStops, at_), text_.size());
+        if (stop > at_) {
+            if (cell) cell->append(text_.substr(at_, stop - at_));
+            fieldStarted = true;
+            at_ = stop;
         }
+        if (at_ >= text_.size()) break;
+        const char c = text_[at_];
         if (c == delimiter_) {
             cell = cut_ ? nullptr : newCell();
-            quoted = false;
+            fieldStarted = false;
             ++at_;
             continue;
         }
@@ -74,16 +70,28 @@ bool DelimitedRecords::next(std::vector<std::string>& cells)
             if (c == '\r' && at_ < text_.size() && text_[at_] == '\n') ++at_;
             break;
         }
-        if (c == '"' && !quoted && cell && cell->empty()) {
-            // A quote at the start of a field opens it; one elsewhere is a
-            // character of the field, as spreadsheets read it.
-            quoted = true;
-            open = true;
-            ++at_;
+        // A quote: a character of the field where the field has begun, as
+        // spreadsheets read it; at its start it opens a quoted field that
+        // runs to the closing quote, "" standing for a quote inside.
+        ++at_;
+        if (fieldStarted) {
+            if (cell) cell->push_back('"');
             continue;
         }
-        if (cell) cell->push_back(c);
-        ++at_;
+        fieldStarted = true;
+        while (at_ < text_.size()) {
+            const std::size_t quote = std::min(text_.find('"', at_), text_.size());
+            if (cell) cell->append(text_.substr(at_, quote - at_));
+            at_ = quote;
+            if (at_ >= text_.size()) break;
+            if (at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
+                if (cell) cell->push_back('"');
+                at_ += 2;
+                continue;
+            }
+            ++at_;  // the closing quote
+            break;
+        }
     }
     cells.resize(used);
     return true;

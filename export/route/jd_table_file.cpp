@@ -45,6 +45,19 @@ constexpr std::string_view kEquationSection = "[断链]";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// A cell longer than this holds no figure of a design table, whatever it
+// holds; a problem shows the first kShownCellBytes of it.
+constexpr std::size_t kLongestFigureCell = 256;
+constexpr std::size_t kShownCellBytes = 48;
+
+// The start of a long cell, cut between characters, and an ellipsis.
+std::string shortened(std::string_view cell)
+{
+    std::size_t cut = std::min(cell.size(), kShownCellBytes);
+    while (cut > 0 && cut < cell.size() && (static_cast<unsigned char>(cell[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(cell.substr(0, cut)) + "…";
+}
+
 // The row that opens the [断链] section: [断链] in either width, with blanks
 // or in 【】 brackets.
 bool isEquationSection(std::string_view cell)
@@ -368,6 +381,12 @@ private:
         -> decltype(read(std::string_view()))
     {
         const std::string_view cell = cellOf(cells, kind);
+        if (cell.size() > kLongestFigureCell) {
+            // No figure is written so long; the message shows its start.
+            cellProblem(ProblemKind::NotANumber, number, jd, columnOf(kind), shortened(cell));
+            if (unreadable) *unreadable = true;
+            return std::nullopt;
+        }
         if (isEmptyCell(cell)) return std::nullopt;
         auto result = read(cell);
         if (!result && decimalComma_ && cell.find('.') == std::string_view::npos &&
@@ -390,7 +409,8 @@ private:
         row.sourceRow = number;
         row.name = std::string(cellOf(cells, HeadingKind::Name));
         if (isEmptyCell(row.name)) row.name.clear();
-        const std::string& jd = row.name;
+        // The row's problems name it by its start where a name runs long.
+        const std::string jd = row.name.size() > kShownCellBytes ? shortened(row.name) : row.name;
         const bool first = reading_.table.rows.empty();
 
         for (const HeadingKind kind : {HeadingKind::X, HeadingKind::Y}) {
@@ -419,7 +439,7 @@ private:
         if (!row.a1) row.a1 = bothA;
         if (!row.a2) row.a2 = bothA;
 
-        readChecks(row, cells, number);
+        readChecks(row, cells, number, jd);
         reading_.table.rows.push_back(std::move(row));
 
         JdRowTexts& texts = reading_.rowTexts.emplace_back();
@@ -439,9 +459,8 @@ private:
         texts.a2 = text(HeadingKind::A2, HeadingKind::ABoth);
     }
 
-    void readChecks(JdRow& row, const std::vector<std::string>& cells, int number)
+    void readChecks(JdRow& row, const std::vector<std::string>& cells, int number, const std::string& jd)
     {
-        const std::string& jd = row.name;
         const auto add = [&row](JdColumn column, double checked, int turn = 0) {
             row.checks.push_back(JdCheck{column, checked, turn});
         };
@@ -544,8 +563,11 @@ private:
 // the one the first line shows.
 char tableDelimiter(std::string_view text)
 {
+    // The header is near the top: a hostile file is not read three times more.
+    constexpr std::size_t kHeaderBytes = std::size_t{1} << 20;
+    const std::string_view top = text.substr(0, kHeaderBytes);
     for (const char delimiter : {'\t', ';', ','}) {
-        DelimitedRecords records(text, delimiter);
+        DelimitedRecords records(top, delimiter);
         std::vector<std::string> cells;
         for (std::size_t row = 0; row < kHeaderSearchRows && records.next(cells); ++row) {
             const ColumnPlaces places(headingKinds(cells, nullptr));

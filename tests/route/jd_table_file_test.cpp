@@ -183,6 +183,27 @@ TEST(JdTableFile, QuotedFieldsFollowRfc4180)
     EXPECT_FALSE(records.next(cells));
 }
 
+// Quotes in the middle of a field are its characters; a quote at the start
+// of a field opens it even past the cells a row keeps, so a cut row still
+// ends where its record ends.
+TEST(JdTableFile, QuotesInsideFieldsAndInTheCutPartOfARow)
+{
+    DelimitedRecords records("a\"b,\"\",\"\"\"\"\n1,2,\"x\ny\",4\nnext", ',', 2);
+    std::vector<std::string> cells;
+    ASSERT_TRUE(records.next(cells));
+    EXPECT_EQ(cells, (std::vector<std::string>{"a\"b", ""}));
+    ASSERT_TRUE(records.next(cells));
+    EXPECT_EQ(cells, (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(records.lastWasCut());
+    ASSERT_TRUE(records.next(cells));
+    EXPECT_EQ(cells, (std::vector<std::string>{"next"}));
+    EXPECT_EQ(records.recordNumber(), 3);
+
+    DelimitedRecords whole("\"\"\"\",\"ab\"c\n", ',');
+    ASSERT_TRUE(whole.next(cells));
+    EXPECT_EQ(cells, (std::vector<std::string>{"\"", "abc"}));
+}
+
 TEST(JdTableFile, ARowOfTooManyCellsIsCut)
 {
     DelimitedRecords records("1,2,3,4,5\n6", ',', 3);
@@ -889,11 +910,29 @@ TEST_F(JdTableFiles, HostileFilesEndInAClearProblem)
     EXPECT_EQ(tooBig.problems[0].text, "文件超过 64 MB");
 
     std::string open(kSmallTable);
-    open.insert(open.find("JD1"), "\"");
+    open.insert(open.find("3500.000"), "\"");  // JD1's X
     open += std::string(100000, 'x');
     const JdTableReading unclosed = readJdTableText(open, "q");
-    EXPECT_TRUE(hasErrors(unclosed.problems)) << problemList(unclosed);
+    EXPECT_TRUE(hasErrors(unclosed.problems)) << problemList(unclosed).substr(0, 2000);
     EXPECT_LE(unclosed.table.rows.size(), 2u);
+    // The whole rest of the file is one cell; its problem shows the start.
+    bool shown = false;
+    for (const RouteProblem& p : unclosed.problems) {
+        if (p.kind != ProblemKind::NotANumber) continue;
+        EXPECT_LE(p.text.size(), 64u);
+        EXPECT_TRUE(p.text.ends_with("…")) << p.text;
+        shown = true;
+    }
+    EXPECT_TRUE(shown) << problemList(unclosed).substr(0, 2000);
+
+    // A name as long names its row's problems by its start.
+    std::string longName(kSmallTable);
+    longName.replace(longName.find("JD1"), 3, std::string(5000, 'J'));
+    longName.replace(longName.find(",800,"), 5, ",8x0,");
+    const JdTableReading named = readJdTableText(longName, "n");
+    ASSERT_FALSE(named.problems.empty());
+    EXPECT_LE(named.problems[0].jd.size(), 64u);
+    EXPECT_EQ(named.rowTexts[1].name.size(), 5000u);
 }
 
 // ---------------------------------------------------------------------------
