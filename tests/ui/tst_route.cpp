@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -159,6 +160,9 @@ private slots:
     void typingIntoTheGridRecomputes();
     void pastedCellsRecomputeAndUndoTakesThemBack();
     void problemClickGoesToItsMarkedCell();
+    void marksFollowADarkTheme();
+    void selectedRowsAreDeletedInOneStep();
+    void recentFileOpensAgain();
     void fileOpensSavesAndReadsBackTheSame();
     void closingWithChangesAsks_data();
     void closingWithChangesAsks();
@@ -331,6 +335,86 @@ void RouteWindowTest::problemClickGoesToItsMarkedCell()
     QVERIFY(route.shown()->computed);
     QCOMPARE(route.jdGrid().mark(1, int(JdGridColumn::Radius)), CellMark::None);
     QVERIFY(!problems.findItems(QStringLiteral("1l00"), Qt::MatchContains).size());
+}
+
+void RouteWindowTest::marksFollowADarkTheme()
+{
+    RouteWindow& route = openRoute();
+    QPalette dark = route.palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    route.setPalette(dark);
+    QList<QStringList> cells = exampleCells();
+    cells[1][int(JdGridColumn::Ls1)] = QStringLiteral("18O");
+    route.jdGrid().writeBlock(0, 0, cells, QStringLiteral("粘贴"));
+    QVERIFY(settled(route));
+    const QModelIndex marked = route.jdGrid().index(1, int(JdGridColumn::Ls1));
+    const QColor background = marked.data(Qt::BackgroundRole).value<QColor>();
+    QVERIFY(background.isValid());
+    QVERIFY2(background.lightnessF() < 0.5, qPrintable(background.name()));
+    QVERIFY(background != QColor(30, 30, 30));
+    QCOMPARE(marked.data(Qt::ForegroundRole).value<QColor>(), QColor(230, 230, 230));
+    // Back to a light theme, the same mark turns light.
+    QPalette light = dark;
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    route.setPalette(light);
+    QTRY_VERIFY(marked.data(Qt::BackgroundRole).value<QColor>().lightnessF() > 0.5);
+}
+
+void RouteWindowTest::selectedRowsAreDeletedInOneStep()
+{
+    RouteWindow& route = openRoute();
+    QList<QStringList> cells = exampleCells();
+    for (int i = 0; i < 3; ++i) cells.append({QStringLiteral("X%1").arg(i)});
+    route.jdGrid().writeBlock(0, 0, cells, QStringLiteral("粘贴"));
+    const int before = route.jdGrid().rowCount();
+    QTableView& view = route.jdView();
+    view.setFocus(Qt::OtherFocusReason);
+    // Rows 2, 4 and 5 (two runs) selected.
+    QItemSelection rows;
+    for (int r : {1, 3, 4}) rows.select(route.jdGrid().index(r, 0), route.jdGrid().index(r, 0));
+    view.selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    const int steps = route.undoStack().count();
+    route.findChild<QAction*>(QStringLiteral("routeDeleteRow"))->trigger();
+    QCOMPARE(route.jdGrid().rowCount(), before - 3);
+    QCOMPARE(route.jdGrid().cell(0, 0), QStringLiteral("BP"));
+    QCOMPARE(route.jdGrid().cell(1, 0), QStringLiteral("EP"));
+    QCOMPARE(route.jdGrid().cell(2, 0), QStringLiteral("X2"));
+    QCOMPARE(route.undoStack().count(), steps + 1);
+    route.undoStack().undo();
+    QCOMPARE(route.jdGrid().rowCount(), before);
+    QCOMPARE(route.jdGrid().cell(1, 0), QStringLiteral("JD1"));
+    QCOMPARE(route.jdGrid().cell(3, 0), QStringLiteral("X0"));
+    QCOMPARE(route.jdGrid().cell(4, 0), QStringLiteral("X1"));
+
+    // 插入行 puts an empty row above the current one.
+    view.setCurrentIndex(route.jdGrid().index(1, 0));
+    route.findChild<QAction*>(QStringLiteral("routeInsertRow"))->trigger();
+    QCOMPARE(route.jdGrid().cell(1, 0), QString());
+    QCOMPARE(route.jdGrid().cell(2, 0), QStringLiteral("JD1"));
+}
+
+void RouteWindowTest::recentFileOpensAgain()
+{
+    RouteWindow& route = openRoute();
+    const QString first = dir_.filePath(QStringLiteral("first.csv"));
+    const QString second = dir_.filePath(QStringLiteral("second.csv"));
+    writeFile(first, exampleCsv());
+    writeFile(second, zigzagCsv(3));
+    QVERIFY(route.openFile(first));
+    QVERIFY(route.openFile(second));
+    QCOMPARE(route.filePath(), second);
+    auto* menu = route.findChild<QMenu*>(QStringLiteral("routeRecentFiles"));
+    QVERIFY(menu != nullptr);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    const QList<QAction*> entries = menu->actions();
+    QVERIFY(entries.size() >= 2);
+    QCOMPARE(entries[0]->text(), QDir::toNativeSeparators(second));
+    QCOMPARE(entries[1]->text(), QDir::toNativeSeparators(first));
+    entries[1]->trigger();
+    QCOMPARE(route.filePath(), first);
+    QCOMPARE(route.jdGrid().rowCount(), 3);
 }
 
 void RouteWindowTest::fileOpensSavesAndReadsBackTheSame()
