@@ -1,6 +1,7 @@
 #include "plan_export.h"
 
 #include <cerrno>
+#include <functional>
 #include <string_view>
 
 #include <QBuffer>
@@ -63,7 +64,14 @@ void writePlanSvg(const PlanView& view, const QString& path)
     writeWhole(path, bytes);
 }
 
-std::optional<double> printPlan(QPagedPaintDevice& device, const plan::PlanModel& model)
+namespace {
+
+// The ground of `extent` on one page of the device at the usual scale 1:N
+// that fits it, painted by `paint`; N, or nothing when the device could not
+// be painted on.
+std::optional<double> printFitted(QPagedPaintDevice& device, const plan::GroundBounds& extent,
+                                  const std::function<void(QPainter&, const plan::ViewTransform&,
+                                                           const PlanPaintOptions&)>& paint)
 {
     // The page less a band for the title at the top and the scale bar at the
     // bottom, in metres of paper. The painter's coordinates are the
@@ -75,7 +83,6 @@ std::optional<double> printPlan(QPagedPaintDevice& device, const plan::PlanModel
     const double band = 60 * unit;
     const double paperWidth = (page.width() - 2 * band) / dotsPerMetre;
     const double paperHeight = (page.height() - 3 * band) / dotsPerMetre;
-    const plan::GroundBounds& extent = model.extent;
     const double scale = plan::fittingPrintScale(extent.maxY - extent.minY, extent.maxX - extent.minX, paperWidth,
                                                  paperHeight);
     plan::ViewTransform view;
@@ -84,9 +91,27 @@ std::optional<double> printPlan(QPagedPaintDevice& device, const plan::PlanModel
     view.viewport = {page.width(), page.height()};
     QPainter painter;
     if (!painter.begin(&device)) return std::nullopt;
-    paintPlan(painter, &model, view, {unit, QStringLiteral("1:%1").arg(scale, 0, 'f', 0)});
+    paint(painter, view, {unit, QStringLiteral("1:%1").arg(scale, 0, 'f', 0)});
     if (!painter.end()) return std::nullopt;
     return scale;
+}
+
+}  // namespace
+
+std::optional<double> printPlan(QPagedPaintDevice& device, const plan::PlanModel& model)
+{
+    return printFitted(device, model.extent,
+                       [&model](QPainter& painter, const plan::ViewTransform& view, const PlanPaintOptions& options) {
+                           paintPlan(painter, &model, view, options);
+                       });
+}
+
+std::optional<double> printShownPlan(QPagedPaintDevice& device, const PlanView& view)
+{
+    return printFitted(device, view.drawingExtent(),
+                       [&view](QPainter& painter, const plan::ViewTransform& at, const PlanPaintOptions& options) {
+                           view.paint(painter, at, options);
+                       });
 }
 
 }  // namespace tav

@@ -27,4 +27,8 @@ void writePlanSvg(const PlanView& view, const QString& path);
 // be painted on.
 std::optional<double> printPlan(QPagedPaintDevice& device, const plan::PlanModel& model);
 
+// The same for what the view shows: the whole road (and the last curve when
+// it is drawn with it), or the last curve.
+std::optional<double> printShownPlan(QPagedPaintDevice& device, const PlanView& view);
+
 }  // namespace tav

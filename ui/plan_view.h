@@ -47,6 +47,8 @@ public:
     bool centreOnStation(double station);
     bool centreOnPoint(Point ground);
 
+    // The ground of what the view shows: the road, the curve or both.
+    [[nodiscard]] plan::GroundBounds drawingExtent() const;
     // Paints what the view shows with the given view transform.
     void paint(QPainter& painter, const plan::ViewTransform& view, const PlanPaintOptions& options = {}) const;
     [[nodiscard]] const plan::ViewTransform& viewTransform() const { return view_; }
@@ -81,7 +83,6 @@ protected:
 private:
     [[nodiscard]] plan::ScreenSize viewportSize() const;
     [[nodiscard]] bool hasDrawing() const { return model_ || route_; }
-    [[nodiscard]] plan::GroundBounds drawingExtent() const;
     void changeView(const plan::ViewTransform& view);
 
     std::shared_ptr<const plan::PlanModel> model_;

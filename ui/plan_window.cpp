@@ -208,8 +208,7 @@ void PlanWindow::saveView(const QString& caption, const QString& fileName, const
 
 void PlanWindow::print()
 {
-    const plan::PlanModel* model = view_->model();
-    if (model == nullptr) {
+    if (view_->model() == nullptr && view_->routeModel() == nullptr) {
         reportFailure(kWindowTitle, QStringLiteral("没有可打印的平面图：请先完成一次计算。"));
         return;
     }
@@ -218,8 +217,8 @@ void PlanWindow::print()
     printer.setDocName(QStringLiteral("平面图"));
     if (!dialogs_.askPrinter(*this, printer)) return;
     try {
-        printThrough(printer, [model](QPagedPaintDevice& device, const std::function<bool()>&) {
-            return printPlan(device, *model) ? PaintEnd::Painted : PaintEnd::DeviceFailed;
+        printThrough(printer, [this](QPagedPaintDevice& device, const std::function<bool()>&) {
+            return printShownPlan(device, *view_) ? PaintEnd::Painted : PaintEnd::DeviceFailed;
         });
     } catch (const WriteFailure& failure) {
         reportFailure(QString::fromUtf8(kPrintFailedTitle), printFailedText(failure));

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -14,9 +15,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "plan_export.h"
 #include "plan_painter.h"
 #include "plan_view.h"
 #include "plan_window.h"
@@ -72,6 +77,7 @@ private slots:
     void centreOnPutsAStationOrAPointInTheMiddle();
     void jdsArePaintedWhereTheyAre();
     void theLastCurveIsDrawnWithTheRoadOnRequest();
+    void printsTheWholeRoadAtAUsualScale();
 
 private:
     RouteWindow& openRoad();
@@ -256,6 +262,26 @@ void RoutePlanTest::theLastCurveIsDrawnWithTheRoadOnRequest()
     plan.view().setViewTransform({curveJd, 0.5, withCurve.viewport});
     const QImage image = plan.view().renderImage();
     QCOMPARE(image.pixelColor(plan.view().width() / 2, plan.view().height() / 2), tav::planColours().marker);
+}
+
+// The road runs 2.4 km north: on A4 landscape, less the bands of the title
+// and the scale bar (162 mm of paper up the page), 1:15,000 would be needed,
+// so the usual scale is 1:20,000.
+void RoutePlanTest::printsTheWholeRoadAtAUsualScale()
+{
+    openRoad();
+    PlanWindow& plan = openPlan();
+    QVERIFY(plan.view().routeModel() != nullptr);
+    const QString path = dir_.filePath(QStringLiteral("路线平面图.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QCOMPARE(tav::printShownPlan(printer, plan.view()), std::optional<double>(20000.0));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
 }
 
 QTEST_MAIN(RoutePlanTest)
