@@ -1,7 +1,14 @@
 #include "route_plan_link.h"
 
+#include <initializer_list>
+
+#include <QAbstractItemModel>
+#include <QLocale>
+#include <QTableView>
+
 #include "form1.h"
 #include "plan_window.h"
+#include "route_panels.h"
 #include "route_window.h"
 
 namespace tav {
@@ -28,8 +35,45 @@ PlanWindow* findPlanWindow(Form1& form)
     return form.findChild<PlanWindow*>(QStringLiteral("planWindow"), Qt::FindDirectChildrenOnly);
 }
 
+std::optional<Point> rowPoint(const QAbstractItemModel& model, int row)
+{
+    int xColumn = -1;
+    int yColumn = -1;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QString heading = model.headerData(c, Qt::Horizontal).toString();
+        if (heading == QStringLiteral("X坐标")) xColumn = c;
+        if (heading == QStringLiteral("Y坐标")) yColumn = c;
+    }
+    if (xColumn < 0 || yColumn < 0 || row < 0 || row >= model.rowCount()) return std::nullopt;
+    const auto number = [&](int column, bool& ok) {
+        const QString text = model.index(row, column).data().toString().trimmed();
+        double value = QLocale::c().toDouble(text, &ok);
+        if (!ok) value = QLocale().toDouble(text, &ok);
+        return value;
+    };
+    bool xOk = false;
+    bool yOk = false;
+    const double x = number(xColumn, xOk);
+    const double y = number(yColumn, yOk);
+    if (!xOk || !yOk) return std::nullopt;
+    return Point{x, y};
+}
+
 void linkRoutePlan(route_window::RouteWindow& routeWindow, Form1& form)
 {
+    // A row of the stake table, of 正算 or of 反算 centres an open plan on
+    // its point.
+    for (route_window::RoutePanel* panel : std::initializer_list<route_window::RoutePanel*>{
+             &routeWindow.stakePanel(), &routeWindow.forwardPanel(), &routeWindow.reversePanel()}) {
+        QTableView* results = &panel->results();
+        const auto centre = [&form, results](const QModelIndex& index) {
+            PlanWindow* plan = findPlanWindow(form);
+            if (plan == nullptr || !plan->isVisible() || results->model() == nullptr) return;
+            if (const auto point = rowPoint(*results->model(), index.row())) plan->centreOn(*point);
+        };
+        QObject::connect(results, &QAbstractItemView::clicked, results, centre);
+        QObject::connect(results, &QAbstractItemView::activated, results, centre);
+    }
     PlanWindow* plan = findPlanWindow(form);
     if (plan == nullptr) return;
     QObject::connect(&routeWindow, &route_window::RouteWindow::routeShown, plan, &PlanWindow::followRoute,

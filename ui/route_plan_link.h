@@ -5,10 +5,15 @@
 // window made after the plan window is followed by it.
 
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "curve_types.h"
 
 #include "route_plan_model.h"
 #include "route_stakes.h"
+
+class QAbstractItemModel;
 
 namespace tav {
 
@@ -30,8 +35,14 @@ struct ComputedRoute;
 [[nodiscard]] route_window::RouteWindow* findRouteWindow(Form1& form);
 [[nodiscard]] PlanWindow* findPlanWindow(Form1& form);
 
-// Makes an existing plan window follow a route window just made; a plan
-// window made later finds the route window itself.
+// The point of a result row: its X坐标 and Y坐标 cells (a stake, a 正算
+// point, a 反算 point); nothing for a row without both numbers.
+[[nodiscard]] std::optional<Point> rowPoint(const QAbstractItemModel& model, int row);
+
+// Makes an existing plan window follow a route window just made (a plan
+// window made later finds the route window itself), and a click on a row of
+// the route window's stake table, 正算 or 反算 results centre an open plan
+// on the row's point.
 void linkRoutePlan(route_window::RouteWindow& routeWindow, Form1& form);
 
 }  // namespace tav

@@ -18,6 +18,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +28,7 @@
 #include "plan_window.h"
 #include "route_plan_model.h"
 #include "route_queries.h"
+#include "route_panels.h"
 #include "route_window.h"
 #include "window_under_test.h"
 
@@ -78,6 +80,7 @@ private slots:
     void jdsArePaintedWhereTheyAre();
     void theLastCurveIsDrawnWithTheRoadOnRequest();
     void printsTheWholeRoadAtAUsualScale();
+    void aClickedStakeRowCentresThePlanOnIt();
 
 private:
     RouteWindow& openRoad();
@@ -282,6 +285,32 @@ void RoutePlanTest::printsTheWholeRoadAtAUsualScale()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
+}
+
+// A click on the stake table's row K1+600 centres the open plan on that
+// stake's point, which lies on the road at K1+600.
+void RoutePlanTest::aClickedStakeRowCentresThePlanOnIt()
+{
+    RouteWindow& route = openRoad();
+    PlanWindow& plan = openPlan();
+    tav::route_window::StakePanel& panel = route.stakePanel();
+    QVERIFY(panel.compute());
+    QTableView& table = panel.results();
+    int row = -1;
+    for (int r = 0; r < table.model()->rowCount(); ++r) {
+        if (table.model()->index(r, 0).data().toString() == QStringLiteral("K1+600")) row = r;
+    }
+    QVERIFY(row >= 0);
+    route.show();
+    table.scrollTo(table.model()->index(row, 0));
+    const QRect cell = table.visualRect(table.model()->index(row, 0));
+    QVERIFY(!cell.isEmpty());
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    const tav::route::Pose pose = *tav::route::poseAtStation(plan.view().routeModel()->alignment, 1600);
+    const tav::Point centre = plan.view().viewTransform().centre;
+    // The table's coordinates are to the millimetre.
+    QVERIFY(std::abs(centre.x - pose.point.x) <= 0.0005 + 1e-9);
+    QVERIFY(std::abs(centre.y - pose.point.y) <= 0.0005 + 1e-9);
 }
 
 QTEST_MAIN(RoutePlanTest)
