@@ -1,5 +1,6 @@
 #include "missing_display.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -44,13 +45,14 @@ void keepBack(QtMsgType type, const QMessageLogContext& context, const QString& 
         std::string reason = "图形界面无法启动";
         {
             const std::lock_guard lock(keptMutex());
-            for (auto kept = keptMessages().rbegin(); kept != keptMessages().rend(); ++kept) {
-                if (kept->type == QtWarningMsg || kept->type == QtCriticalMsg) {
-                    reason += "（" + (kept->category.empty() || kept->category == "default" ? std::string()
-                                                                                          : kept->category + ": ") +
-                              oneLine(kept->text) + "）";
-                    break;
-                }
+            // The last warning kept names the cause.
+            const std::vector<KeptMessage>& kept = keptMessages();
+            const auto last = std::find_if(kept.rbegin(), kept.rend(), [](const KeptMessage& message) {
+                return message.type == QtWarningMsg || message.type == QtCriticalMsg;
+            });
+            if (last != kept.rend()) {
+                const bool named = !last->category.empty() && last->category != "default";
+                reason += "（" + (named ? last->category + ": " : std::string()) + oneLine(last->text) + "）";
             }
         }
         const std::string line = missingDisplayLine(reason);

@@ -269,7 +269,8 @@ std::optional<PageSet> layOut(QPagedPaintDevice& device, const PrintedReports& r
     const qreal footHeight = 2 * lineHeight;
     set.linesPerPage = std::max(1, static_cast<int>((height - headHeight - footHeight) / lineHeight));
 
-    set.lines.reserve(static_cast<qsizetype>(reports.mainPoints.size() + reports.stakeTable.size() + 1));
+    set.lines.reserve(static_cast<qsizetype>(reports.mainPoints.size()) +
+                      static_cast<qsizetype>(reports.stakeTable.size()) + 1);
     if (!addPart(set.lines, reports.mainPoints, mainGrid, onGrid, advances, width, how)) return std::nullopt;
     if (!reports.mainPoints.empty() && !reports.stakeTable.empty()) set.lines.append(QString());
     if (!addPart(set.lines, reports.stakeTable, tableGrid, onGrid, advances, width, how)) return std::nullopt;
