@@ -159,6 +159,7 @@ private slots:
     void opensWithCtrlRAndFromBothReportBoxes();
     void typingIntoTheGridRecomputes();
     void pastedCellsRecomputeAndUndoTakesThemBack();
+    void designTablePastedWithItsHeaderComputes();
     void problemClickGoesToItsMarkedCell();
     void marksFollowADarkTheme();
     void selectedRowsAreDeletedInOneStep();
@@ -335,6 +336,29 @@ void RouteWindowTest::problemClickGoesToItsMarkedCell()
     QVERIFY(route.shown()->computed);
     QCOMPARE(route.jdGrid().mark(1, int(JdGridColumn::Radius)), CellMark::None);
     QVERIFY(!problems.findItems(QStringLiteral("1l00"), Qt::MatchContains).size());
+}
+
+void RouteWindowTest::designTablePastedWithItsHeaderComputes()
+{
+    RouteWindow& route = openRoute();
+    const ExampleRoute r = exampleRoute();
+    // As copied from a design document: its own column order, a turn column
+    // and T1 among them; the paste starts in whatever cell is current.
+    QString tsv = QStringLiteral("JD\t转角\tX(N)\tY(E)\tR\tLs1\tLs2\tT1\t桩号\n");
+    tsv += QStringLiteral("BP\t\t%1\t%2\t\t\t\t\tK2+845.918\n").arg(number(r.bpX), number(r.bpY));
+    tsv += QStringLiteral("JD1\t右 32°38′49.7″\t%1\t%2\t1100\t180\t120\t411.2\t\n").arg(number(r.jdX), number(r.jdY));
+    tsv += QStringLiteral("EP\t\t%1\t%2\t\t\t\t\t\n").arg(number(r.epX), number(r.epY));
+    QApplication::clipboard()->setText(tsv);
+    route.jdView().setFocus(Qt::OtherFocusReason);
+    route.jdView().setCurrentIndex(route.jdGrid().index(0, int(JdGridColumn::Radius)));
+    QTest::keySequence(&route.jdView(), QKeySequence::Paste);
+    QCOMPARE(route.jdGrid().cell(1, int(JdGridColumn::Name)), QStringLiteral("JD1"));
+    QCOMPARE(route.jdGrid().cell(1, int(JdGridColumn::X)), number(r.jdX));
+    QCOMPARE(route.jdGrid().cell(1, int(JdGridColumn::Ls2)), QStringLiteral("120"));
+    QVERIFY(settled(route));
+    QVERIFY(route.shown()->computed);
+    QCOMPARE(route.curveTableView().model()->rowCount(), 3);
+    QCOMPARE(curveCell(route, 1, "Ls1"), QStringLiteral("180.000"));
 }
 
 void RouteWindowTest::marksFollowADarkTheme()

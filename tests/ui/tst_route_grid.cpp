@@ -75,6 +75,9 @@ private slots:
     void cellsReadAsTheSurveyorWritesThem();
     void tableWrittenIntoCellsReadsBackToTheSameValues();
 
+    void designTablePastedWithItsHeaderGoesIntoTheGridsColumns();
+    void blockWithoutAHeaderIsNotRearranged();
+
     void marksStayReadableOnLightAndDarkThemes_data();
     void marksStayReadableOnLightAndDarkThemes();
 
@@ -274,6 +277,47 @@ void RouteGridTest::tableWrittenIntoCellsReadsBackToTheSameValues()
     QCOMPARE(spoiled.equationProblems[0].row, 1);
     QCOMPARE(int(spoiled.equationProblems[0].column), int(JdColumn::EquationAhead));
     QVERIFY(spoiled.table.equations.empty());
+}
+
+void RouteGridTest::designTablePastedWithItsHeaderGoesIntoTheGridsColumns()
+{
+    // Columns in a design document's order, with check columns between and
+    // one 缓和曲线长 for both spirals.
+    const std::vector<std::vector<std::string>> block{
+        {"交点号", "转角", "北坐标 X(N)", "东坐标 Y(E)", "半径R(m)", "缓和曲线长", "T1", "交点桩号"},
+        {"BP", "", "1000", "2000", "", "", "", "K0+000"},
+        {"JD1", "右 15°03′08″", "1500", "2100", "800", "120", "340.1", "K0+509.902"},
+        {"EP", "", "1900", "2600"},
+    };
+    const std::optional<std::vector<JdGridRow>> rows = jdRowsFromHeadedBlock(block);
+    QVERIFY(rows.has_value());
+    QCOMPARE(rows->size(), std::size_t{3});
+    const auto cell = [&](std::size_t r, JdGridColumn c) {
+        return QString::fromStdString((*rows)[r][static_cast<std::size_t>(c)]);
+    };
+    QCOMPARE(cell(1, JdGridColumn::Name), QStringLiteral("JD1"));
+    QCOMPARE(cell(1, JdGridColumn::X), QStringLiteral("1500"));
+    QCOMPARE(cell(1, JdGridColumn::Y), QStringLiteral("2100"));
+    QCOMPARE(cell(1, JdGridColumn::Radius), QStringLiteral("800"));
+    QCOMPARE(cell(1, JdGridColumn::Ls1), QStringLiteral("120"));
+    QCOMPARE(cell(1, JdGridColumn::Ls2), QStringLiteral("120"));
+    QCOMPARE(cell(1, JdGridColumn::Chainage), QStringLiteral("K0+509.902"));
+    QCOMPARE(cell(0, JdGridColumn::Chainage), QStringLiteral("K0+000"));
+    QCOMPARE(cell(2, JdGridColumn::Y), QStringLiteral("2600"));
+    // The turn and T1 of the design table are nowhere in the grid.
+    for (const std::string& text : (*rows)[1]) {
+        QVERIFY(text.find("15°") == std::string::npos);
+        QVERIFY(text != "340.1");
+    }
+}
+
+void RouteGridTest::blockWithoutAHeaderIsNotRearranged()
+{
+    QVERIFY(!jdRowsFromHeadedBlock({{"BP", "1000", "2000"}, {"JD1", "1500", "2100"}}).has_value());
+    // A header without Y is not one the grid can place.
+    QVERIFY(!jdRowsFromHeadedBlock({{"交点号", "X", "半径"}, {"JD1", "1500", "800"}}).has_value());
+    // A header alone has no rows to paste.
+    QVERIFY(!jdRowsFromHeadedBlock({{"交点号", "X", "Y"}}).has_value());
 }
 
 void RouteGridTest::marksStayReadableOnLightAndDarkThemes_data()

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "design_text.h"
+#include "jd_table_columns.h"
 #include "number_rules.h"
 #include "number_text.h"
 
@@ -209,6 +210,64 @@ JdGridReading readJdGrid(const std::vector<JdGridRow>& jdRows, const std::vector
         if (complete) reading.table.equations.push_back(std::move(equation));
     }
     return reading;
+}
+
+std::optional<std::vector<JdGridRow>> jdRowsFromHeadedBlock(const std::vector<std::vector<std::string>>& block)
+{
+    if (block.size() < 2) return std::nullopt;
+    const std::vector<std::optional<route::HeadingKind>> kinds = route::headingKinds(block.front(), nullptr);
+    // Where each heading's values go in the grid; LsBoth and ABoth fill two.
+    std::vector<std::vector<JdGridColumn>> targets(kinds.size());
+    bool hasX = false;
+    bool hasY = false;
+    for (std::size_t c = 0; c < kinds.size(); ++c) {
+        if (!kinds[c]) continue;
+        switch (*kinds[c]) {
+        case route::HeadingKind::Name: targets[c] = {JdGridColumn::Name}; break;
+        case route::HeadingKind::X: targets[c] = {JdGridColumn::X}; hasX = true; break;
+        case route::HeadingKind::Y: targets[c] = {JdGridColumn::Y}; hasY = true; break;
+        case route::HeadingKind::Chainage: targets[c] = {JdGridColumn::Chainage}; break;
+        case route::HeadingKind::Radius: targets[c] = {JdGridColumn::Radius}; break;
+        case route::HeadingKind::LsBoth: targets[c] = {JdGridColumn::Ls1, JdGridColumn::Ls2}; break;
+        case route::HeadingKind::Ls1: targets[c] = {JdGridColumn::Ls1}; break;
+        case route::HeadingKind::Ls2: targets[c] = {JdGridColumn::Ls2}; break;
+        case route::HeadingKind::ABoth: targets[c] = {JdGridColumn::A1, JdGridColumn::A2}; break;
+        case route::HeadingKind::A1: targets[c] = {JdGridColumn::A1}; break;
+        case route::HeadingKind::A2: targets[c] = {JdGridColumn::A2}; break;
+        // Check columns and the 断链 section's: not in the grid.
+        case route::HeadingKind::Turn:
+        case route::HeadingKind::TurnLeft:
+        case route::HeadingKind::TurnRight:
+        case route::HeadingKind::TBoth:
+        case route::HeadingKind::T1:
+        case route::HeadingKind::T2:
+        case route::HeadingKind::Ly:
+        case route::HeadingKind::L:
+        case route::HeadingKind::E:
+        case route::HeadingKind::J:
+        case route::HeadingKind::ZH:
+        case route::HeadingKind::HY:
+        case route::HeadingKind::QZ:
+        case route::HeadingKind::YH:
+        case route::HeadingKind::HZ:
+        case route::HeadingKind::Distance:
+        case route::HeadingKind::Azimuth:
+        case route::HeadingKind::Straight:
+        case route::HeadingKind::EquationBack:
+        case route::HeadingKind::EquationAhead:
+        case route::HeadingKind::EquationNote:
+            break;
+        }
+    }
+    if (!hasX || !hasY) return std::nullopt;
+    std::vector<JdGridRow> rows;
+    for (std::size_t r = 1; r < block.size(); ++r) {
+        JdGridRow row;
+        for (std::size_t c = 0; c < block[r].size() && c < targets.size(); ++c)
+            for (const JdGridColumn column : targets[c]) row[static_cast<std::size_t>(column)] = block[r][c];
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 JdGridTexts jdGridTexts(const route::JdTable& table)

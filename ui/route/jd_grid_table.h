@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,16 @@ struct JdGridTexts {
 // numbers in their shortest exact form, chainages in kilometre form where
 // that form is exact to the millimetre.
 [[nodiscard]] JdGridTexts jdGridTexts(const route::JdTable& table);
+
+// A block pasted with its header row, as a design table is copied from a
+// spreadsheet: when the first row names at least the X and Y columns (in
+// Chinese or English, with the usual aliases: 交点号, X(N), 北坐标, 半径,
+// 缓和曲线长, ...), the rows below it rearranged into the grid's columns,
+// a single 缓和曲线长 column filling both Ls1 and Ls2 and every column the
+// grid does not hold (转角, T1, E, ...) left out. Nothing for a block
+// without such a header.
+[[nodiscard]] std::optional<std::vector<JdGridRow>> jdRowsFromHeadedBlock(
+    const std::vector<std::vector<std::string>>& block);
 
 // One cell as a number ("1100", "１１００", " 2845.918 "); false for any
 // other text, an empty one included.

@@ -547,6 +547,27 @@ void RouteWindow::pasteCells()
             at = index;
     const int row = at.isValid() ? at.row() : 0;
     const int column = at.isValid() ? at.column() : 0;
+    // A design table copied with its header row goes into the grid's
+    // columns by their names, whatever cell the paste starts in.
+    if (&view == jdView_) {
+        std::vector<std::vector<std::string>> cells;
+        for (const QStringList& line : block) {
+            std::vector<std::string> texts;
+            for (const QString& cell : line) texts.push_back(cell.toStdString());
+            cells.push_back(std::move(texts));
+        }
+        if (const std::optional<std::vector<JdGridRow>> headed = jdRowsFromHeadedBlock(cells)) {
+            QList<QStringList> rows;
+            for (const JdGridRow& gridRow : *headed) {
+                QStringList line;
+                for (const std::string& text : gridRow) line.append(QString::fromStdString(text));
+                rows.append(line);
+            }
+            jdModel_->writeBlock(row, 0, rows, QStringLiteral("粘贴"));
+            statusLine_->setText(QStringLiteral("按表头粘贴了 %1 行").arg(rows.size()));
+            return;
+        }
+    }
     const int dropped = modelOf(view).writeBlock(row, column, block, QStringLiteral("粘贴"));
     if (dropped > 0)
         statusLine_->setText(QStringLiteral("粘贴的右侧 %1 列超出表格，未粘贴").arg(dropped));
