@@ -165,6 +165,7 @@ private slots:
     void selectedRowsAreDeletedInOneStep();
     void recentFileOpensAgain();
     void fileOpensSavesAndReadsBackTheSame();
+    void checkColumnsOfAnOpenedDesignTableAreComparedAndKept();
     void closingWithChangesAsks_data();
     void closingWithChangesAsks();
     void closingTheMainWindowAsksForTheRoutesChanges();
@@ -439,6 +440,57 @@ void RouteWindowTest::recentFileOpensAgain()
     entries[1]->trigger();
     QCOMPARE(route.filePath(), first);
     QCOMPARE(route.jdGrid().rowCount(), 3);
+}
+
+void RouteWindowTest::checkColumnsOfAnOpenedDesignTableAreComparedAndKept()
+{
+    RouteWindow& route = openRoute();
+    // First the route's own T1 and L, then a file whose T1 has a typo of
+    // 0.1 m and whose L is as computed.
+    route.jdGrid().writeBlock(0, 0, exampleCells(), QStringLiteral("粘贴"));
+    QVERIFY(settled(route));
+    const QString t1 = curveCell(route, 1, "T1");
+    const QString l = curveCell(route, 1, "L");
+    const QString typo = QString::number(t1.toDouble() + 0.1, 'f', 3);
+    route.undoStack().setClean();
+
+    QByteArray csv("交点号,X,Y,交点桩号,R,Ls1,Ls2,T1,L\r\n");
+    const QList<QStringList> cells = exampleCells();
+    for (int r = 0; r < cells.size(); ++r) {
+        csv += cells[r].join(QLatin1Char(',')).toUtf8();
+        csv += r == 1 ? (QLatin1Char(',') + typo + QLatin1Char(',') + l).toUtf8() : QByteArray(",,");
+        csv += "\r\n";
+    }
+    const QString path = dir_.filePath(QStringLiteral("design.csv"));
+    writeFile(path, csv);
+    QVERIFY(route.openFile(path));
+    QVERIFY(settled(route));
+    QVERIFY(route.shown()->computed);
+    QListWidget& problems = route.problemList();
+    QCOMPARE(problems.count(), 1);
+    const QString warning = problems.item(0)->text();
+    QVERIFY2(warning.contains(QStringLiteral("JD1")) && warning.contains(QStringLiteral("T1")) &&
+                 warning.contains(typo) && warning.contains(t1),
+             qPrintable(warning));
+    // The grid has no T1 column: the row's JD name carries the mark.
+    QCOMPARE(route.jdGrid().mark(1, int(JdGridColumn::Name)), CellMark::Warning);
+    QTest::mouseClick(problems.viewport(), Qt::LeftButton, {}, problems.visualItemRect(problems.item(0)).center());
+    QCOMPARE(route.jdView().currentIndex(), route.jdGrid().index(1, int(JdGridColumn::Name)));
+
+    // Still compared after an edit elsewhere, and written back on save.
+    typeIntoCell(route.jdView(), 0, int(JdGridColumn::Chainage), QStringLiteral("K2+845.918"));
+    typeIntoCell(route.jdView(), 1, int(JdGridColumn::Ls2), QStringLiteral("120"));
+    QVERIFY(settled(route));
+    QCOMPARE(problems.count(), 1);
+    typeIntoCell(route.jdView(), 1, int(JdGridColumn::Ls2), QStringLiteral("100"));
+    QVERIFY(settled(route));
+    QVERIFY(problems.count() >= 2);  // T1 and L no longer agree with the design's
+    route.undoStack().undo();
+    QVERIFY(settled(route));
+    QVERIFY(route.save());
+    const tav::route::JdTableReading back = tav::route::readJdTableFile(QFile::encodeName(path).toStdString());
+    QCOMPARE(back.table.rows.at(1).checks.size(), std::size_t{2});
+    QCOMPARE(back.table.rows.at(0).checks.size(), std::size_t{0});
 }
 
 void RouteWindowTest::fileOpensSavesAndReadsBackTheSame()

@@ -19,10 +19,13 @@ struct RouteComputation::Channel {
 };
 
 std::shared_ptr<ComputedRoute> computeFromGrids(const std::vector<JdGridRow>& jdRows,
-                                                const std::vector<EquationGridRow>& equationRows)
+                                                const std::vector<EquationGridRow>& equationRows,
+                                                const CheckValues& checks)
 {
     auto result = std::make_shared<ComputedRoute>();
     result->reading = readJdGrid(jdRows, equationRows);
+    for (route::JdRow& row : result->reading.table.rows)
+        if (const auto found = checks.find(row.name); found != checks.end()) row.checks = found->second;
     const bool readable = result->reading.problems.empty() && result->reading.equationProblems.empty();
     if (readable) {
         result->route = route::computeJdRoute(result->reading.table);
@@ -72,13 +75,13 @@ void RouteComputation::start()
     const unsigned long long generation = generation_.load();
     std::shared_ptr<Channel> channel = channel_;
     QThreadPool::globalInstance()->start(
-        [channel, generation, jdRows = jdRows_, equationRows = equationRows_] {
+        [channel, generation, jdRows = jdRows_, equationRows = equationRows_, checks = checks_] {
             // A newer request makes this one pointless before it starts.
             {
                 const std::lock_guard lock(channel->mutex);
                 if (channel->receiver == nullptr || channel->generation->load() != generation) return;
             }
-            std::shared_ptr<ComputedRoute> result = computeFromGrids(jdRows, equationRows);
+            std::shared_ptr<ComputedRoute> result = computeFromGrids(jdRows, equationRows, *checks);
             result->generation = generation;
             const std::lock_guard lock(channel->mutex);
             if (channel->receiver == nullptr) return;

@@ -8,6 +8,9 @@
 // one and the typing is never held up.
 
 #include <atomic>
+#include <map>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include <QObject>
@@ -30,9 +33,16 @@ struct ComputedRoute {
     bool computed = false;  // false when an error stopped it
 };
 
+// The check values of a design table opened from a file (转角, T1, T2, E,
+// ZH ... as the table prints them), by JD name: the grid does not hold them,
+// so they are compared again on every computation while a row keeps its
+// name.
+using CheckValues = std::map<std::string, std::vector<route::JdCheck>>;
+
 // The grids read and the route computed, as the worker does it.
 [[nodiscard]] std::shared_ptr<ComputedRoute> computeFromGrids(const std::vector<JdGridRow>& jdRows,
-                                                              const std::vector<EquationGridRow>& equationRows);
+                                                              const std::vector<EquationGridRow>& equationRows,
+                                                              const CheckValues& checks = {});
 
 class RouteComputation final : public QObject {
     Q_OBJECT
@@ -43,6 +53,10 @@ public:
 
     RouteComputation(const RouteComputation&) = delete;
     RouteComputation& operator=(const RouteComputation&) = delete;
+
+    // The check values compared on every computation from now on.
+    void setChecks(CheckValues checks) { checks_ = std::make_shared<const CheckValues>(std::move(checks)); }
+    [[nodiscard]] const CheckValues& checks() const noexcept { return *checks_; }
 
     // How long a request waits for the typing to settle.
     void setSettleMilliseconds(int milliseconds);
@@ -68,6 +82,7 @@ private:
     QTimer settle_;
     std::vector<JdGridRow> jdRows_;
     std::vector<EquationGridRow> equationRows_;
+    std::shared_ptr<const CheckValues> checks_ = std::make_shared<const CheckValues>();
     std::atomic<unsigned long long> generation_{0};
     unsigned long long posted_ = 0;
     std::shared_ptr<Channel> channel_;

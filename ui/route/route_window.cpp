@@ -457,8 +457,11 @@ void RouteWindow::showProblems(const ComputedRoute& computed)
             else
                 column = static_cast<int>(EquationGridColumn::Back);
         } else if (problem.hasColumn) {
-            JdGridColumn grid{};
-            if (gridColumn(problem.column, grid)) column = static_cast<int>(grid);
+            // A check column of the opened table is not in the grid: the
+            // row's JD name stands for it.
+            JdGridColumn grid = JdGridColumn::Name;
+            if (!gridColumn(problem.column, grid)) grid = JdGridColumn::Name;
+            column = static_cast<int>(grid);
         }
         item->setData(kGridRole, equation ? kEquationGrid : kJdGrid);
         item->setData(kRowRole, problem.row - 1);
@@ -722,6 +725,10 @@ bool RouteWindow::openFile(const QString& path)
         equations.append(cells);
     }
     if (equations.isEmpty()) equations.append(QStringList());
+    CheckValues checks;
+    for (const route::JdRow& row : reading.table.rows)
+        if (!row.checks.empty() && !row.name.empty()) checks[row.name] = row.checks;
+    computation_->setChecks(std::move(checks));
     showElements(false);
     jdModel_->resetRows(jd);
     equationModel_->resetRows(equations);
@@ -742,6 +749,10 @@ bool RouteWindow::writeFile(const QString& path)
     if (reading.problems.empty() && reading.equationProblems.empty()) {
         route::JdTable table = reading.table;
         table.name = QFileInfo(path).completeBaseName().toStdString();
+        // The design table's check columns go back into the file.
+        for (route::JdRow& row : table.rows)
+            if (const auto found = computation_->checks().find(row.name); found != computation_->checks().end())
+                row.checks = found->second;
         bytes = QByteArray::fromStdString(route::jdTableCsv(table));
     } else {
         // Cells that are not numbers yet are kept as typed, in the same
