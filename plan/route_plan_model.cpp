@@ -85,7 +85,8 @@ struct ElementSampler {
 std::string stakeText(const route::RouteStake& stake, bool regular)
 {
     if (!regular) return route::chainageName(stake.chainage);
-    std::string text = chainageLabel(stake.chainage.value, 0);
+    const bool wholeMetre = std::abs(stake.chainage.value - std::round(stake.chainage.value)) < 5e-4;
+    std::string text = chainageLabel(stake.chainage.value, wholeMetre ? 0 : 3);
     if (stake.chainage.occurrence > 1) text += "(" + std::to_string(stake.chainage.occurrence) + ")";
     return text;
 }
@@ -203,6 +204,7 @@ RoutePlanModel buildRoutePlanModel(std::string name, const route::Alignment& ali
     }
 
     model.stakes.reserve(stakes.size());
+    long long regularCount = 0;
     std::vector<Point> centres;
     centres.reserve(stakes.size());
     for (const route::RouteStake& stake : stakes) {
@@ -218,10 +220,12 @@ RoutePlanModel buildRoutePlanModel(std::string name, const route::Alignment& ali
         }
         RoutePlanStake out;
         out.station = stake.station;
+        // 整桩号 count by their chainage, so that thinning keeps the round
+        // ones; 整桩距 by their order.
         long long index = 0;
-        out.regular = stake.kind == route::StakeKind::Regular &&
-                      onWholeInterval(stake.chainage.value, model.stakeInterval, index);
-        out.intervalIndex = index;
+        out.regular = stake.kind == route::StakeKind::Regular;
+        out.intervalIndex = onWholeInterval(stake.chainage.value, model.stakeInterval, index) ? index : regularCount;
+        if (out.regular) ++regularCount;
         out.text = stakeText(stake, out.regular);
         out.centre = ground(stake.point);
         out.azimuth = stake.azimuth;

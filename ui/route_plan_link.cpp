@@ -74,6 +74,11 @@ void linkRoutePlan(route_window::RouteWindow& routeWindow, Form1& form)
         QObject::connect(results, &QAbstractItemView::clicked, results, centre);
         QObject::connect(results, &QAbstractItemView::activated, results, centre);
     }
+    // The stake table's stakes and side stakes drawn on the plan.
+    QObject::connect(&routeWindow.stakePanel(), &route_window::StakePanel::stakesComputed, &routeWindow,
+                     [&form](const std::vector<route::RouteStake>& stakes, double interval) {
+                         if (PlanWindow* shown = findPlanWindow(form)) shown->setRouteStakes(stakes, interval);
+                     });
     PlanWindow* plan = findPlanWindow(form);
     if (plan == nullptr) return;
     QObject::connect(&routeWindow, &route_window::RouteWindow::routeShown, plan, &PlanWindow::followRoute,

@@ -403,6 +403,35 @@ TEST(RoutePlanModel, StakesThinWithTheScale)
     EXPECT_TRUE(labelled);
 }
 
+// Stakes every 20 m from a stretch's start (整桩距) lie off the whole
+// multiples: zoomed out they thin by their order as 整桩号 do by chainage,
+// and close up each has its tick and its chainage to the millimetre.
+TEST(RoutePlanModel, StakesFromAStretchStartThinToo)
+{
+    const Road& r = road();
+    route::StakeRequest request;
+    request.interval = 20;
+    request.fromStretchStart = true;
+    request.fromStation = 5003.25;
+    const auto stakes = route::routeStakes(r.route.alignment, r.map, request);
+    const RoutePlanModel model = buildRoutePlanModel("整桩距", r.route.alignment, r.map, {}, stakes, 20);
+    std::size_t regular = 0;
+    for (const RoutePlanStake& stake : model.stakes) regular += stake.regular ? 1 : 0;
+    ASSERT_GT(regular, 150u);
+
+    const PlanFrame far = composeRoutePlanFrame(model, requestFor(viewOf({"far", 50000, 6000})));
+    EXPECT_EQ(far.tickEvery, 5);
+    EXPECT_LE(far.ticks.size(), regular / 5 + 2);
+    EXPECT_GE(far.ticks.size(), regular / 5 - 2);
+
+    const ViewTransform close = viewOf({"close", 200, 5100});
+    const PlanFrame near = composeRoutePlanFrame(model, requestFor(close));
+    EXPECT_EQ(near.tickEvery, 1);
+    bool labelled = false;
+    for (const PlacedLabel& label : near.labels) labelled = labelled || label.text == "K5+103.250";
+    EXPECT_TRUE(labelled);
+}
+
 // The cursor's chainage and offset, for points set off the road by 正算:
 // left and right, on each kind of element, the 长链's repeat with its
 // occurrence, and beyond both ends.

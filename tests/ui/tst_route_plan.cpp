@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPageSize>
@@ -287,14 +288,19 @@ void RoutePlanTest::printsTheWholeRoadAtAUsualScale()
     QVERIFY(file.read(5) == "%PDF-");
 }
 
-// A click on the stake table's row K1+600 centres the open plan on that
+// The stake table computed in the route window is drawn on the plan with
+// its side stakes; a click on its row K1+600 centres the open plan on that
 // stake's point, which lies on the road at K1+600.
 void RoutePlanTest::aClickedStakeRowCentresThePlanOnIt()
 {
     RouteWindow& route = openRoad();
     PlanWindow& plan = openPlan();
     tav::route_window::StakePanel& panel = route.stakePanel();
+    panel.findChild<QLineEdit*>(QStringLiteral("stakeOffsets"))->setText(QStringLiteral("8,12"));
     QVERIFY(panel.compute());
+    // The table's stakes are the plan's, with their side stakes.
+    QVERIFY(plan.view().routeModel() != nullptr);
+    QVERIFY(std::abs(plan.view().routeModel()->sideReach - 12.0) < 1e-6);
     QTableView& table = panel.results();
     int row = -1;
     for (int r = 0; r < table.model()->rowCount(); ++r) {

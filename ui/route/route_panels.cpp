@@ -1,5 +1,6 @@
 #include "route_panels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -350,6 +351,7 @@ bool StakePanel::compute()
         rows[r] << elementName(route->route.alignment, stakes[static_cast<std::size_t>(r)].element)
                 << jdName(*route, stakes[static_cast<std::size_t>(r)].element);
     showRows(headings, rows);
+    emit stakesComputed(stakes, std::min(request.interval, request.curveInterval.value_or(request.interval)));
     return true;
 }
 

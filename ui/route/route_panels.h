@@ -10,12 +10,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QWidget>
 
 #include "point_rows.h"
 #include "route_computation.h"
 #include "route_queries.h"
+#include "route_stakes.h"
 #include "stationing.h"
 
 class QComboBox;
@@ -82,6 +84,11 @@ public:
     // Computes the table from the boxes; false when a box could not be read.
     bool compute();
     void exportPoints();
+
+signals:
+    // A table computed: its stakes, at the shorter of its intervals (the
+    // plan draws them with their side stakes).
+    void stakesComputed(const std::vector<tav::route::RouteStake>& stakes, double interval);
 
 private:
     QLineEdit* from_ = nullptr;
