@@ -166,6 +166,7 @@ private slots:
     void recentFileOpensAgain();
     void fileOpensSavesAndReadsBackTheSame();
     void checkColumnsOfAnOpenedDesignTableAreComparedAndKept();
+    void fileWithAWrongCellShowsItAsTyped();
     void closingWithChangesAsks_data();
     void closingWithChangesAsks();
     void closingTheMainWindowAsksForTheRoutesChanges();
@@ -491,6 +492,33 @@ void RouteWindowTest::checkColumnsOfAnOpenedDesignTableAreComparedAndKept()
     const tav::route::JdTableReading back = tav::route::readJdTableFile(QFile::encodeName(path).toStdString());
     QCOMPARE(back.table.rows.at(1).checks.size(), std::size_t{2});
     QCOMPARE(back.table.rows.at(0).checks.size(), std::size_t{0});
+}
+
+void RouteWindowTest::fileWithAWrongCellShowsItAsTyped()
+{
+    RouteWindow& route = openRoute();
+    const ExampleRoute r = exampleRoute();
+    // Columns in another order, a letter l in R, and a 断链 section.
+    const QString text = QStringLiteral("JD;Y(E);X(N);半径;缓和曲线长;桩号\r\n"
+                                        "BP;%1;%2;;;K2+845.918\r\n"
+                                        "JD1;%3;%4;1l00;150;\r\n"
+                                        "EP;%5;%6;;;\r\n"
+                                        "\r\n[断链]\r\n备注;断前桩号;断后桩号\r\n长链;K3+100;K3+090\r\n")
+                             .arg(number(r.bpY), number(r.bpX), number(r.jdY), number(r.jdX), number(r.epY),
+                                  number(r.epX));
+    const QString path = dir_.filePath(QStringLiteral("typo.csv"));
+    writeFile(path, text.toUtf8());
+    QVERIFY(route.openFile(path));
+    QCOMPARE(route.jdGrid().cell(1, int(JdGridColumn::Radius)), QStringLiteral("1l00"));
+    QCOMPARE(route.jdGrid().cell(1, int(JdGridColumn::X)), number(r.jdX));
+    QCOMPARE(route.jdGrid().cell(1, int(JdGridColumn::Ls1)), QStringLiteral("150"));
+    QCOMPARE(route.jdGrid().cell(1, int(JdGridColumn::Ls2)), QStringLiteral("150"));
+    QCOMPARE(route.equationGrid().cell(0, 0), QStringLiteral("K3+100"));
+    QCOMPARE(route.equationGrid().cell(0, 2), QStringLiteral("长链"));
+    QVERIFY(settled(route));
+    QVERIFY(!route.shown()->computed);
+    QCOMPARE(route.jdGrid().mark(1, int(JdGridColumn::Radius)), CellMark::Error);
+    QVERIFY(route.problemList().item(0)->text().contains(QStringLiteral("1l00")));
 }
 
 void RouteWindowTest::fileOpensSavesAndReadsBackTheSame()

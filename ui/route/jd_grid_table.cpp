@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "delimited_text.h"
 #include "design_text.h"
 #include "jd_table_columns.h"
 #include "number_rules.h"
@@ -291,6 +292,48 @@ JdGridTexts jdGridTexts(const route::JdTable& table)
     }
     for (const route::StationEquation& equation : table.equations)
         texts.equationRows.push_back({chainageCellText(equation.back), chainageCellText(equation.ahead), equation.note});
+    return texts;
+}
+
+}  // namespace tav::route_window
+
+namespace tav::route_window {
+
+std::optional<JdGridTexts> jdGridTextsAsTyped(std::string_view utf8)
+{
+    route::DelimitedRecords records(utf8, route::detectDelimiter(utf8));
+    std::vector<std::vector<std::string>> jdBlock;
+    std::vector<std::vector<std::string>> equationBlock;
+    bool inEquations = false;
+    std::vector<std::string> cells;
+    while (records.next(cells)) {
+        bool empty = true;
+        for (const std::string& cell : cells) empty = empty && trimmed(cell).empty();
+        if (empty) continue;
+        const std::string first = route::normalisedHeading(cells.front());
+        if (first == "[断链]" || first == "【断链】") {
+            inEquations = true;
+            continue;
+        }
+        (inEquations ? equationBlock : jdBlock).push_back(cells);
+    }
+    const std::optional<std::vector<JdGridRow>> jdRows = jdRowsFromHeadedBlock(jdBlock);
+    if (!jdRows) return std::nullopt;
+    JdGridTexts texts;
+    texts.jdRows = *jdRows;
+    if (equationBlock.size() >= 2) {
+        const auto kinds = route::headingKinds(equationBlock.front(), nullptr);
+        for (std::size_t r = 1; r < equationBlock.size(); ++r) {
+            EquationGridRow row;
+            for (std::size_t c = 0; c < kinds.size() && c < equationBlock[r].size(); ++c) {
+                if (!kinds[c]) continue;
+                if (*kinds[c] == route::HeadingKind::EquationBack) row[0] = equationBlock[r][c];
+                if (*kinds[c] == route::HeadingKind::EquationAhead) row[1] = equationBlock[r][c];
+                if (*kinds[c] == route::HeadingKind::EquationNote) row[2] = equationBlock[r][c];
+            }
+            texts.equationRows.push_back(std::move(row));
+        }
+    }
     return texts;
 }
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jd_table.h"
@@ -69,6 +70,13 @@ struct JdGridTexts {
 // without such a header.
 [[nodiscard]] std::optional<std::vector<JdGridRow>> jdRowsFromHeadedBlock(
     const std::vector<std::vector<std::string>>& block);
+
+// The cells of a JD table file's text (UTF-8) as typed, for a file whose
+// cells do not all read: the grid then shows the text that is wrong where
+// it stands, and the problem names its cell. The header row places the
+// columns as jdRowsFromHeadedBlock does; the [断链] section's rows go to the
+// equation grid. Nothing when the text has no header the grid can place.
+[[nodiscard]] std::optional<JdGridTexts> jdGridTextsAsTyped(std::string_view utf8);
 
 // One cell as a number ("1100", "１１００", " 2845.918 "); false for any
 // other text, an empty one included.

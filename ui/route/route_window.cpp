@@ -711,7 +711,20 @@ bool RouteWindow::openFile(const QString& path)
                               .arg(QDir::toNativeSeparators(path), QString::fromStdString(route::problemText(problem))));
             return false;
         }
-    const JdGridTexts texts = jdGridTexts(reading.table);
+    // A table whose cells do not all read is shown as typed, so the wrong
+    // text stands in its cell and is named there; one that reads is shown
+    // from its values.
+    std::optional<JdGridTexts> typed;
+    if (route::hasErrors(reading.problems)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.read(static_cast<qint64>(route::kMaxJdTableFileBytes));
+            if (const std::optional<route::DecodedText> text =
+                    route::decodeText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+                typed = jdGridTextsAsTyped(text->utf8);
+        }
+    }
+    const JdGridTexts texts = typed ? *typed : jdGridTexts(reading.table);
     QList<QStringList> jd;
     for (const JdGridRow& row : texts.jdRows) {
         QStringList cells;
