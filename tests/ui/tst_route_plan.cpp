@@ -82,6 +82,7 @@ private slots:
     void theLastCurveIsDrawnWithTheRoadOnRequest();
     void printsTheWholeRoadAtAUsualScale();
     void aClickedStakeRowCentresThePlanOnIt();
+    void eachKindOfElementIsPaintedInItsColour();
 
 private:
     RouteWindow& openRoad();
@@ -317,6 +318,55 @@ void RoutePlanTest::aClickedStakeRowCentresThePlanOnIt()
     // The table's coordinates are to the millimetre.
     QVERIFY(std::abs(centre.x - pose.point.x) <= 0.0005 + 1e-9);
     QVERIFY(std::abs(centre.y - pose.point.y) <= 0.0005 + 1e-9);
+}
+
+// Close in on the middle of a straight, of JD1's first spiral and of its
+// arc, between stakes: the line there is painted in the legend's colour of
+// its kind (a spiral's dashes somewhere within a few pixels).
+void RoutePlanTest::eachKindOfElementIsPaintedInItsColour()
+{
+    openRoad();
+    PlanWindow& plan = openPlan();
+    const tav::plan::RoutePlanModel* road = plan.view().routeModel();
+    QVERIFY(road != nullptr);
+    double zh = 0, hy = 0, yh = 0;
+    for (const tav::route::KeyPoint& key : road->alignment.keyPoints) {
+        if (key.jd != 1) continue;
+        if (key.kind == tav::route::KeyPointKind::ZH) zh = key.station;
+        if (key.kind == tav::route::KeyPointKind::HY) hy = key.station;
+        if (key.kind == tav::route::KeyPointKind::YH) yh = key.station;
+    }
+    QVERIFY(zh > 1000 && hy > zh && yh > hy);
+    const tav::PlanColours& colours = tav::planColours();
+    struct Case {
+        const char* name;
+        double station;
+        QColor colour;
+    };
+    // Stations off the 20 m stakes, so no tick covers the line.
+    const Case cases[] = {
+        {"straight", 1110, colours.tangent},
+        {"first spiral", (zh + hy) / 2 + 3, colours.spiral},
+        {"arc", (hy + yh) / 2 + 3, colours.arc},
+    };
+    for (const Case& c : cases) {
+        const tav::route::Pose pose = *tav::route::poseAtStation(road->alignment, c.station);
+        plan.view().setViewTransform({{pose.point.x, pose.point.y}, 20, plan.view().viewTransform().viewport});
+        const QImage image = plan.view().renderImage();
+        const QPoint middle(plan.view().width() / 2, plan.view().height() / 2);
+        bool found = false;
+        for (int dy = -6; dy <= 6 && !found; ++dy) {
+            for (int dx = -6; dx <= 6 && !found; ++dx) found = image.pixelColor(middle + QPoint(dx, dy)) == c.colour;
+        }
+        QVERIFY2(found, c.name);
+        // And not in the colour of another kind.
+        for (const QColor& other : {colours.tangent, colours.spiral, colours.arc}) {
+            if (other == c.colour) continue;
+            for (int dy = -6; dy <= 6; ++dy) {
+                for (int dx = -6; dx <= 6; ++dx) QVERIFY2(image.pixelColor(middle + QPoint(dx, dy)) != other, c.name);
+            }
+        }
+    }
 }
 
 QTEST_MAIN(RoutePlanTest)
