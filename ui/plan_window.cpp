@@ -122,7 +122,9 @@ void PlanWindow::showRouteModel()
         routeStakes_.clear();
         routeStakeInterval_ = 0;
     }
-    view_->showRoute(computed ? routePlanOf(*computed, routeStakes_, routeStakeInterval_) : nullptr);
+    const std::string fileName =
+        routeWindow ? QFileInfo(routeWindow->filePath()).completeBaseName().toStdString() : std::string();
+    view_->showRoute(computed ? routePlanOf(*computed, routeStakes_, routeStakeInterval_, fileName) : nullptr);
     curveWithRoute_->setEnabled(view_->routeModel() != nullptr);
     updateTitle();
     cursorLine_->clear();

@@ -14,13 +14,14 @@
 namespace tav {
 
 std::shared_ptr<const plan::RoutePlanModel> routePlanOf(const route_window::ComputedRoute& computed,
-                                                        const std::vector<route::RouteStake>& stakes, double interval)
+                                                        const std::vector<route::RouteStake>& stakes, double interval,
+                                                        const std::string& fileName)
 {
     if (!computed.computed || computed.route.alignment.elements.empty()) return nullptr;
     const route::Alignment& alignment = computed.route.alignment;
     const bool given = !stakes.empty() && interval > 0;
     return std::make_shared<const plan::RoutePlanModel>(plan::buildRoutePlanModel(
-        computed.reading.table.name, alignment, computed.stations, plan::routePlanJds(computed.reading.table),
+        computed.reading.table.name.empty() ? fileName : computed.reading.table.name, alignment, computed.stations, plan::routePlanJds(computed.reading.table),
         given ? stakes : plan::defaultRoutePlanStakes(alignment, computed.stations),
         given ? interval : plan::kDefaultRoutePlanInterval));
 }

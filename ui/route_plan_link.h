@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "curve_types.h"
@@ -26,10 +27,11 @@ struct ComputedRoute;
 }  // namespace route_window
 
 // The plan of a computed road with `stakes` at `interval`, or with its 20 m
-// stakes when none are given; null when errors stopped the computation.
+// stakes when none are given; named by its table, or `fileName` when the
+// table has no name; null when errors stopped the computation.
 [[nodiscard]] std::shared_ptr<const plan::RoutePlanModel> routePlanOf(const route_window::ComputedRoute& computed,
                                                                       const std::vector<route::RouteStake>& stakes,
-                                                                      double interval);
+                                                                      double interval, const std::string& fileName);
 
 // The form's route and plan windows, when they have been made.
 [[nodiscard]] route_window::RouteWindow* findRouteWindow(Form1& form);
