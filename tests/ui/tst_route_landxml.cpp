@@ -149,6 +149,9 @@ void RouteLandXmlTest::theWindowShowsAnAlignmentsElementsInsteadOfTheJdGrid()
     QVERIFY2(route.windowTitle().contains(QStringLiteral("B2")), qPrintable(route.windowTitle()));
     // 保存 never writes a JD table over the LandXML file.
     QVERIFY(route.filePath().isEmpty());
+    // The 断链 grid shows the alignment's own: none here.
+    QCOMPARE(route.equationGrid().rowCount(), 1);
+    QVERIFY(route.equationGrid().index(0, 0).data().toString().isEmpty());
 
     // A JD table opened next brings the grid back, and its road is shown.
     const QString csv = dir_.filePath(QStringLiteral("交点表.csv"));
@@ -178,6 +181,21 @@ void RouteLandXmlTest::theWindowExportsItsRoadAsLandXml()
     QVERIFY2(back.route != nullptr, qPrintable(back.failure));
     QCOMPARE(back.route->route.alignment.elements.size(), route.shown()->route.alignment.elements.size());
     QCOMPARE(back.alignmentName, QStringLiteral("导出用"));
+
+    // A 长链 goes out as a station equation and comes back in the 断链 grid.
+    const QString chained = dir_.filePath(QStringLiteral("长链.csv"));
+    writeFile(chained, kRoadCsv + "\r\n[断链]\r\n断前桩号,断后桩号,备注\r\nK1+300,K1+290,长链\r\n");
+    QVERIFY(route.openFile(chained));
+    QVERIFY(settled(route));
+    QVERIFY(route.shown()->computed);
+    route.exportLandXml();
+    QVERIFY(route.openFile(written));
+    QVERIFY(route.showsElements());
+    QCOMPARE(route.shown()->route.alignment.equations.size(), std::size_t{1});
+    const QString back1 = route.equationGrid().index(0, 0).data().toString();
+    const QString ahead1 = route.equationGrid().index(0, 1).data().toString();
+    QVERIFY2(back1.startsWith(QStringLiteral("K1+300")), qPrintable(back1));
+    QVERIFY2(ahead1.startsWith(QStringLiteral("K1+290")), qPrintable(ahead1));
     window.finish();
 }
 

@@ -12,6 +12,7 @@
 #include "alignment_chooser.h"
 #include "element_table.h"
 #include "export_actions.h"
+#include "jd_grid_table.h"
 #include "route_landxml.h"
 #include "route_window.h"
 
@@ -32,6 +33,17 @@ bool RouteWindow::openLandXmlFile(const QString& path)
     imported_ = opening.route;
     elementView_->showAlignment(imported_->route.alignment, imported_->stations);
     showElements(true);
+    // The 断链 grid shows the alignment's own station equations.
+    route::JdTable equations;
+    equations.equations = imported_->route.alignment.equations;
+    QList<QStringList> equationRows;
+    for (const EquationGridRow& row : jdGridTexts(equations).equationRows) {
+        QStringList cells;
+        for (const std::string& cell : row) cells.append(QString::fromStdString(cell));
+        equationRows.append(cells);
+    }
+    if (equationRows.isEmpty()) equationRows.append(QStringList());
+    equationModel_->resetRows(equationRows);
     undo_->clear();
     // Never saved over: 保存 writes a JD table, which this road has not.
     filePath_.clear();
@@ -40,6 +52,9 @@ bool RouteWindow::openLandXmlFile(const QString& path)
     rememberRecentFile(path);
     updateTitle();
     showComputed(imported_);
+    statusLine_->setText(imported_->computed
+                             ? QStringLiteral("已读入 %1 个线元").arg(imported_->route.alignment.elements.size())
+                             : QStringLiteral("路线有错误，未能读入"));
     return true;
 }
 
