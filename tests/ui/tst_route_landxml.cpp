@@ -147,8 +147,20 @@ void RouteLandXmlTest::theWindowShowsAnAlignmentsElementsInsteadOfTheJdGrid()
     QVERIFY(route.shown() != nullptr && route.shown()->computed);
     QCOMPARE(route.shown()->route.alignment.elements.size(), std::size_t{7});
     QVERIFY2(route.windowTitle().contains(QStringLiteral("B2")), qPrintable(route.windowTitle()));
-    // 保存 never writes a JD table over the LandXML file.
+    // 保存 never writes a JD table over the LandXML file, nor anywhere else.
     QVERIFY(route.filePath().isEmpty());
+    bool asked = false;
+    RouteWindowDialogs saving;
+    saving.askSaveFileName = [&](QWidget&, const QString&) {
+        asked = true;
+        return dir_.filePath(QStringLiteral("不该写.csv"));
+    };
+    route.setDialogs(std::move(saving));
+    window.boxes().expect(QStringLiteral("路线"),
+                          QStringLiteral("由 LandXML 线元读入的路线没有交点表，不能存为交点表：请用“导出 LandXML…”。"));
+    QVERIFY(!route.save());
+    QVERIFY(!asked);
+    QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("不该写.csv"))));
     // The 断链 grid shows the alignment's own: none here.
     QCOMPARE(route.equationGrid().rowCount(), 1);
     QVERIFY(route.equationGrid().index(0, 0).data().toString().isEmpty());

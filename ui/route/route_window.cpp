@@ -817,6 +817,11 @@ bool RouteWindow::save()
 
 bool RouteWindow::saveAs()
 {
+    // A road read as elements has no JD table to save.
+    if (showsElements()) {
+        reportFailure(QStringLiteral("由 LandXML 线元读入的路线没有交点表，不能存为交点表：请用“导出 LandXML…”。"));
+        return false;
+    }
     const QString suggested =
         filePath_.isEmpty() ? QDir::home().filePath(QStringLiteral("路线.csv")) : filePath_;
     const QString path = dialogs_.askSaveFileName(*this, suggested);
