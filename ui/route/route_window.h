@@ -43,8 +43,6 @@ class ReversePanel;
 class StakePanel;
 class TextTableModel;
 
-enum class UnsavedAnswer { Save, Discard, Cancel };
-
 struct RouteWindowDialogs {
     std::function<QString(QWidget& parent)> askOpenFileName;
     std::function<QString(QWidget& parent, const QString& suggested)> askSaveFileName;
