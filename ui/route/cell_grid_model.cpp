@@ -1,6 +1,7 @@
 #include "cell_grid_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -29,7 +30,7 @@ private:
 QColor mixed(const QColor& base, const QColor& tint, double share)
 {
     const auto mix = [share](int a, int b) {
-        return static_cast<int>(a * (1 - share) + b * share + 0.5);
+        return static_cast<int>(std::lround(a * (1 - share) + b * share));
     };
     return QColor(mix(base.red(), tint.red()), mix(base.green(), tint.green()), mix(base.blue(), tint.blue()));
 }

@@ -55,7 +55,7 @@ std::string chainageCellText(double chainage)
 {
     const double millimetres = chainage * 1000;
     if (std::abs(millimetres - std::round(millimetres)) < 1e-6 && std::abs(chainage) < 1e12) {
-        const std::string k = kilometreText(chainage);
+        std::string k = kilometreText(chainage);
         double back = 0;
         if (readCellChainage(k, back) && back == chainage) return k;
     }
