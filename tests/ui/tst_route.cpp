@@ -176,6 +176,7 @@ private slots:
     void typedChainagesAcrossALongChainNameTheirProblem();
     void forwardAndReverseComeBackToTheSameChainageAndOffset();
     void reverseReadsAPointFileKeepingTheNames();
+    void forwardListFromAFileAndBothResultsOutAsCsv();
     void sentJdGivesTheRoutesMainPointsOnCalculate();
     void rowWithoutACurveIsNotSent();
 
@@ -931,6 +932,54 @@ void RouteWindowTest::reverseReadsAPointFileKeepingTheNames()
                                                                                       tav::route::PointFileFormat::Csv)
                                                                 .problems.at(0))));
     QVERIFY(!reverse.openPointFile(spoiled));
+}
+
+void RouteWindowTest::forwardListFromAFileAndBothResultsOutAsCsv()
+{
+    RouteWindow& route = openRoute();
+    route.jdGrid().writeBlock(0, 0, exampleCells(), QStringLiteral("粘贴"));
+    QVERIFY(settled(route));
+    const QString list = dir_.filePath(QStringLiteral("list.txt"));
+    writeFile(list, "K3+000,-12.5\r\nK3+300\r\nK3+620,4\r\n");
+    const QString forwardCsv = dir_.filePath(QStringLiteral("forward.csv"));
+    const QString reverseCsv = dir_.filePath(QStringLiteral("reverse.csv"));
+    QString next;
+    tav::route_window::RouteWindowDialogs dialogs;
+    dialogs.askListFileToOpen = [&](QWidget&) { return list; };
+    dialogs.askPointFileName = [&](QWidget&, const QString&, const QString&) { return next; };
+    route.setDialogs(dialogs);
+
+    auto& forward = route.forwardPanel();
+    forward.findChild<QPushButton*>(QStringLiteral("forwardOpen"))->click();
+    QVERIFY(forward.compute());
+    QCOMPARE(forward.results().model()->rowCount(), 3);
+    next = forwardCsv;
+    forward.findChild<QPushButton*>(QStringLiteral("forwardExport"))->click();
+    QFile written(forwardCsv);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines[0].startsWith(QStringLiteral("桩号,偏距,X坐标,Y坐标")));
+    QVERIFY(lines[1].startsWith(QStringLiteral("K3+000.0000,-12.5000,")));
+
+    // The same points back through 反算, written out too.
+    QString points;
+    for (int r = 0; r < 3; ++r)
+        points += QStringLiteral("Q%1,%2,%3\n").arg(r).arg(cellOf(forward.results(), r, QStringLiteral("X坐标")),
+                                                       cellOf(forward.results(), r, QStringLiteral("Y坐标")));
+    auto& reverse = route.reversePanel();
+    reverse.findChild<QPlainTextEdit*>(QStringLiteral("reverseInput"))->setPlainText(points);
+    QVERIFY(reverse.compute());
+    next = reverseCsv;
+    reverse.findChild<QPushButton*>(QStringLiteral("reverseExport"))->click();
+    QFile back(reverseCsv);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    const QStringList backLines = QString::fromUtf8(back.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(backLines.size(), 4);
+    QVERIFY2(backLines[1].startsWith(QStringLiteral("Q0,")) && backLines[1].contains(QStringLiteral(",K3+000.0000,-12.5000,左,")),
+             qPrintable(backLines[1]));
 }
 
 void RouteWindowTest::sentJdGivesTheRoutesMainPointsOnCalculate()

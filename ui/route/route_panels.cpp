@@ -29,6 +29,7 @@
 #include "grid_clipboard.h"
 #include "jd_grid_table.h"
 #include "point_file_read.h"
+#include "text_encoding.h"
 #include "point_files.h"
 #include "point_table_text.h"
 #include "table_pages.h"
@@ -229,6 +230,39 @@ void RoutePanel::exportResultsPdf(const QString& title, const AskFileName& ask)
     }
 }
 
+void RoutePanel::exportResultsCsv(const QString& title, const AskFileName& ask)
+{
+    if (model_->rowCount() == 0) {
+        say(QStringLiteral("没有可导出的结果：请先计算。"));
+        return;
+    }
+    const QString path = ask ? ask(*this, QDir::home().filePath(title + QStringLiteral(".csv")),
+                                   QStringLiteral("CSV 表格 (*.csv)"))
+                             : QString();
+    if (path.isEmpty()) return;
+    QByteArray bytes("\xEF\xBB\xBF");
+    const auto line = [&bytes](const QStringList& cells) {
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0) bytes += ',';
+            QString cell = cells[c];
+            if (cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n')) {
+                cell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+                cell = u'"' + cell + u'"';
+            }
+            bytes += cell.toUtf8();
+        }
+        bytes += "\r\n";
+    };
+    line(resultHeadings());
+    for (const QStringList& row : resultRows()) line(row);
+    try {
+        writeFileAtomically(QFile::encodeName(path).toStdString(),
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const WriteFailure& failure) {
+        say(QString::fromStdString(writeFailureText(failure)));
+    }
+}
+
 void RoutePanel::printResults(const QString& title)
 {
     if (model_->rowCount() == 0) {
@@ -388,19 +422,43 @@ ForwardPanel::ForwardPanel(QWidget* parent) : RoutePanel(parent)
     input_->setObjectName(QStringLiteral("forwardInput"));
     input_->setPlaceholderText(QStringLiteral("每行一个：桩号,偏距（左负右正），如\nK3+300,-12.5\nK3+400"));
     input_->setMaximumWidth(320);
+    QPushButton* open = button(this, "forwardOpen", QStringLiteral("打开…"));
     QPushButton* run = button(this, "forwardCompute", QStringLiteral("正算"));
     QPushButton* copy = button(this, "forwardCopy", QStringLiteral("复制"));
+    QPushButton* save = button(this, "forwardExport", QStringLiteral("导出 CSV…"));
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("桩号,偏距（左负右正）"), this));
     left->addWidget(input_);
-    left->addWidget(run);
-    left->addWidget(copy);
+    for (QPushButton* b : {open, run, copy, save}) left->addWidget(b);
+    connect(open, &QPushButton::clicked, this, [this] {
+        const QString path = askOpenFileName_ ? askOpenFileName_(*this) : QString();
+        if (!path.isEmpty()) openListFile(path);
+    });
+    connect(save, &QPushButton::clicked, this, [this] { exportResultsCsv(QStringLiteral("正算"), askSave_); });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(left);
     layout->addWidget(results_, 1);
     connect(run, &QPushButton::clicked, this, [this] { compute(); });
     connect(copy, &QPushButton::clicked, this, &RoutePanel::copyResults);
+}
+
+bool ForwardPanel::openListFile(const QString& path)
+{
+    // A list typed by hand or saved by a spreadsheet: bounded, UTF-8 or
+    // GB18030.
+    constexpr qint64 kMostListBytes = qint64{16} << 20;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return say(QStringLiteral("无法打开 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (file.size() > kMostListBytes)
+        return say(QStringLiteral("%1 大于 16 MB，不是桩号列表").arg(QDir::toNativeSeparators(path)));
+    const QByteArray bytes = file.read(kMostListBytes);
+    const std::optional<route::DecodedText> text =
+        route::decodeText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!text) return say(QStringLiteral("%1 的文字编码无法识别（应为 UTF-8 或 GB18030）").arg(QDir::toNativeSeparators(path)));
+    input_->setPlainText(QString::fromStdString(text->utf8));
+    return true;
 }
 
 bool ForwardPanel::compute()
@@ -446,6 +504,7 @@ ReversePanel::ReversePanel(QWidget* parent) : RoutePanel(parent)
     QPushButton* open = button(this, "reverseOpen", QStringLiteral("打开点文件…"));
     QPushButton* run = button(this, "reverseCompute", QStringLiteral("反算"));
     QPushButton* copy = button(this, "reverseCopy", QStringLiteral("复制"));
+    QPushButton* save = button(this, "reverseExport", QStringLiteral("导出 CSV…"));
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("点名,X,Y"), this));
     left->addWidget(input_);
@@ -456,12 +515,14 @@ ReversePanel::ReversePanel(QWidget* parent) : RoutePanel(parent)
     left->addWidget(open);
     left->addWidget(run);
     left->addWidget(copy);
+    left->addWidget(save);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(left);
     layout->addWidget(results_, 1);
     connect(run, &QPushButton::clicked, this, [this] { compute(); });
     connect(copy, &QPushButton::clicked, this, &RoutePanel::copyResults);
+    connect(save, &QPushButton::clicked, this, [this] { exportResultsCsv(QStringLiteral("反算"), askSave_); });
     connect(open, &QPushButton::clicked, this, [this] {
         const QString path = askOpenFileName_ ? askOpenFileName_(*this) : QString();
         if (!path.isEmpty()) openPointFile(path);

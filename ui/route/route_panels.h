@@ -57,6 +57,10 @@ public:
     // and to the printer.
     void exportResultsPdf(const QString& title, const AskFileName& ask);
     void printResults(const QString& title);
+    // The results as CSV (UTF-8 with a byte-order mark, comma-separated,
+    // the headings first), asking for the file with `ask`.
+    void exportResultsCsv(const QString& title, const AskFileName& ask);
+    void setAskSaveFileName(AskFileName ask) { askSave_ = std::move(ask); }
 
 signals:
     // A box that could not be read, or nothing to work on.
@@ -73,6 +77,7 @@ protected:
     std::shared_ptr<const ComputedRoute> route_;
     QTableView* results_ = nullptr;
     TextTableModel* model_ = nullptr;
+    AskFileName askSave_;
 };
 
 class StakePanel final : public RoutePanel {
@@ -108,9 +113,13 @@ class ForwardPanel final : public RoutePanel {
 public:
     explicit ForwardPanel(QWidget* parent = nullptr);
     bool compute();
+    void setAskOpenFileName(std::function<QString(QWidget&)> ask) { askOpenFileName_ = std::move(ask); }
+    // Reads a text file of `桩号,偏距` lines into the input.
+    bool openListFile(const QString& path);
 
 private:
     QPlainTextEdit* input_ = nullptr;
+    std::function<QString(QWidget&)> askOpenFileName_;
 };
 
 class ReversePanel final : public RoutePanel {

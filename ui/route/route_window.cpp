@@ -145,6 +145,10 @@ RouteWindowDialogs defaultDialogs()
     dialogs.askPointFileName = [](QWidget& parent, const QString& suggested, const QString& filters) {
         return askFile(parent, QStringLiteral("导出逐桩坐标"), suggested, filters, QStringLiteral("csv"));
     };
+    dialogs.askListFileToOpen = [](QWidget& parent) {
+        return QFileDialog::getOpenFileName(&parent, QStringLiteral("打开桩号列表"), QDir::homePath(),
+                                            QStringLiteral("文本或表格 (*.txt *.csv);;所有文件 (*)"));
+    };
     dialogs.askPointFileToOpen = [](QWidget& parent) {
         return QFileDialog::getOpenFileName(&parent, QStringLiteral("打开点文件"), QDir::homePath(),
                                             QStringLiteral("点文件 (*.dat *.csv *.txt);;所有文件 (*)"));
@@ -203,6 +207,7 @@ void RouteWindow::setDialogs(RouteWindowDialogs dialogs)
     if (!dialogs.askPdfFileName) dialogs.askPdfFileName = fallback.askPdfFileName;
     if (!dialogs.askPointFileName) dialogs.askPointFileName = fallback.askPointFileName;
     if (!dialogs.askPointFileToOpen) dialogs.askPointFileToOpen = fallback.askPointFileToOpen;
+    if (!dialogs.askListFileToOpen) dialogs.askListFileToOpen = fallback.askListFileToOpen;
     dialogs_ = std::move(dialogs);
     connectPanelDialogs();
 }
@@ -392,6 +397,9 @@ void RouteWindow::connectPanelDialogs()
 {
     stakePanel_->setAskFileName(dialogs_.askPointFileName);
     reversePanel_->setAskOpenFileName(dialogs_.askPointFileToOpen);
+    forwardPanel_->setAskOpenFileName(dialogs_.askListFileToOpen);
+    forwardPanel_->setAskSaveFileName(dialogs_.askPointFileName);
+    reversePanel_->setAskSaveFileName(dialogs_.askPointFileName);
 }
 
 std::vector<JdGridRow> RouteWindow::jdRows() const { return rowsOf<JdGridRow>(*jdModel_); }

@@ -52,6 +52,8 @@ struct RouteWindowDialogs {
     // file to read for 反算.
     std::function<QString(QWidget& parent, const QString& suggested, const QString& filters)> askPointFileName;
     std::function<QString(QWidget& parent)> askPointFileToOpen;
+    // A list of `桩号,偏距` lines to read for 正算.
+    std::function<QString(QWidget& parent)> askListFileToOpen;
     // The LandXML file to export to, and which alignment of a file that
     // holds several to open (nothing: none).
     std::function<QString(QWidget& parent, const QString& suggested)> askLandXmlFileName;
