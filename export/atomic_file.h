@@ -80,7 +80,7 @@ private:
 [[nodiscard]] std::string writeFailureText(const WriteFailure& failure);
 
 // How many bytes the streaming writer gathers before it writes them.
-inline constexpr std::size_t kAtomicFileBufferSize = 64 * 1024;
+inline constexpr std::size_t kAtomicFileBufferSize = std::size_t{64} * 1024;
 
 // Writes the whole file at once.
 void writeFileAtomically(const std::string& path, std::string_view bytes);

@@ -15,7 +15,7 @@ std::string fixedText(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(value * scale) / scale;
-    if (rounded == 0) rounded = 0;  // no "-0"
+    if (rounded == 0) rounded = std::fabs(rounded);  // no "-0"
     std::array<char, 64> buffer{};
     const auto result =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded, std::chars_format::fixed, decimals);

@@ -241,7 +241,7 @@ struct Attributes {
     [[nodiscard]] std::optional<std::string_view> get(std::string_view name) const
     {
         for (int i = 0; i < count; ++i) {
-            const xmlChar** a = values + std::ptrdiff_t{5} * i;  // localname, prefix, URI, value, end
+            const xmlChar** a = values + 5 * static_cast<std::ptrdiff_t>(i);  // localname, prefix, URI, value, end
             if (a[2] != nullptr) continue;  // an attribute in another namespace (xsi:...)
             if (name == reinterpret_cast<const char*>(a[0])) {
                 const char* begin = reinterpret_cast<const char*>(a[3]);
@@ -1018,7 +1018,7 @@ double displayedOf(const std::vector<PlacedEquation>& placed, double station)
 }
 
 // The equations of the file in road order, as back and ahead chainages.
-std::vector<PlacedEquation> placeEquations(Builder& b, LandXmlAlignment& out)
+std::vector<PlacedEquation> placeEquations(const Builder& b, LandXmlAlignment& out)
 {
     struct Stated {
         double internal;

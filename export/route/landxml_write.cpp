@@ -21,7 +21,7 @@ constexpr double kLargestTurnWithPi = std::numbers::pi - 1e-6;
 
 void appendFixed(std::string& out, double value, int decimals)
 {
-    if (value == 0) value = 0;  // no "-0.000000"
+    if (value == 0) value = std::fabs(value);  // no "-0.000000"
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) {
