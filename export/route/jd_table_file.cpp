@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <fcntl.h>
 #include <limits>
 #include <algorithm>
@@ -583,11 +584,19 @@ std::string tooManyRowsText()
 }
 
 // Plain metres in the shortest fixed form that reads back to the same
-// double: 3217.403, 1100, 0.5.
+// double: 3217.403, 1100, 0.5. A number whose fixed form runs past
+// kLongestExactFixed characters (1e308 has 309 digits, more than a figure
+// cell may hold) takes the shortest form with an exponent, which reads back
+// the same.
+constexpr std::ptrdiff_t kLongestExactFixed = 64;
+
 void appendExactNumber(std::string& out, double value)
 {
     std::array<char, 400> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (result.ptr - text.data() > kLongestExactFixed) {
+        result = std::to_chars(text.data(), text.data() + text.size(), value);
+    }
     out.append(text.data(), result.ptr);
 }
 

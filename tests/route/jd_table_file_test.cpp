@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iconv.h>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -1010,6 +1011,69 @@ TEST(JdTableFile, WrittenTableReadsBackToTheSameTable)
         EXPECT_EQ(back.table.equations[i].note, table.equations[i].note);
     }
 }
+
+// A figure a file may hold, however far from any road, is written in a form
+// the reader takes back: a fixed form of hundreds of digits would be no
+// figure for the reader (a cell over 256 bytes), so such a number carries an
+// exponent. Each case puts one extreme figure into one cell of a small table.
+struct ExtremeFigureCase {
+    const char* name;
+    JdColumn column;
+    double value;
+};
+
+class ExtremeFigures : public ::testing::TestWithParam<ExtremeFigureCase> {};
+
+TEST_P(ExtremeFigures, WrittenTableReadsBackToTheSameFigure)
+{
+    const ExtremeFigureCase& c = GetParam();
+    JdTable table;
+    table.name = "extreme";
+    for (const char* name : {"BP", "JD1", "EP"}) {
+        JdRow row;
+        row.name = name;
+        table.rows.push_back(row);
+    }
+    table.rows[0].chainage = 0;
+    table.rows[1].point = {1000, 0};
+    table.rows[2].point = {1000, 1000};
+    table.rows[1].radius = 500;
+    JdRow& row = table.rows[1];
+    switch (c.column) {
+    case JdColumn::X: row.point.x = c.value; break;
+    case JdColumn::Chainage: row.chainage = c.value; break;
+    case JdColumn::Radius: row.radius = c.value; break;
+    case JdColumn::Ls2: row.ls2 = c.value; break;
+    case JdColumn::A1: row.a1 = c.value; break;
+    default: FAIL() << "no cell for this column in the test";
+    }
+
+    const std::string csv = jdTableCsv(table);
+    const JdTableReading back = readJdTableText(csv, "extreme");
+    ASSERT_TRUE(back.problems.empty()) << problemList(back) << csv;
+    ASSERT_EQ(back.table.rows.size(), 3u);
+    const JdRow& read = back.table.rows[1];
+    switch (c.column) {
+    case JdColumn::X: EXPECT_EQ(read.point.x, c.value); break;
+    case JdColumn::Chainage: EXPECT_EQ(read.chainage, c.value); break;
+    case JdColumn::Radius: EXPECT_EQ(read.radius, c.value); break;
+    case JdColumn::Ls2: EXPECT_EQ(read.ls2, c.value); break;
+    case JdColumn::A1: EXPECT_EQ(read.a1, c.value); break;
+    default: break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JdTableFile, ExtremeFigures,
+    ::testing::Values(ExtremeFigureCase{"Ls2OfTheLargestDouble", JdColumn::Ls2, 1e308},
+                      ExtremeFigureCase{"RadiusOfTheLargestFiniteDouble", JdColumn::Radius,
+                                        std::numeric_limits<double>::max()},
+                      ExtremeFigureCase{"NegativeXOf1e300", JdColumn::X, -1e300},
+                      ExtremeFigureCase{"ChainageOf1e200", JdColumn::Chainage, 1e200},
+                      ExtremeFigureCase{"TinyParameterOf1eMinus300", JdColumn::A1, 1e-300},
+                      ExtremeFigureCase{"SmallestSubnormalRadius", JdColumn::Radius,
+                                        std::numeric_limits<double>::denorm_min()}),
+    [](const ::testing::TestParamInfo<ExtremeFigureCase>& figure) { return std::string(figure.param.name); });
 
 // The route computed from a table read back from its own CSV is the same
 // route, element for element and main point for main point.

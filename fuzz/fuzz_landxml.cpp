@@ -1,0 +1,131 @@
+// Fuzz target: a LandXML file from outside, any bytes, read as the route
+// window and `tavrelov route` read it.
+//
+// Input bytes: the whole file, as readLandXmlText is given it.
+//
+// For every input it checks what a surveyor relies on, and aborts with what
+// does not hold written out:
+//   - the reading ends in exactly one way: the file's alignments (at least
+//     one, at most kMaxLandXmlAlignments) or one failure, whose Chinese line
+//     names the file and whose line is one the file has (or 0);
+//   - an alignment read without errors has its elements in road order, each
+//     starting where the one before ends in station, of finite non-negative
+//     length with finite start, azimuth and curvatures, and every problem of
+//     it has its Chinese line;
+//   - such an alignment, written as LandXML by landXmlText, reads back
+//     without a failure or an error to as many elements, starting and ending
+//     within a millimetre of where it did;
+//   - on a road no longer than kLongestStakedRoad, the coarse stake table
+//     holds (stake_checks.h).
+// Crashes, undefined behaviour and leaks are found by the sanitizers the
+// target is built with; hangs by libFuzzer's -timeout.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "element_geometry.h"
+#include "landxml_read.h"
+#include "landxml_write.h"
+#include "route_problem.h"
+#include "stake_checks.h"
+
+namespace {
+
+using namespace tav::route;
+
+[[noreturn]] void violated(const std::string& what) { tav::fuzz::violated("LandXML file", what); }
+
+int lineCount(std::string_view bytes)
+{
+    int lines = 1;
+    for (const char c : bytes) {
+        if (c == '\n' || c == '\r') ++lines;  // CR LF counts twice: a bound, not the count
+    }
+    return lines;
+}
+
+bool finite(const PlanPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+void checkElements(const LandXmlAlignment& read)
+{
+    const Alignment& alignment = read.alignment;
+    for (std::size_t i = 0; i < alignment.elements.size(); ++i) {
+        const Element& element = alignment.elements[i];
+        const std::string where = "alignment \"" + read.name + "\" element " + std::to_string(i + 1);
+        if (!(std::isfinite(element.length) && element.length >= 0)) violated(where + ": a length not finite or below 0");
+        if (!finite(element.start) || !std::isfinite(element.startAzimuth) ||
+            !std::isfinite(element.startCurvature) || !std::isfinite(element.endCurvature) ||
+            !std::isfinite(element.startStation)) {
+            violated(where + ": a start, azimuth, curvature or station not finite");
+        }
+        if (i > 0) {
+            const Element& before = alignment.elements[i - 1];
+            const double gap = element.startStation - (before.startStation + before.length);
+            if (!(std::fabs(gap) <= 1e-6 * (1 + std::fabs(element.startStation)))) {
+                violated(where + ": starts " + std::to_string(gap) + " m in station from the end of the one before");
+            }
+        }
+    }
+}
+
+double distance(const PlanPoint& a, const PlanPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+void checkWrittenBack(const LandXmlAlignment& read)
+{
+    const Alignment& alignment = read.alignment;
+    const std::string text = landXmlText(alignment, LandXmlStamp{});
+    const LandXmlRead again = readLandXmlText(text, "written.xml");
+    const std::string where = "alignment \"" + read.name + "\" written as LandXML";
+    if (again.failure) violated(where + " does not read back: " + landXmlFailureText(*again.failure) + "\n" + text);
+    if (!again.contents || again.contents->alignments.size() != 1) violated(where + " reads back as another number of alignments");
+    const LandXmlAlignment& back = again.contents->alignments.front();
+    if (hasErrors(back.problems)) violated(where + " reads back with errors: " + problemText(back.problems.front()) + "\n" + text);
+    if (back.alignment.elements.size() != alignment.elements.size()) violated(where + " reads back with another number of elements\n" + text);
+    if (alignment.elements.empty()) return;
+    const Element& first = alignment.elements.front();
+    const Element& last = alignment.elements.back();
+    const PlanPoint end = endPose(last).point;
+    const PlanPoint endBack = endPose(back.alignment.elements.back()).point;
+    // A road far from the origin carries six decimals of a large number: the
+    // millimetre is relative to its size there.
+    const double tolerance = 0.001 + 1e-12 * (std::fabs(end.x) + std::fabs(end.y));
+    if (!(distance(first.start, back.alignment.elements.front().start) <= tolerance)) violated(where + " reads back starting elsewhere\n" + text);
+    if (!(distance(end, endBack) <= tolerance)) violated(where + " reads back ending elsewhere\n" + text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): libFuzzer hands bytes
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const LandXmlRead read = readLandXmlText(bytes, "fuzz.xml");
+    if (read.failure.has_value() == read.contents.has_value()) violated("not exactly one of contents and failure");
+    if (read.failure) {
+        const LandXmlFailure& failure = *read.failure;
+        if (failure.line() < 0 || failure.line() > lineCount(bytes)) {
+            violated("a failure names line " + std::to_string(failure.line()) + " of a file of at most " +
+                     std::to_string(lineCount(bytes)) + " lines");
+        }
+        if (landXmlFailureText(failure).find("fuzz.xml") == std::string::npos) violated("a failure that does not name the file");
+        return 0;
+    }
+    const LandXmlContents& contents = *read.contents;
+    if (contents.alignments.empty() || contents.alignments.size() > kMaxLandXmlAlignments) {
+        violated("contents with " + std::to_string(contents.alignments.size()) + " alignments");
+    }
+    for (const LandXmlAlignment& alignment : contents.alignments) {
+        for (const RouteProblem& problem : alignment.problems) {
+            if (problemText(problem).empty()) violated("a problem without its text");
+        }
+        if (hasErrors(alignment.problems) || alignment.alignment.elements.empty()) continue;
+        checkElements(alignment);
+        checkWrittenBack(alignment);
+        const std::string stakeProblem = tav::fuzz::coarseStakeProblem(alignment.alignment);
+        if (!stakeProblem.empty()) violated("alignment \"" + alignment.name + "\": " + stakeProblem);
+    }
+    return 0;
+}
