@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "blank_text.h"
+
 namespace tav {
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The signs that close a part of a written angle, as UTF-8, with the part
 // they close. Primes and quotes of every usual spelling are accepted because
@@ -49,14 +49,7 @@ const DmsSign* signAt(std::string_view rest)
 
 void skipBlanks(std::string_view& rest)
 {
-    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
+    while (!rest.empty() && isBlankOrTab(rest.front())) rest.remove_prefix(1);
 }
 
 // A written number as its digits: the whole part and the decimals, without
@@ -172,7 +165,7 @@ bool spreadDecimals(std::string decimals, unsigned secondsPerUnit, PackedDigits&
 std::optional<PackedDigits> readWrittenAngle(std::string_view text, DecimalMark mark)
 {
     const std::string ascii = asciiNumberForms(text);
-    std::string_view rest = trimmed(ascii);
+    std::string_view rest = trimBlanks(ascii);
     PackedDigits angle;
     if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
         angle.negative = rest.front() == '-';
@@ -274,7 +267,7 @@ std::string compactAscii(std::string_view text)
 {
     std::string compact;
     for (const char c : asciiNumberForms(text)) {
-        if (!isBlank(c)) compact.push_back(c);
+        if (!isBlankOrTab(c)) compact.push_back(c);
     }
     return compact;
 }
@@ -347,7 +340,7 @@ std::optional<std::string> packedDmsText(std::string_view text, DecimalMark regi
 std::optional<DmsAngle> readPackedDmsText(std::string_view text)
 {
     const std::string ascii = asciiNumberForms(text);
-    std::string_view rest = trimmed(ascii);
+    std::string_view rest = trimBlanks(ascii);
     DmsAngle angle;
     if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
         angle.negative = rest.front() == '-';

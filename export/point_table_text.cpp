@@ -5,6 +5,7 @@
 
 #include "number_text.h"
 #include "point_rows.h"
+#include "table_cell_text.h"
 
 namespace tav {
 
@@ -65,34 +66,6 @@ std::string writeTable(const std::vector<Row>& rows, std::string_view sep, std::
     return out;
 }
 
-void appendHtmlEscaped(std::string& out, std::string_view text)
-{
-    for (const char c : text) {
-        switch (c) {
-        case '&': out.append("&amp;"); break;
-        case '<': out.append("&lt;"); break;
-        case '>': out.append("&gt;"); break;
-        case '"': out.append("&quot;"); break;
-        default: out.push_back(c);
-        }
-    }
-}
-
-void appendCsvField(std::string& out, std::string_view field, char separator)
-{
-    if (field.find_first_of(std::string_view("\"\r\n")) == std::string_view::npos &&
-        field.find(separator) == std::string_view::npos) {
-        out.append(field);
-        return;
-    }
-    out.push_back('"');
-    for (const char c : field) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
-}
-
 }  // namespace
 
 char csvFieldSeparator(std::string_view decimalSeparator) noexcept
@@ -143,7 +116,7 @@ std::string csvText(const std::vector<Row>& rows, std::string_view decimalSepara
         if (heading) out.append(kUtf8ByteOrderMark);
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0) out.push_back(separator);
-            appendCsvField(out, cells[i], separator);
+            appendDelimitedField(out, cells[i], separator);
         }
         out.append("\r\n");
     });

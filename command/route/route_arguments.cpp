@@ -4,21 +4,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "blank_text.h"
 #include "chainage_name.h"
 #include "route_usage.h"
 
 namespace tav::route {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 [[noreturn]] void refuse(UsageProblem problem, std::string_view option = {}, std::string_view argument = {})
 {
@@ -149,7 +141,7 @@ bool takes(RouteCommandKind kind, std::string_view option)
 
 std::optional<double> readPlainNumber(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimBlanks(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     double value = 0;
@@ -163,13 +155,13 @@ std::optional<ChainageArgument> readChainageArgument(std::string_view text)
     // Read as the route window and the tables' names read it.
     const std::optional<TypedChainage> typed = readChainageName(text);
     if (!typed) return std::nullopt;
-    return ChainageArgument{typed->chainage, typed->occurrenceGiven, std::string(trimmed(text))};
+    return ChainageArgument{typed->chainage, typed->occurrenceGiven, std::string(trimBlanks(text))};
 }
 
 std::optional<StationOffsetArgument> readStationOffset(std::string_view text)
 {
     StationOffsetArgument argument;
-    argument.text = std::string(trimmed(text));
+    argument.text = std::string(trimBlanks(text));
     std::string_view chainageText = text;
     if (const auto pair = splitPair(text)) {
         const auto offset = readPlainNumber(pair->second);
@@ -190,7 +182,7 @@ std::optional<TypedPoint> readTypedPoint(std::string_view text)
     const auto x = readPlainNumber(pair->first);
     const auto y = readPlainNumber(pair->second);
     if (!x || !y) return std::nullopt;
-    return TypedPoint{{*x, *y}, std::string(trimmed(text))};
+    return TypedPoint{{*x, *y}, std::string(trimBlanks(text))};
 }
 
 RouteArguments readRouteArguments(std::span<const std::string_view> arguments)

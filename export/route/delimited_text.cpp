@@ -97,18 +97,4 @@ bool DelimitedRecords::next(std::vector<std::string>& cells)
     return true;
 }
 
-void appendDelimitedField(std::string& out, std::string_view field, char delimiter)
-{
-    if (field.find_first_of("\"\r\n") == std::string_view::npos && field.find(delimiter) == std::string_view::npos) {
-        out.append(field);
-        return;
-    }
-    out.push_back('"');
-    for (const char c : field) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
-}
-
 }  // namespace tav::route

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "table_cell_text.h"  // the fields written back
+
 namespace tav::route {
 
 // ',' '\t' or ';': of those that occur outside quotes on the first line that
@@ -45,8 +47,5 @@ private:
     bool cut_ = false;
 };
 
-// One field as CSV writes it: quoted when it holds the delimiter, a quote or
-// a line break, quotes inside doubled.
-void appendDelimitedField(std::string& out, std::string_view field, char delimiter);
 
 }  // namespace tav::route

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "blank_text.h"
 #include "bounded_file.h"
 #include "delimited_text.h"
 #include "text_encoding.h"
@@ -12,19 +13,10 @@ namespace tav::route {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 // A finite number in plain decimal or exponent form, with an optional sign.
 std::optional<double> numberOf(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimBlanks(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     double value = 0;
@@ -132,7 +124,7 @@ PointFileContents readPointText(std::string_view bytes, PointFileFormat format)
     std::vector<std::string> cells;
     while (!tooManyProblems() && records.next(cells)) {
         const int lineNumber = records.recordNumber();
-        for (std::string& cell : cells) cell = std::string(trimmed(cell));
+        for (std::string& cell : cells) cell = std::string(trimBlanks(cell));
         if (std::all_of(cells.begin(), cells.end(), [](const std::string& cell) { return cell.empty(); })) continue;
         if (firstLine) {
             firstLine = false;

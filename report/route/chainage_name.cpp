@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "blank_text.h"
 #include "design_text.h"
 #include "number_rules.h"
 #include "number_text.h"
@@ -10,15 +11,6 @@
 namespace tav::route {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 std::optional<double> plainMetres(std::string_view text)
 {
@@ -56,12 +48,12 @@ std::optional<TypedChainage> readChainageName(std::string_view text)
 {
     // Full-width digits, signs and brackets as ASCII.
     const std::string ascii = asciiNumberForms(text);
-    std::string_view rest = trimmed(ascii);
+    std::string_view rest = trimBlanks(ascii);
     TypedChainage typed;
     if (!rest.empty() && rest.back() == ')') {
         const std::size_t open = rest.rfind('(');
         if (open == std::string_view::npos) return std::nullopt;
-        const std::string_view digits = trimmed(rest.substr(open + 1, rest.size() - open - 2));
+        const std::string_view digits = trimBlanks(rest.substr(open + 1, rest.size() - open - 2));
         int occurrence = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), occurrence);
         if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || occurrence < 1) {
@@ -69,7 +61,7 @@ std::optional<TypedChainage> readChainageName(std::string_view text)
         }
         typed.chainage.occurrence = occurrence;
         typed.occurrenceGiven = true;
-        rest = trimmed(rest.substr(0, open));
+        rest = trimBlanks(rest.substr(0, open));
     }
     if (rest.empty()) return std::nullopt;
     std::optional<double> value = readKilometreChainage(rest);

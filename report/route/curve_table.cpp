@@ -6,6 +6,7 @@
 
 #include "chainage_name.h"
 #include "number_text.h"
+#include "table_cell_text.h"
 
 namespace tav::route {
 
@@ -64,33 +65,6 @@ void appendAzimuth(std::string& out, double radians, std::string_view sep)
 void appendStation(std::string& out, const StationMap& map, double station)
 {
     appendChainageName(out, displayedChainage(map, station));
-}
-
-void appendHtmlEscaped(std::string& out, std::string_view text)
-{
-    for (const char c : text) {
-        switch (c) {
-        case '&': out.append("&amp;"); break;
-        case '<': out.append("&lt;"); break;
-        case '>': out.append("&gt;"); break;
-        case '"': out.append("&quot;"); break;
-        default: out.push_back(c);
-        }
-    }
-}
-
-void appendCsvField(std::string& out, std::string_view field)
-{
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out.append(field);
-        return;
-    }
-    out.push_back('"');
-    for (const char c : field) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
 }
 
 }  // namespace
@@ -211,7 +185,7 @@ std::string curveTableCsv(const JdTable& table, const JdRoute& route, const Stat
     const auto writeRow = [&out](const CurveTableRow& cells) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0) out.push_back(',');
-            appendCsvField(out, cells[i]);
+            appendDelimitedField(out, cells[i], ',');
         }
         out.append("\r\n");
     };
