@@ -638,40 +638,6 @@ void appendExactAngle(std::string& out, double degrees)
     out.append("″");
 }
 
-// The headings the writer gives its columns, read back by the aliases.
-std::string_view writtenHeading(JdColumn column)
-{
-    switch (column) {
-    case JdColumn::Name: return "交点号";
-    case JdColumn::X: return "X";
-    case JdColumn::Y: return "Y";
-    case JdColumn::Chainage: return "交点桩号";
-    case JdColumn::Turn: return "转角";
-    case JdColumn::Radius: return "R";
-    case JdColumn::Ls1: return "Ls1";
-    case JdColumn::Ls2: return "Ls2";
-    case JdColumn::A1: return "A1";
-    case JdColumn::A2: return "A2";
-    case JdColumn::Ly: return "Ly";
-    case JdColumn::T1: return "T1";
-    case JdColumn::T2: return "T2";
-    case JdColumn::L: return "L";
-    case JdColumn::E: return "E";
-    case JdColumn::J: return "J";
-    case JdColumn::ZH: return "ZH";
-    case JdColumn::HY: return "HY";
-    case JdColumn::QZ: return "QZ";
-    case JdColumn::YH: return "YH";
-    case JdColumn::HZ: return "HZ";
-    case JdColumn::Distance: return "交点间距";
-    case JdColumn::Azimuth: return "方位角";
-    case JdColumn::Straight: return "直线长";
-    case JdColumn::EquationBack: return "断前桩号";
-    case JdColumn::EquationAhead: return "断后桩号";
-    }
-    return {};
-}
-
 bool isChainageCheck(JdColumn column)
 {
     return column == JdColumn::ZH || column == JdColumn::HY || column == JdColumn::QZ || column == JdColumn::YH ||
@@ -809,7 +775,7 @@ std::string jdTableCsv(const JdTable& table)
     std::string out(kUtf8ByteOrderMark);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i > 0) out.push_back(kComma);
-        out.append(writtenHeading(columns[i]));
+        out.append(columnHeading(columns[i]));  // the 直曲表's headings, read back by the aliases
     }
     out.append(kLineEnd);
 
