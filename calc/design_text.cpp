@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "blank_text.h"
+#include "plain_text.h"
 
 namespace tav {
 

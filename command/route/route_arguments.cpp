@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "blank_text.h"
 #include "chainage_name.h"
+#include "plain_text.h"
 #include "route_usage.h"
 
 namespace tav::route {
@@ -138,17 +138,6 @@ bool takes(RouteCommandKind kind, std::string_view option)
 }
 
 }  // namespace
-
-std::optional<double> readPlainNumber(std::string_view text)
-{
-    text = trimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
 
 std::optional<ChainageArgument> readChainageArgument(std::string_view text)
 {

@@ -82,7 +82,4 @@ struct RouteArguments {
 // X,Y.
 [[nodiscard]] std::optional<TypedPoint> readTypedPoint(std::string_view text);
 
-// A finite number, optionally signed, with nothing around it but blanks.
-[[nodiscard]] std::optional<double> readPlainNumber(std::string_view text);
-
 }  // namespace tav::route

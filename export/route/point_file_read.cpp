@@ -4,26 +4,14 @@
 #include <charconv>
 #include <cmath>
 
-#include "blank_text.h"
 #include "bounded_file.h"
 #include "delimited_text.h"
+#include "plain_text.h"
 #include "text_encoding.h"
 
 namespace tav::route {
 
 namespace {
-
-// A finite number in plain decimal or exponent form, with an optional sign.
-std::optional<double> numberOf(std::string_view text)
-{
-    text = trimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
 
 // Where the cells of a point are on a line.
 struct Layout {
@@ -130,7 +118,7 @@ PointFileContents readPointText(std::string_view bytes, PointFileFormat format)
             firstLine = false;
             // A CSV may open with its headings: a first line whose X and Y
             // cells are not numbers.
-            if (format == PointFileFormat::Csv && cells.size() > 2 && !numberOf(cells[1]) && !numberOf(cells[2])) {
+            if (format == PointFileFormat::Csv && cells.size() > 2 && !readPlainNumber(cells[1]) && !readPlainNumber(cells[2])) {
                 layout = layoutOfHeading(cells);
                 continue;
             }
@@ -145,7 +133,7 @@ PointFileContents readPointText(std::string_view bytes, PointFileFormat format)
         if (layout.name < cells.size()) point.name = cells[layout.name];
         bool good = true;
         const auto coordinate = [&](std::size_t index, PointField field) -> double {
-            if (auto value = numberOf(cells[index])) return *value;
+            if (auto value = readPlainNumber(cells[index])) return *value;
             good = false;
             problem(PointFileProblemKind::NotANumber, lineNumber, field, 0, cells[index]);
             return 0;

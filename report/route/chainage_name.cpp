@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "blank_text.h"
 #include "design_text.h"
 #include "number_rules.h"
 #include "number_text.h"
+#include "plain_text.h"
 
 namespace tav::route {
 

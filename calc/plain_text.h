@@ -1,8 +1,9 @@
 #pragma once
 
-// Blanks and tabs around a typed or read text: a cell, a box or an argument
-// is read without them.
+// Plain typed or read texts: the blanks and tabs around a cell, a box or an
+// argument, and a plain number with nothing else in it.
 
+#include <optional>
 #include <string_view>
 
 namespace tav {
@@ -15,5 +16,10 @@ namespace tav {
     while (!text.empty() && isBlankOrTab(text.back())) text.remove_suffix(1);
     return text;
 }
+
+// A finite number in plain decimal or exponent form ("12.5", "-3e2",
+// "+7"), with nothing around it but blanks. Nothing for any other text,
+// "inf", "nan" and numbers beyond a double included.
+[[nodiscard]] std::optional<double> readPlainNumber(std::string_view text);
 
 }  // namespace tav
