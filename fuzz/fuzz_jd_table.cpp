@@ -111,8 +111,12 @@ void checkRoundTrip(const JdTable& table)
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const std::string difference = rowDifference(table.rows[i], again.table.rows[i]);
         if (!difference.empty()) {
-            violated(rowWhere(table.rows[i]) + " written back as CSV reads another " + difference + "\n---- CSV\n" +
-                     csv);
+            std::string what = rowWhere(table.rows[i]);
+            what += " written back as CSV reads another ";
+            what += difference;
+            what += "\n---- CSV\n";
+            what += csv;
+            violated(what);
         }
     }
     if (again.table.equations.size() != table.equations.size()) violated("the 断链 written back read another number");

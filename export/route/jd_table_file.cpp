@@ -583,11 +583,19 @@ std::string tooManyRowsText()
     return "超过 " + std::to_string(kMaxJdTableRows) + " 行";
 }
 
-// Plain metres in the shortest fixed form that reads back to the same
-// double: 3217.403, 1100, 0.5. A number whose fixed form runs past
-// kLongestExactFixed characters (1e308 has 309 digits, more than a figure
-// cell may hold) takes the shortest form with an exponent, which reads back
-// the same.
+// The shortest fixed form that reads back to the same double: 3217.403,
+// 1100, 0.5.
+void appendFixedNumber(std::string& out, double value)
+{
+    std::array<char, 400> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    out.append(text.data(), result.ptr);
+}
+
+// Plain metres in the shortest fixed form. A number whose fixed form runs
+// past kLongestExactFixed characters (1e308 has 309 digits, more than a
+// figure cell may hold) takes the shortest form with an exponent, which
+// reads back the same.
 constexpr std::ptrdiff_t kLongestExactFixed = 64;
 
 void appendExactNumber(std::string& out, double value)
@@ -630,11 +638,14 @@ void appendExactAngle(std::string& out, double degrees)
     rest = (rest - whole) * 60.0;
     double minutes = std::floor(rest);
     double seconds = (rest - minutes) * 60.0;
-    appendExactNumber(out, whole);
+    appendFixedNumber(out, whole);
     out.append("°");
-    appendExactNumber(out, minutes);
+    // Past 2^53 degrees a double has no fraction: no minutes and seconds are
+    // written, so that the cell stays as short as the figure it came from.
+    if (whole >= 0x1p53) return;
+    appendFixedNumber(out, minutes);
     out.append("′");
-    appendExactNumber(out, seconds);
+    appendFixedNumber(out, seconds);
     out.append("″");
 }
 

@@ -1016,6 +1016,7 @@ TEST(JdTableFile, WrittenTableReadsBackToTheSameTable)
 // the reader takes back: a fixed form of hundreds of digits would be no
 // figure for the reader (a cell over 256 bytes), so such a number carries an
 // exponent. Each case puts one extreme figure into one cell of a small table.
+// (Found by fuzz_jd_table.)
 struct ExtremeFigureCase {
     const char* name;
     JdColumn column;
@@ -1045,6 +1046,8 @@ TEST_P(ExtremeFigures, WrittenTableReadsBackToTheSameFigure)
     case JdColumn::Radius: row.radius = c.value; break;
     case JdColumn::Ls2: row.ls2 = c.value; break;
     case JdColumn::A1: row.a1 = c.value; break;
+    case JdColumn::Turn: row.checks.push_back(JdCheck{JdColumn::Turn, c.value, 1}); break;
+    case JdColumn::Azimuth: row.checks.push_back(JdCheck{JdColumn::Azimuth, c.value, 0}); break;
     default: FAIL() << "no cell for this column in the test";
     }
 
@@ -1059,6 +1062,13 @@ TEST_P(ExtremeFigures, WrittenTableReadsBackToTheSameFigure)
     case JdColumn::Radius: EXPECT_EQ(read.radius, c.value); break;
     case JdColumn::Ls2: EXPECT_EQ(read.ls2, c.value); break;
     case JdColumn::A1: EXPECT_EQ(read.a1, c.value); break;
+    case JdColumn::Turn:
+    case JdColumn::Azimuth: {
+        const JdCheck* check = findCheck(read, c.column);
+        ASSERT_NE(check, nullptr) << csv;
+        EXPECT_EQ(check->value, c.value) << csv;
+        break;
+    }
     default: break;
     }
 }
@@ -1072,7 +1082,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtremeFigureCase{"ChainageOf1e200", JdColumn::Chainage, 1e200},
                       ExtremeFigureCase{"TinyParameterOf1eMinus300", JdColumn::A1, 1e-300},
                       ExtremeFigureCase{"SmallestSubnormalRadius", JdColumn::Radius,
-                                        std::numeric_limits<double>::denorm_min()}),
+                                        std::numeric_limits<double>::denorm_min()},
+                      ExtremeFigureCase{"ChainageOf1e300", JdColumn::Chainage, 1e300},
+                      // An angle has no form with an exponent: its whole
+                      // degrees stand alone, as long as the figure read.
+                      ExtremeFigureCase{"TurnOf7e84Degrees", JdColumn::Turn, 7.155555555555555e84},
+                      ExtremeFigureCase{"AzimuthOf1e250Degrees", JdColumn::Azimuth, 1e250}),
     [](const ::testing::TestParamInfo<ExtremeFigureCase>& figure) { return std::string(figure.param.name); });
 
 // The route computed from a table read back from its own CSV is the same
