@@ -12,9 +12,9 @@
 //     starting where the one before ends in station, of finite non-negative
 //     length with finite start, azimuth and curvatures, and every problem of
 //     it has its Chinese line;
-//   - such an alignment, written as LandXML by landXmlText, reads back
-//     without a failure or an error to as many elements, starting and ending
-//     within a millimetre of where it did;
+//   - such an alignment whose elements meet to 0.1 mm, written as LandXML
+//     by landXmlText, reads back without a failure or an error to as many
+//     elements, starting and ending within a millimetre of where it did;
 //   - on a road no longer than kLongestStakedRoad, the coarse stake table
 //     holds (stake_checks.h).
 // Crashes, undefined behaviour and leaks are found by the sanitizers the
@@ -73,9 +73,27 @@ void checkElements(const LandXmlAlignment& read)
 
 double distance(const PlanPoint& a, const PlanPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// The largest distance between an element's end, as its geometry puts it,
+// and the next element's start. The reader takes each element's stated
+// Start and checks a spiral's End to 5 mm, so a road read without errors
+// may jump by a few millimetres where a spiral meets the next element.
+double largestJoint(const Alignment& alignment)
+{
+    double largest = 0;
+    for (std::size_t i = 1; i < alignment.elements.size(); ++i) {
+        const PlanPoint end = endPose(alignment.elements[i - 1]).point;
+        const PlanPoint& start = alignment.elements[i].start;
+        largest = std::fmax(largest, std::hypot(end.x - start.x, end.y - start.y));
+    }
+    return largest;
+}
+
 void checkWrittenBack(const LandXmlAlignment& read)
 {
     const Alignment& alignment = read.alignment;
+    // The written file carries the geometry's own ends: a road that jumps
+    // reads back as elements that do not meet, as it should.
+    if (!(largestJoint(alignment) <= 1e-4)) return;
     const std::string text = landXmlText(alignment, LandXmlStamp{});
     const LandXmlRead again = readLandXmlText(text, "written.xml");
     const std::string where = "alignment \"" + read.name + "\" written as LandXML";

@@ -40,7 +40,17 @@ std::string chainageText(double chainage)
     const double millimetres = std::round(chainage * 1000.0);
     const double kilometres = std::floor(millimetres / 1e6);
     const double metres = (millimetres - kilometres * 1e6) / 1000.0;
-    std::string out = "K" + wholeText(static_cast<long long>(kilometres)) + "+";
+    std::string out = "K";
+    if (std::fabs(kilometres) < 9e18) {
+        out += wholeText(static_cast<long long>(kilometres));
+    } else {
+        // Kilometres beyond a long long (a hostile file's 1e84) are written
+        // in full, not cast to a type that cannot hold them.
+        char digits[400];
+        const auto result = std::to_chars(digits, digits + sizeof digits, kilometres, std::chars_format::fixed);
+        out.append(digits, result.ptr);
+    }
+    out += "+";
     const std::string m = fixedText(metres, 3);
     // Three digits before the point: 7.5 -> 007.500.
     const std::size_t point = m.find('.');

@@ -82,8 +82,13 @@ void addWholeChainages(const Alignment& alignment, const StationMap& map, const 
             const double a2 = std::max(a, stretch.startStation);
             const double b2 = std::min(b, stretch.endStation);
             if (a2 > b2) continue;
-            const auto first = static_cast<std::int64_t>(std::ceil((a2 + stretch.shift) / interval - multipleSlack));
-            const auto last = static_cast<std::int64_t>(std::floor((b2 + stretch.shift) / interval + multipleSlack));
+            const double firstMultiple = std::ceil((a2 + stretch.shift) / interval - multipleSlack);
+            const double lastMultiple = std::floor((b2 + stretch.shift) / interval + multipleSlack);
+            // A chainage no road has (a hostile file's 1e87) gives multiples
+            // beyond the loop's 64-bit integer: no regular stakes there.
+            if (!(std::fabs(firstMultiple) < 9.2e18 && std::fabs(lastMultiple) < 9.2e18)) continue;
+            const auto first = static_cast<std::int64_t>(firstMultiple);
+            const auto last = static_cast<std::int64_t>(lastMultiple);
             for (std::int64_t k = first; k <= last; ++k) {
                 const double value = static_cast<double>(k) * interval;
                 const double station = std::clamp(value - stretch.shift, a2, b2);

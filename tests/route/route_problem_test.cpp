@@ -120,6 +120,21 @@ TEST(ProblemText, FiguresAreWrittenAsTheColumnPrintsThem)
     }
 }
 
+// A station no road has, as a hostile file gives one: its kilometres are
+// written in full, not cast to a whole number type that cannot hold them
+// (which gave K-9223372036854775808 here; found by fuzz_jd_table).
+TEST(ProblemText, AChainageBeyondAnyRoadKeepsItsKilometres)
+{
+    RouteProblem element;
+    element.kind = ProblemKind::ElementsDoNotMeet;
+    element.element = 2;
+    element.station = 2.161e87;
+    element.amount = 0.004;
+    const std::string text = problemText(element);
+    EXPECT_EQ(text.rfind("第 2 个线元（K216099999999999978", 0), 0u) << text;  // the double nearest 2.161e84 km
+    EXPECT_EQ(text.find("9223372036854775808"), std::string::npos) << text;
+}
+
 TEST(ColumnHeading, EveryColumnHasItsOwnHeading)
 {
     std::set<std::string> headings;

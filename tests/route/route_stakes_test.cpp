@@ -320,6 +320,34 @@ TEST(RouteStakes, TheBoundOnRegularStakesHoldsAndATableBeyondTheMostIsRefused)
     EXPECT_TRUE(surveyStakes(route, tiny).empty());
 }
 
+// A straight at a chainage no road has (4e87 m, as a hostile JD table file
+// gives its BP): no whole multiple of the interval can be told apart there,
+// so it has BP and EP and no regular stake at a chainage off the road. The
+// multiples were cast to a 64-bit integer that cannot hold them (found by
+// fuzz_jd_table): clang's UndefinedBehaviorSanitizer stops this test there;
+// gcc's leaves float-to-integer casts unchecked.
+TEST(RouteStakes, AChainageBeyondAnyRoadGivesNoStakeOffIt)
+{
+    Alignment alignment;
+    Element straight;
+    straight.startStation = 4.322e87;
+    straight.length = 300;
+    alignment.elements.push_back(straight);
+    for (const bool evenSpacing : {false, true}) {
+        StakeRequest request;
+        request.interval = 20;
+        request.fromStretchStart = evenSpacing;
+        const std::vector<RouteStake> stakes = routeStakes(alignment, stationMap(alignment), request);
+        ASSERT_GE(stakes.size(), 2u) << evenSpacing;
+        EXPECT_EQ(stakes.front().key, KeyPointKind::BP) << evenSpacing;
+        EXPECT_EQ(stakes.back().key, KeyPointKind::EP) << evenSpacing;
+        for (const RouteStake& stake : stakes) {
+            EXPECT_GE(stake.chainage.value, startStation(alignment)) << evenSpacing;
+            EXPECT_LE(stake.chainage.value, endStation(alignment)) << evenSpacing;
+        }
+    }
+}
+
 TEST(RouteStakes, NumbersThatAreNotNumbersAreLeftOut)
 {
     const ReferenceRoute route = testing::anglePoint();
