@@ -46,7 +46,9 @@ struct ElementSampler {
         current.clear();
     }
 
-    void emit(double s0, Point a, double s1, Point b)
+    // Appends one piece, sampled as finely as its curvature needs (not named
+    // emit: the static checks read plan/ with Qt's emit macro defined).
+    void appendPiece(double s0, Point a, double s1, Point b)
     {
         const double curvature = std::max(std::abs(curvatureAt(element, s0)), std::abs(curvatureAt(element, s1)));
         const double spacing = sampleSpacing(curvature, pixelsPerMetre, tolerance);
@@ -72,7 +74,7 @@ struct ElementSampler {
         const double curvature = std::max(std::abs(curvatureAt(element, s0)), std::abs(curvatureAt(element, s1)));
         const double spacing = sampleSpacing(curvature, pixelsPerMetre, tolerance);
         if ((s1 - s0) / spacing <= kSamplesPerPiece || s1 - s0 <= kShortestPiece) {
-            emit(s0, a, s1, b);
+            appendPiece(s0, a, s1, b);
             return;
         }
         const double middle = (s0 + s1) / 2;
