@@ -1255,6 +1255,14 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
         }
         case GeometryTag::Other: break;
         }
+        // A line or arc measured from its points is bounded as a stated
+        // length is: a file that gives none is not let through longer.
+        if (element.length > kLongestElement) {
+            std::array<char, 64> text{};
+            const auto written = std::to_chars(text.data(), text.data() + text.size(), element.length,
+                                               std::chars_format::fixed, 3);
+            fail(LandXmlFailureKind::OutOfRange, r.line, r.tagName, "length", std::string(text.data(), written.ptr));
+        }
         if (r.staStart) {
             // Either the station with no equation applied, or the displayed one.
             const double given = b.length(*r.staStart, r.line, r.tagName, "staStart", kLargestCoordinate);

@@ -111,6 +111,14 @@ TEST(LandXmlHostile, EachHostileFileEndsInItsOwnFailureNamingTheFile)
         {"a point of one number", around(line("", "12")), F::MissingPart, "东坐标"},
         {"a coordinate of a far planet", around(line("", "1e15 0")), F::OutOfRange, "合理范围"},
         {"a negative length", around(line("length=\"-5\"")), F::OutOfRange, "-5"},
+        // Measured from the points, bounded as a stated length is: the file
+        // read, written with its length stated, would not read back (found
+        // by fuzz_landxml).
+        {"a line of 25000 km from its points", around(line("", "28411023.1234 438912.5678", "2841117.8715 439102.6032")),
+         F::OutOfRange, "25569905.253"},
+        {"a half circle of 15700 km from its points",
+         around("<Curve rot=\"cw\" radius=\"5000000\"><Start>0 0</Start><Center>0 5000000</Center><End>0 10000000</End></Curve>"),
+         F::OutOfRange, "length"},
         {"a spiral without rot",
          around("<Spiral length=\"10\" radiusStart=\"INF\" radiusEnd=\"100\" spiType=\"clothoid\"><Start>0 0</Start>"
                 "<PI>5 0</PI><End>10 0.1</End></Spiral>"),
