@@ -194,6 +194,9 @@ std::string problemText(const RouteProblem& p)
     case ProblemKind::NotANumber:
         body = "“" + p.text + "” 不是数字";
         break;
+    case ProblemKind::OutOfRange:
+        body = "“" + p.text + "” 超出道路数据的合理范围";
+        break;
     case ProblemKind::MissingValue:
         body = "缺少数值，此格必须填写";
         break;

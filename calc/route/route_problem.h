@@ -18,6 +18,7 @@ enum class Severity { Error, Warning };
 enum class ProblemKind {
     // Reading a table or file.
     NotANumber,          // a cell that must be a number is not one (text)
+    OutOfRange,          // a figure no road has: a coordinate beyond 1e9 m (text)
     MissingValue,        // a required cell is empty (X, Y, BP's chainage)
     MissingColumn,       // a required column is absent (X, Y)
     UnreadableFile,      // the file cannot be read (text: the reason)

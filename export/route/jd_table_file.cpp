@@ -49,6 +49,9 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // A cell longer than this holds no figure of a design table, whatever it
 // holds; a problem shows the first kShownCellBytes of it.
 constexpr std::size_t kLongestFigureCell = 256;
+// Coordinates beyond a billion metres (as the LandXML reader bounds them)
+// are no road's.
+constexpr double kLargestCoordinate = 1e9;
 constexpr std::size_t kShownCellBytes = 48;
 
 // The start of a long cell, cut between characters, and an ellipsis.
@@ -415,9 +418,15 @@ private:
         const bool first = reading_.table.rows.empty();
 
         for (const HeadingKind kind : {HeadingKind::X, HeadingKind::Y}) {
-            const auto coordinate = value(cells, kind, number, jd, readNumber);
+            auto coordinate = value(cells, kind, number, jd, readNumber);
             if (!coordinate && isEmptyCell(cellOf(cells, kind))) {
                 cellProblem(ProblemKind::MissingValue, number, jd, columnOf(kind), "");
+            }
+            // A coordinate no road has (1e308) would make the distances
+            // between the points infinite.
+            if (coordinate && !(std::abs(*coordinate) <= kLargestCoordinate)) {
+                cellProblem(ProblemKind::OutOfRange, number, jd, columnOf(kind), cellOf(cells, kind));
+                coordinate.reset();
             }
             // An empty or unreadable coordinate stays a NaN, as the route
             // takes a point it cannot place.

@@ -714,6 +714,10 @@ INSTANTIATE_TEST_SUITE_P(
                         ProblemKind::NotANumber, 3, "JD1", JdColumn::Radius, "1l00"},
         CellProblemCase{"ThousandsSeparatorInX", kHead + "BP,\"3,000\",0,0\nJD1,100,0\nEP,100,100\n",
                         ProblemKind::NotANumber, 2, "BP", JdColumn::X, "3,000"},
+        // A coordinate no road has made an infinite road that computed
+        // without an error (found by fuzz_jd_table).
+        CellProblemCase{"CoordinateNoRoadHas", kHead + "BP,0,0,0\nJD1,100,1e308\nEP,100,100\n",
+                        ProblemKind::OutOfRange, 3, "JD1", JdColumn::Y, "1e308"},
         CellProblemCase{"MissingY", kHead + "BP,0,0,0\nJD1,100,,\nEP,100,100\n", ProblemKind::MissingValue, 3,
                         "JD1", JdColumn::Y, ""},
         CellProblemCase{"MissingX", kHead + "BP,0,0,0\nJD1,100,0\nEP,,100\n", ProblemKind::MissingValue, 4, "EP",
@@ -1078,7 +1082,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExtremeFigureCase{"Ls2OfTheLargestDouble", JdColumn::Ls2, 1e308},
                       ExtremeFigureCase{"RadiusOfTheLargestFiniteDouble", JdColumn::Radius,
                                         std::numeric_limits<double>::max()},
-                      ExtremeFigureCase{"NegativeXOf1e300", JdColumn::X, -1e300},
+                      ExtremeFigureCase{"TinyNegativeXOf1eMinus300", JdColumn::X, -1e-300},
                       ExtremeFigureCase{"ChainageOf1e200", JdColumn::Chainage, 1e200},
                       ExtremeFigureCase{"TinyParameterOf1eMinus300", JdColumn::A1, 1e-300},
                       ExtremeFigureCase{"SmallestSubnormalRadius", JdColumn::Radius,
