@@ -21,6 +21,7 @@
 // Crashes, undefined behaviour and leaks are found by the sanitizers the
 // target is built with; hangs by libFuzzer's -timeout.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -62,9 +63,18 @@ std::string rowDifference(const JdRow& a, const JdRow& b)
     if (!sameOptional(a.ls1, b.ls1) || !sameOptional(a.ls2, b.ls2)) return "Ls1 or Ls2";
     if (!sameOptional(a.a1, b.a1) || !sameOptional(a.a2, b.a2)) return "A1 or A2";
     if (a.checks.size() != b.checks.size()) return "the number of check values";
-    for (std::size_t i = 0; i < a.checks.size(); ++i) {
-        const JdCheck& ca = a.checks[i];
-        const JdCheck& cb = b.checks[i];
+    // The file's columns may come in any order; the CSV writes them in the
+    // 直曲表's.
+    const auto byColumn = [](std::vector<JdCheck> checks) {
+        std::stable_sort(checks.begin(), checks.end(),
+                         [](const JdCheck& x, const JdCheck& y) { return x.column < y.column; });
+        return checks;
+    };
+    const std::vector<JdCheck> checksA = byColumn(a.checks);
+    const std::vector<JdCheck> checksB = byColumn(b.checks);
+    for (std::size_t i = 0; i < checksA.size(); ++i) {
+        const JdCheck& ca = checksA[i];
+        const JdCheck& cb = checksB[i];
         // An angle goes through degrees, minutes and seconds: the same to
         // well under a thousandth of a second, not bit for bit.
         const bool sameValue =
