@@ -160,18 +160,18 @@ JdGridReading readJdGrid(const std::vector<JdGridRow>& jdRows, const std::vector
         required(JdGridColumn::X, row.point.x);
         required(JdGridColumn::Y, row.point.y);
 
-        const std::string& chainageText = text(JdGridColumn::Chainage);
-        if (isBlank(chainageText)) {
+        const std::string& chainageCell = text(JdGridColumn::Chainage);
+        if (isBlank(chainageCell)) {
             if (first)
                 reading.problems.push_back(
                     cellProblem(ProblemKind::MissingValue, row.sourceRow, row.name, JdColumn::Chainage, {}));
         } else {
             double chainage = 0;
-            if (readCellChainage(chainageText, chainage))
+            if (readCellChainage(chainageCell, chainage))
                 row.chainage = chainage;
             else
                 reading.problems.push_back(
-                    cellProblem(ProblemKind::NotANumber, row.sourceRow, row.name, JdColumn::Chainage, chainageText));
+                    cellProblem(ProblemKind::NotANumber, row.sourceRow, row.name, JdColumn::Chainage, chainageCell));
         }
 
         std::optional<double> radius;

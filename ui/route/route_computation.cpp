@@ -72,17 +72,17 @@ void RouteComputation::requestNow(std::vector<JdGridRow> jdRows, std::vector<Equ
 
 void RouteComputation::start()
 {
-    const unsigned long long generation = generation_.load();
+    const unsigned long long requested = generation_.load();
     std::shared_ptr<Channel> channel = channel_;
     QThreadPool::globalInstance()->start(
-        [channel, generation, jdRows = jdRows_, equationRows = equationRows_, checks = checks_] {
+        [channel, requested, jdRows = jdRows_, equationRows = equationRows_, checks = checks_] {
             // A newer request makes this one pointless before it starts.
             {
                 const std::lock_guard lock(channel->mutex);
-                if (channel->receiver == nullptr || channel->generation->load() != generation) return;
+                if (channel->receiver == nullptr || channel->generation->load() != requested) return;
             }
             std::shared_ptr<ComputedRoute> result = computeFromGrids(jdRows, equationRows, *checks);
-            result->generation = generation;
+            result->generation = requested;
             const std::lock_guard lock(channel->mutex);
             if (channel->receiver == nullptr) return;
             RouteComputation* receiver = channel->receiver;

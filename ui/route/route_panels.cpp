@@ -46,7 +46,7 @@ constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 QString fixed(double value, int decimals)
 {
     double rounded = std::round(value * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
-    if (rounded == 0) rounded = 0;
+    rounded += 0.0;  // -0 becomes 0, so a figure that rounds to nothing shows no sign
     return QString::number(rounded, 'f', decimals);
 }
 

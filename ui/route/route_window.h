@@ -71,6 +71,10 @@ class RouteWindow final : public QMainWindow {
 public:
     explicit RouteWindow(Form1& form, QWidget* parent = nullptr);
     ~RouteWindow() override;
+    RouteWindow(const RouteWindow&) = delete;
+    RouteWindow& operator=(const RouteWindow&) = delete;
+    RouteWindow(RouteWindow&&) = delete;
+    RouteWindow& operator=(RouteWindow&&) = delete;
 
     void setDialogs(RouteWindowDialogs dialogs);
 

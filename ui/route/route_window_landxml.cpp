@@ -36,14 +36,14 @@ bool RouteWindow::openLandXmlFile(const QString& path)
     // The 断链 grid shows the alignment's own station equations.
     route::JdTable equations;
     equations.equations = imported_->route.alignment.equations;
-    QList<QStringList> equationRows;
+    QList<QStringList> equationCells;
     for (const EquationGridRow& row : jdGridTexts(equations).equationRows) {
         QStringList cells;
         for (const std::string& cell : row) cells.append(QString::fromStdString(cell));
-        equationRows.append(cells);
+        equationCells.append(cells);
     }
-    if (equationRows.isEmpty()) equationRows.append(QStringList());
-    equationModel_->resetRows(equationRows);
+    if (equationCells.isEmpty()) equationCells.append(QStringList());
+    equationModel_->resetRows(equationCells);
     undo_->clear();
     // Never saved over: 保存 writes a JD table, which this road has not.
     filePath_.clear();
