@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "curve_table.h"
+#include "five_hundred_jds.h"
 #include "jd_route.h"
 #include "jd_table_file.h"
 #include "point_table_text.h"
@@ -39,36 +40,6 @@ namespace {
     std::fputs(what, stderr);
     std::fputc('\n', stderr);
     std::abort();
-}
-
-// 500 JDs on legs of 560 to 680 m turning 12° to 24° either way, R 700 to
-// 1000 m, unequal spirals of 60 to 120 m.
-JdTable fiveHundredJds()
-{
-    JdTable table;
-    table.name = "bench";
-    std::mt19937_64 random(17);
-    std::uniform_real_distribution<double> leg(560, 680), turn(12, 24), radius(700, 1000), spiral(60, 120);
-    PlanPoint at{3000000.0, 500000.0};
-    double azimuth = 0.3;
-    for (int i = 0; i <= 501; ++i) {
-        JdRow row;
-        row.sourceRow = i + 2;
-        row.name = i == 0 ? "BP" : i == 501 ? "EP" : "JD" + std::to_string(i);
-        row.point = {std::round(at.x * 1000) / 1000, std::round(at.y * 1000) / 1000};
-        if (i == 0) row.chainage = 0.0;
-        if (i > 0 && i < 501) {
-            row.radius = std::round(radius(random));
-            row.ls1 = std::round(spiral(random));
-            row.ls2 = std::round(spiral(random));
-            azimuth += (i % 2 == 0 ? 1 : -1) * turn(random) * std::numbers::pi / 180;
-        }
-        table.rows.push_back(row);
-        const double length = leg(random);
-        at.x += length * std::cos(azimuth);
-        at.y += length * std::sin(azimuth);
-    }
-    return table;
 }
 
 struct Road {
@@ -98,7 +69,7 @@ const Road& road()
 {
     static const Road built = [] {
         Road r;
-        r.table = fiveHundredJds();
+        r.table = fiveHundredJds(17, true);
         r.route = computeJdRoute(r.table);
         if (hasErrors(r.route.problems)) refuse("the bench road has errors");
         r.map = stationMap(r.route.alignment);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "five_hundred_jds.h"
 #include "jd_route.h"
 #include "route_queries.h"
 #include "route_stakes.h"
@@ -36,36 +37,6 @@ namespace {
     std::abort();
 }
 
-// 500 JDs on legs of 560 to 680 m, turning 12° to 24° left or right, R 700
-// to 1000 m, unequal spirals of 60 to 120 m: every curve fits its legs and
-// its turn.
-JdTable fiveHundredJds()
-{
-    JdTable table;
-    table.name = "bench";
-    std::mt19937_64 random(500);
-    std::uniform_real_distribution<double> leg(560, 680), turn(12, 24), radius(700, 1000), spiral(60, 120);
-    PlanPoint at{3000000.0, 500000.0};
-    double azimuth = 0.3;
-    for (int i = 0; i <= 501; ++i) {
-        JdRow row;
-        row.sourceRow = i + 2;
-        row.name = i == 0 ? "BP" : i == 501 ? "EP" : "JD" + std::to_string(i);
-        row.point = at;
-        if (i == 0) row.chainage = 0.0;
-        if (i > 0 && i < 501) {
-            row.radius = radius(random);
-            row.ls1 = spiral(random);
-            row.ls2 = spiral(random);
-            azimuth += (i % 2 == 0 ? 1 : -1) * turn(random) * std::numbers::pi / 180;
-        }
-        table.rows.push_back(row);
-        const double length = leg(random);
-        at = {at.x + length * std::cos(azimuth), at.y + length * std::sin(azimuth)};
-    }
-    return table;
-}
-
 struct BenchRoad {
     Alignment alignment;
     StationMap map;
@@ -76,7 +47,7 @@ struct BenchRoad {
 const BenchRoad& benchRoad()
 {
     static const BenchRoad road = [] {
-        const JdRoute route = computeJdRoute(fiveHundredJds());
+        const JdRoute route = computeJdRoute(fiveHundredJds(500, false));
         if (hasErrors(route.problems) || route.alignment.elements.empty()) {
             for (const RouteProblem& problem : route.problems) {
                 const std::string line = problemText(problem) + "\n";

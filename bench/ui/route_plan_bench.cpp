@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "five_hundred_jds.h"
 #include "jd_route.h"
 #include "plan_painter.h"
 #include "route_plan_cursor.h"
@@ -40,35 +41,6 @@ using namespace tav;
     std::abort();
 }
 
-// 500 JDs on legs of 560 to 680 m, turning 12° to 24° left or right, R 700
-// to 1000 m, unequal spirals of 60 to 120 m.
-route::JdTable fiveHundredJds()
-{
-    route::JdTable table;
-    table.name = "bench";
-    std::mt19937_64 random(500);
-    std::uniform_real_distribution<double> leg(560, 680), turn(12, 24), radius(700, 1000), spiral(60, 120);
-    route::PlanPoint at{3000000.0, 500000.0};
-    double azimuth = 0.3;
-    for (int i = 0; i <= 501; ++i) {
-        route::JdRow row;
-        row.sourceRow = i + 2;
-        row.name = i == 0 ? "BP" : i == 501 ? "EP" : "JD" + std::to_string(i);
-        row.point = at;
-        if (i == 0) row.chainage = 0.0;
-        if (i > 0 && i < 501) {
-            row.radius = radius(random);
-            row.ls1 = spiral(random);
-            row.ls2 = spiral(random);
-            azimuth += (i % 2 == 0 ? 1 : -1) * turn(random) * std::numbers::pi / 180;
-        }
-        table.rows.push_back(row);
-        const double length = leg(random);
-        at = {at.x + length * std::cos(azimuth), at.y + length * std::sin(azimuth)};
-    }
-    return table;
-}
-
 struct BenchRoad {
     route::JdTable table;
     route::JdRoute route;
@@ -80,7 +52,7 @@ const BenchRoad& benchRoad()
 {
     static const BenchRoad road = [] {
         BenchRoad r;
-        r.table = fiveHundredJds();
+        r.table = route::bench::fiveHundredJds(500, false);
         r.route = route::computeJdRoute(r.table);
         if (route::hasErrors(r.route.problems) || r.route.alignment.elements.empty()) {
             refuse("the bench road did not compute");
