@@ -24,7 +24,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "atomic_file.h"
 #include "chainage_name.h"
 #include "grid_clipboard.h"
 #include "jd_grid_table.h"
@@ -36,6 +35,8 @@
 #include "text_table_model.h"
 #include "route_stake_rows.h"
 #include "route_stakes.h"
+#include "table_cell_text.h"
+#include "whole_file.h"
 
 namespace tav::route_window {
 
@@ -221,13 +222,8 @@ void RoutePanel::exportResultsPdf(const QString& title, const AskFileName& ask)
                                    QStringLiteral("PDF 文件 (*.pdf)"))
                              : QString();
     if (path.isEmpty()) return;
-    const QByteArray bytes = tablePdf(title, resultHeadings(), resultRows());
-    try {
-        writeFileAtomically(QFile::encodeName(path).toStdString(),
-                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    } catch (const WriteFailure& failure) {
-        say(QString::fromStdString(writeFailureText(failure)));
-    }
+    const QString why = writeWholeFile(path, tablePdf(title, resultHeadings(), resultRows()));
+    if (!why.isEmpty()) say(why);
 }
 
 void RoutePanel::exportResultsCsv(const QString& title, const AskFileName& ask)
@@ -240,27 +236,18 @@ void RoutePanel::exportResultsCsv(const QString& title, const AskFileName& ask)
                                    QStringLiteral("CSV 表格 (*.csv)"))
                              : QString();
     if (path.isEmpty()) return;
-    QByteArray bytes("\xEF\xBB\xBF");
+    std::string bytes("\xEF\xBB\xBF");
     const auto line = [&bytes](const QStringList& cells) {
         for (qsizetype c = 0; c < cells.size(); ++c) {
             if (c > 0) bytes += ',';
-            QString cell = cells[c];
-            if (cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n')) {
-                cell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-                cell = u'"' + cell + u'"';
-            }
-            bytes += cell.toUtf8();
+            appendDelimitedField(bytes, cells[c].toStdString(), ',');
         }
         bytes += "\r\n";
     };
     line(resultHeadings());
     for (const QStringList& row : resultRows()) line(row);
-    try {
-        writeFileAtomically(QFile::encodeName(path).toStdString(),
-                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    } catch (const WriteFailure& failure) {
-        say(QString::fromStdString(writeFailureText(failure)));
-    }
+    const QString why = writeWholeFile(path, bytes);
+    if (!why.isEmpty()) say(why);
 }
 
 void RoutePanel::printResults(const QString& title)
@@ -408,11 +395,8 @@ void StakePanel::exportPoints()
         bytes = pnezdPointFile(rows_);
     else
         bytes = pointTableCsv(rows_, ".");
-    try {
-        writeFileAtomically(QFile::encodeName(path).toStdString(), bytes);
-    } catch (const WriteFailure& failure) {
-        emit failed(QString::fromStdString(writeFailureText(failure)));
-    }
+    const QString why = writeWholeFile(path, bytes);
+    if (!why.isEmpty()) emit failed(why);
 }
 
 ForwardPanel::ForwardPanel(QWidget* parent) : RoutePanel(parent)

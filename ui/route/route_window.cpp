@@ -36,7 +36,6 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include "atomic_file.h"
 #include "window_curve_table.h"
 #include "form1.h"
 #include "grid_cell_delegate.h"
@@ -50,6 +49,7 @@
 #include "send_to_main_window.h"
 #include "table_pages.h"
 #include "text_table_model.h"
+#include "whole_file.h"
 
 namespace tav::route_window {
 
@@ -88,18 +88,6 @@ QAction* newAction(QWidget& owner, QToolBar* bar, const QString& text, const QKe
     owner.addAction(action);
     if (bar != nullptr) bar->addAction(action);
     return action;
-}
-
-// Every file goes through the program's one writer; a failure comes back as
-// the sentence that names the file and the reason.
-QString writeWholeFile(const QString& path, const QByteArray& bytes)
-{
-    try {
-        writeFileAtomically(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    } catch (const WriteFailure& failure) {
-        return QString::fromStdString(writeFailureText(failure));
-    }
-    return {};
 }
 
 // The equations' own problems point into the 断链 grid.
