@@ -63,7 +63,7 @@ std::string writeNamedPoints(const std::vector<NamedPointRow>& rows, std::size_t
         name = named.fileName;
         write(out, name, named.kind.empty() ? std::string_view("centre") : std::string_view(named.kind),
               row.centre.x, row.centre.y);
-        if (!row.stake) continue;
+        if (!row.stake || !named.sideStakes) continue;
         const std::size_t stem = name.size();
         name.push_back('L');
         write(out, name, std::string_view("left"), row.stake->leftX, row.stake->leftY);

@@ -42,6 +42,9 @@ struct NamedPointRow {
     std::string kind;
     PointRow row;
     std::vector<std::pair<Point, Point>> moreSides;  // (left, right) of the second and later pairs
+    // False where no side-stake distances were asked for: the point files
+    // then carry the centre point alone, not left and right points on it.
+    bool sideStakes = true;
 };
 
 // Every stake of the four runs and the six named points, ordered by

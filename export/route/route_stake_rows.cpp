@@ -156,8 +156,10 @@ std::vector<NamedPointRow> routeStakeRows(const std::vector<RouteStake>& stakes)
         set.x = stake.point.x;
         set.y = stake.point.y;
         set.azimuth = packedDmsTenthSecond(stake.azimuth);
-        // Without offsets the side stakes stand on the centre, as the single
-        // curve's do with side-stake distances of 0.
+        // Without offsets the table's side-stake columns repeat the centre, as
+        // the single curve's do with side-stake distances of 0; the point
+        // files leave them out.
+        named.sideStakes = !stake.sides.empty();
         set.leftX = set.rightX = stake.point.x;
         set.leftY = set.rightY = stake.point.y;
         if (!stake.sides.empty()) {

@@ -275,6 +275,22 @@ TEST(RouteStakeRows, PnezdFileGivesWhatEachPointIs)
     EXPECT_EQ(kindOf("K11+320-2R2"), "right");
 }
 
+TEST(RouteStakeRows, WithoutSideStakeDistancesTheFilesHoldTheCentreAlone)
+{
+    // A stake table asked for without offsets: no left and right points
+    // standing on the centre in either file, while the table's side columns
+    // still repeat the centre under the single curve's headings.
+    std::vector<RouteStake> stakes = handMadeStakes();
+    for (RouteStake& s : stakes) s.sides.clear();
+    const auto rows = routeStakeRows(stakes);
+    for (const std::string& file : {cassCoordinateFile(rows), pnezdPointFile(rows)}) {
+        const auto all = lines(file);
+        ASSERT_EQ(all.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(fields(all[i], ',')[0], rows[i].fileName);
+    }
+    EXPECT_NE(pointTableCsv(rows, ".").find("K10+020,3017.150,5010.290"), std::string::npos);
+}
+
 TEST(RouteStakeRows, GoldenFiles)
 {
     const auto rows = routeStakeRows(handMadeStakes());
