@@ -471,7 +471,13 @@ private:
 
     void readChecks(JdRow& row, const std::vector<std::string>& cells, int number, const std::string& jd)
     {
+        // One check a column: where a table gives a quantity twice (转角 and
+        // a 左转角 column filled on the same row), the first one stands, so
+        // the row is compared once and writes back as it reads.
         const auto add = [&row](JdColumn column, double checked, int turn = 0) {
+            for (const JdCheck& given : row.checks) {
+                if (given.column == column) return;
+            }
             row.checks.push_back(JdCheck{column, checked, turn});
         };
         if (const auto turn = value(cells, HeadingKind::Turn, number, jd, readTurn)) {

@@ -434,6 +434,24 @@ TEST(JdTableFile, TurnCellsInEveryWrittenForm)
     }
 }
 
+TEST(JdTableFile, AQuantityGivenTwiceOnARowIsCheckedOnceAndWritesBackAsItReads)
+{
+    // 转角 and a 左转角 column both filled on one row (found by fuzzing): the
+    // first stands, the row carries one turn check, and the table written
+    // back reads to the same checks.
+    const std::string text = "交点号,X,Y,交点桩号,转角,左转角\nBP,0,0,0,,\n"
+                             "JD1,100,0,,左 15°03′08″,71°21′00.1″\nEP,100,100,,,\n";
+    const JdTableReading reading = readJdTableText(text, "twice");
+    ASSERT_TRUE(reading.problems.empty()) << problemList(reading);
+    const JdRow& jd = reading.table.rows[1];
+    ASSERT_EQ(jd.checks.size(), 1u);
+    EXPECT_NEAR(jd.checks[0].value, 15.0 + 3.0 / 60.0 + 8.0 / 3600.0, 1e-12);
+    EXPECT_EQ(jd.checks[0].turn, -1);
+    const JdTableReading back = readJdTableText(jdTableCsv(reading.table), "back");
+    ASSERT_EQ(back.table.rows[1].checks.size(), 1u);
+    EXPECT_NEAR(back.table.rows[1].checks[0].value, jd.checks[0].value, 1e-9);
+}
+
 TEST(JdTableFile, ChainagesInKFormOrPlainMetres)
 {
     const std::string text =
