@@ -134,6 +134,48 @@ std::string differenceText(JdColumn column, double amount)
     return metresText(std::abs(amount));
 }
 
+// A column the table cannot do without, and how a header row names it. An
+// east column headed with a bare E (text: that heading) was read as the 外距,
+// which is what a design table means by E.
+std::string missingColumnText(const RouteProblem& p)
+{
+    if (!p.hasColumn) return "表中没有这一列，无法计算";
+    switch (p.column) {
+    case JdColumn::X: return "表中没有北坐标 X 这一列，无法计算；列名写 X、X(N)、N 或 北坐标";
+    case JdColumn::Y:
+        if (!p.text.empty()) {
+            return "表中没有东坐标 Y 这一列，无法计算：列名 “" + p.text +
+                   "” 在设计表中是外距 E，不当作东坐标；东坐标列名写 Y、Y(E) 或 东坐标";
+        }
+        return "表中没有东坐标 Y 这一列，无法计算；列名写 Y、Y(E) 或 东坐标";
+    case JdColumn::Chainage: return "表中没有交点桩号这一列，无法计算；列名写 交点桩号、桩号 或 K";
+    case JdColumn::Name:
+    case JdColumn::Turn:
+    case JdColumn::Radius:
+    case JdColumn::Ls1:
+    case JdColumn::Ls2:
+    case JdColumn::A1:
+    case JdColumn::A2:
+    case JdColumn::Ly:
+    case JdColumn::T1:
+    case JdColumn::T2:
+    case JdColumn::L:
+    case JdColumn::E:
+    case JdColumn::J:
+    case JdColumn::ZH:
+    case JdColumn::HY:
+    case JdColumn::QZ:
+    case JdColumn::YH:
+    case JdColumn::HZ:
+    case JdColumn::Distance:
+    case JdColumn::Azimuth:
+    case JdColumn::Straight:
+    case JdColumn::EquationBack:
+    case JdColumn::EquationAhead: break;
+    }
+    return "表中没有这一列，无法计算";
+}
+
 // "第 5 行 JD3，R：", "第 5 行 JD3：", "第 4 个线元（K1+200.000）：" or nothing.
 std::string placeText(const RouteProblem& p)
 {
@@ -201,7 +243,7 @@ std::string problemText(const RouteProblem& p)
         body = "缺少数值，此格必须填写";
         break;
     case ProblemKind::MissingColumn:
-        body = "表中没有这一列，无法计算";
+        body = missingColumnText(p);
         break;
     case ProblemKind::UnreadableFile:
         body = "文件无法读取：" + p.text;

@@ -338,12 +338,15 @@ private:
 
     void searchHeader(int number, const std::vector<std::string>& cells)
     {
-        const auto kinds = headingKinds(cells, nullptr);
-        const ColumnPlaces places(kinds);
-        if (places.has(HeadingKind::X) && places.has(HeadingKind::Y)) {
+        // The row above as a group heading too: under 交点坐标, N and E are
+        // the two axes, where a bare E alone is the 外距.
+        const std::vector<std::string>* group = above_.empty() ? nullptr : &above_.back().second;
+        const auto heads = [&](const ColumnPlaces& places) {
+            return places.has(HeadingKind::X) && places.has(HeadingKind::Y);
+        };
+        if (heads(ColumnPlaces(headingKinds(cells, nullptr))) || (group && heads(ColumnPlaces(headingKinds(cells, group))))) {
             headerFound_ = true;
             headerRow_ = number;
-            const std::vector<std::string>* group = above_.empty() ? nullptr : &above_.back().second;
             columns_ = ColumnPlaces(headingKinds(cells, group));
             above_.clear();
             return;
@@ -352,14 +355,34 @@ private:
         if (above_.size() >= kHeaderSearchRows) finishHeaderSearch();
     }
 
-    // No header row among the first rows: the columns X and Y are missing.
+    // No header row among the first rows. A row that heads one coordinate
+    // column is the header the user meant: the other column is what is
+    // missing, and where the east was headed with a bare E (the 外距 of a
+    // design table, as N,E is a surveyor's north and east) the problem
+    // carries that heading so the message can say why it was not taken.
+    // Without such a row, both columns are missing.
     void finishHeaderSearch()
     {
         if (headerFound_ || headerMissingReported_) return;
         headerMissingReported_ = true;
-        const int row = above_.empty() ? 0 : above_.front().first;
-        for (const JdColumn column : {JdColumn::X, JdColumn::Y}) {
-            RouteProblem problem = fileProblem(ProblemKind::MissingColumn, "");
+        int row = above_.empty() ? 0 : above_.front().first;
+        std::vector<JdColumn> missing{JdColumn::X, JdColumn::Y};
+        std::string externalHeading;
+        for (const auto& [number, cells] : above_) {
+            const std::vector<std::optional<HeadingKind>> kinds = headingKinds(cells, nullptr);
+            const ColumnPlaces places(kinds);
+            if (!places.has(HeadingKind::X) && !places.has(HeadingKind::Y)) continue;
+            row = number;
+            missing = {places.has(HeadingKind::X) ? JdColumn::Y : JdColumn::X};
+            if (!places.has(HeadingKind::Y) && places.has(HeadingKind::E)) {
+                const std::string_view heading =
+                    trimmed(cells[static_cast<std::size_t>(places.at[static_cast<std::size_t>(HeadingKind::E)])]);
+                externalHeading = heading.size() > kShownCellBytes ? shortened(heading) : std::string(heading);
+            }
+            break;
+        }
+        for (const JdColumn column : missing) {
+            RouteProblem problem = fileProblem(ProblemKind::MissingColumn, column == JdColumn::Y ? externalHeading : "");
             problem.row = row;
             problem.hasColumn = true;
             problem.column = column;

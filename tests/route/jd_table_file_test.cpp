@@ -804,6 +804,50 @@ TEST(JdTableFile, NoHeaderRowMeansBothCoordinateColumnsAreMissing)
     EXPECT_TRUE(reading.table.rows.empty());
 }
 
+// A header row that heads one coordinate column is the header meant: the
+// other column is named as missing, and an east column headed with a bare E
+// (a surveyor's N,E) is told apart from the 外距 it reads as, with the
+// headings that would be read as east.
+TEST(JdTableFile, AHeaderWithOneCoordinateColumnNamesTheOther)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        JdColumn missing;
+        const char* heading;             // the problem's text: the E read as 外距
+        std::vector<std::string> told;   // in the message
+    };
+    const std::string rows = "BP,0,0,0\nJD1,100,0,,300\nEP,100,100\n";
+    for (const Case& c : {
+             Case{"NorthAndBareE", "JD,N,E,K,R,Ls1,Ls2\n" + rows, JdColumn::Y, "E",
+                  {"第 1 行", "东坐标", "“E”", "外距", "Y、Y(E) 或 东坐标"}},
+             Case{"UnderATitle", "某某公路交点表\nJD,N,E,K,R\n" + rows, JdColumn::Y, "E", {"第 2 行", "外距"}},
+             Case{"NorthAlone", "JD,X,K,R\n" + rows, JdColumn::Y, "", {"东坐标", "Y、Y(E) 或 东坐标"}},
+             Case{"EastAlone", "JD,Y(E),K,R\n" + rows, JdColumn::X, "", {"北坐标", "X(N)"}},
+         }) {
+        const JdTableReading reading = readJdTableText(c.text, c.name);
+        ASSERT_EQ(reading.problems.size(), 1u) << c.name << "\n" << problemList(reading);
+        const RouteProblem& p = reading.problems[0];
+        EXPECT_EQ(p.kind, ProblemKind::MissingColumn) << c.name;
+        EXPECT_EQ(p.column, c.missing) << c.name;
+        EXPECT_EQ(p.text, c.heading) << c.name;
+        const std::string message = problemText(p);
+        for (const std::string& part : c.told) EXPECT_NE(message.find(part), std::string::npos) << c.name << ": " << message;
+        EXPECT_TRUE(reading.table.rows.empty()) << c.name;
+    }
+}
+
+// Under a 交点坐标 group heading, N and E are the two axes.
+TEST(JdTableFile, NorthAndEastUnderACoordinateGroupRead)
+{
+    const JdTableReading reading =
+        readJdTableText(",交点坐标,,\nJD,N,E,K,R\nBP,10,20,0\nJD1,100,20,,300\nEP,100,100\n", "group");
+    ASSERT_TRUE(reading.problems.empty()) << problemList(reading);
+    ASSERT_EQ(reading.table.rows.size(), 3u);
+    EXPECT_EQ(reading.table.rows[0].point.x, 10.0);
+    EXPECT_EQ(reading.table.rows[0].point.y, 20.0);
+}
+
 TEST(JdTableFile, EveryProblemOfATableAtOnce)
 {
     const std::string text = kHead +
