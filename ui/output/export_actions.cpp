@@ -25,13 +25,12 @@
 #include <QPageRanges>
 
 #include "atomic_file.h"
-#include "form1.h"
+#include "modal_message.h"
 #include "output_progress.h"
 #include "point_files.h"
 #include "point_table_text.h"
 #include "print_output.h"
 #include "report_printing.h"
-#include "widget_calculator_window.h"
 
 namespace tav {
 
@@ -54,7 +53,7 @@ constexpr const char* kPdfFilter = "PDF 文件 (*.pdf)";
 // What the actions of one window share: the dialogs and the folder and
 // format last saved to, so the next save starts there.
 struct ExportState {
-    Form1& form;
+    OutputSource& source;
     ExportDialogs dialogs;
     QString folder;
     int pointFilter = 0;
@@ -65,16 +64,16 @@ QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
 // The last completed calculation, or nothing after saying that there is none.
 const CurveResult* resultOrSay(ExportState& state)
 {
-    const CurveResult* result = state.form.lastResult().get();
+    const CurveResult* result = state.source.lastResult().get();
     if (result == nullptr) {
-        showModalMessage(state.form, QMessageBox::Information, qs(kNothingToExportTitle), qs(kNothingToExportText));
+        showModalMessage(state.source.outputWindow(), QMessageBox::Information, qs(kNothingToExportTitle), qs(kNothingToExportText));
     }
     return result;
 }
 
 void sayWriteFailed(ExportState& state, const WriteFailure& failure)
 {
-    showModalMessage(state.form, QMessageBox::Warning, qs(kWriteFailedTitle), writeFailedText(failure));
+    showModalMessage(state.source.outputWindow(), QMessageBox::Warning, qs(kWriteFailedTitle), writeFailedText(failure));
 }
 
 // The file name a save dialog suggests: the project's name where it can be
@@ -106,7 +105,7 @@ void copyAsTable(ExportState& state)
 {
     const CurveResult* result = resultOrSay(state);
     if (result == nullptr) return;
-    const std::string separator = state.form.calculatorWindow().decimalSeparator();
+    const std::string separator = state.source.outputDecimalSeparator();
     auto mime = std::make_unique<QMimeData>();
     mime->setText(toQString(pointTableTsv(*result, separator)));
     mime->setHtml(toQString(pointTableHtml(*result, separator)));
@@ -125,7 +124,7 @@ void exportPoints(ExportState& state)
     const auto& shown = kPointFileFilters.at(static_cast<std::size_t>(state.pointFilter));
     request.suggestedPath = suggestedPath(state, *result, fileExtension(shown.format));
 
-    const std::optional<SaveFileChoice> choice = state.dialogs.askSaveFileName(state.form, request);
+    const std::optional<SaveFileChoice> choice = state.dialogs.askSaveFileName(state.source.outputWindow(), request);
     if (!choice || choice->path.isEmpty()) return;
     const int filter = choice->filter >= 0 && choice->filter < static_cast<int>(kPointFileFilters.size())
                            ? choice->filter
@@ -137,12 +136,12 @@ void exportPoints(ExportState& state)
     const QString path = pathWithExtension(choice->path, toQString(fileExtension(filtered)));
     const PointFileFormat format = formatOfFileName(path.toStdString()).value_or(filtered);
     state.pointFilter = filter;
-    writeFile(state, path, pointFile(format, *result, state.form.calculatorWindow().decimalSeparator()));
+    writeFile(state, path, pointFile(format, *result, state.source.outputDecimalSeparator()));
 }
 
 PrintedReports reportsOf(const ExportState& state, const CurveResult& result)
 {
-    return printedReports(result, state.form.calculatorWindow().decimalSeparator(),
+    return printedReports(result, state.source.outputDecimalSeparator(),
                           QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
 }
 
@@ -157,7 +156,7 @@ void printReports(ExportState& state)
 {
     // The result is held for the whole job: a press meanwhile does not
     // change what is printed.
-    const std::shared_ptr<const CurveResult> result = state.form.lastResult();
+    const std::shared_ptr<const CurveResult> result = state.source.lastResult();
     if (resultOrSay(state) == nullptr) return;
     const PrintedReports reports = reportsOf(state, *result);
 
@@ -168,10 +167,10 @@ void printReports(ExportState& state)
         how.pageLimit = kPreviewPageLimit;
         paintReports(shown, reports, how);
     };
-    if (!state.dialogs.showPrintPreview(state.form, printer, preview)) return;
-    if (!state.dialogs.askPrinter(state.form, printer)) return;
+    if (!state.dialogs.showPrintPreview(state.source.outputWindow(), printer, preview)) return;
+    if (!state.dialogs.askPrinter(state.source.outputWindow(), printer)) return;
 
-    OutputProgress progress(state.form, QStringLiteral("正在打印…"));
+    OutputProgress progress(state.source.outputWindow(), QStringLiteral("正在打印…"));
     try {
         printThrough(printer, [&](QPagedPaintDevice& device, const std::function<bool()>& writing) {
             PagePainting how;
@@ -180,26 +179,26 @@ void printReports(ExportState& state)
             return paintReports(device, reports, how);
         });
     } catch (const WriteFailure& failure) {
-        showModalMessage(state.form, QMessageBox::Warning, qs(kPrintFailedTitle), printFailedText(failure));
+        showModalMessage(state.source.outputWindow(), QMessageBox::Warning, qs(kPrintFailedTitle), printFailedText(failure));
     } catch (const PrinterFailure& failure) {
-        showModalMessage(state.form, QMessageBox::Warning, qs(kPrintFailedTitle), printFailedText(failure));
+        showModalMessage(state.source.outputWindow(), QMessageBox::Warning, qs(kPrintFailedTitle), printFailedText(failure));
     }
 }
 
 void exportPdf(ExportState& state)
 {
-    const std::shared_ptr<const CurveResult> result = state.form.lastResult();
+    const std::shared_ptr<const CurveResult> result = state.source.lastResult();
     if (resultOrSay(state) == nullptr) return;
     SaveFileRequest request;
     request.caption = QStringLiteral("导出 PDF");
     request.filters = QStringList{qs(kPdfFilter)};
     request.suggestedPath = suggestedPath(state, *result, ".pdf");
-    const std::optional<SaveFileChoice> choice = state.dialogs.askSaveFileName(state.form, request);
+    const std::optional<SaveFileChoice> choice = state.dialogs.askSaveFileName(state.source.outputWindow(), request);
     if (!choice || choice->path.isEmpty()) return;
     const QString path = pathWithExtension(choice->path, QStringLiteral(".pdf"));
     const PrintedReports reports = reportsOf(state, *result);
 
-    OutputProgress progress(state.form, QStringLiteral("正在写入 PDF…"));
+    OutputProgress progress(state.source.outputWindow(), QStringLiteral("正在写入 PDF…"));
     try {
         const PaintEnd end = writePdfFile(path, toQString(result->input.projectName) + QStringLiteral(" 逐桩坐标"), 0,
                                           [&](QPagedPaintDevice& device, const std::function<bool()>& writing) {
@@ -215,18 +214,17 @@ void exportPdf(ExportState& state)
     }
 }
 
-QAction* addAction(Form1& form, const char* objectName, const char* text, const QKeySequence& shortcut,
+QAction* addAction(OutputSource& source, const char* objectName, const char* text, const QKeySequence& shortcut,
                    const std::shared_ptr<ExportState>& state, void (*run)(ExportState&))
 {
+    QWidget& form = source.outputWindow();
     auto* action = new QAction(qs(text), &form);
     action->setObjectName(QString::fromLatin1(objectName));
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(action, &QAction::triggered, &form, [state, run] { run(*state); });
     form.addAction(action);
-    for (const ReportBox box : {ReportBox::txtkpt, ReportBox::txtrlt}) {
-        form.calculatorWindow().reportBox(box).addAction(action);
-    }
+    for (QWidget* box : source.outputReportBoxes()) box->addAction(action);
     return action;
 }
 
@@ -316,7 +314,7 @@ bool askPrinterWithDialog(QWidget& parent, QPrinter& printer)
     return accepted;
 }
 
-void attachExportActions(Form1& form, ExportDialogs dialogs)
+void attachExportActions(OutputSource& form, ExportDialogs dialogs)
 {
     auto state = std::make_shared<ExportState>(ExportState{form, std::move(dialogs), QString(), 0});
     addAction(form, kCopyAsTableAction, "复制为表格", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), state,

@@ -1,5 +1,14 @@
 #pragma once
 
+// ui/output: taking the single curve's points out of the program: these
+// export actions, print and PDF (print_output.h), the reports laid out on
+// pages (report_printing.h), the progress of long output
+// (output_progress.h) and the device over the one atomic writer
+// (atomic_file_device.h). It includes the shared room and the floors below
+// ui/, never a window: the window it serves is seen through
+// output_source.h, which the single-curve window implements. The plan and
+// route windows use its dialogs and its printing.
+//
 // The actions that take the points out of the program: 复制为表格 (the point
 // table on the clipboard), 导出坐标… (a CASS, CSV or P,N,E,Z,D file), 打印…
 // and 导出 PDF… (both reports on A4 pages). They are in the context menu of
@@ -21,13 +30,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "output_source.h"
+
 class QDialog;
 class QPrinter;
 class QWidget;
 
 namespace tav {
 
-class Form1;
 
 // What the save dialog is opened with.
 struct SaveFileRequest {
@@ -97,7 +107,7 @@ inline constexpr const char* kOutputProgress = "outputProgress";
 // name.dat, never name..dat).
 [[nodiscard]] QString pathWithExtension(const QString& path, const QString& extension);
 
-// Creates the four actions on `form` and both report boxes.
-void attachExportActions(Form1& form, ExportDialogs dialogs = {});
+// Creates the four actions on the window `form` and its report boxes.
+void attachExportActions(OutputSource& form, ExportDialogs dialogs = {});
 
 }  // namespace tav

@@ -15,8 +15,7 @@
 #include "plan_view.h"
 #include "print_output.h"
 #include "report_text_edit.h"
-#include "route_plan_link.h"
-#include "route_window.h"
+#include "route_plan_source.h"
 #include "scale_bar.h"
 
 namespace tav {
@@ -77,8 +76,8 @@ PlanWindow::PlanWindow(Form1& form) : QMainWindow(&form, Qt::Window), form_(form
     connect(view_, &PlanView::cursorDescribed, cursorLine_, &QLabel::setText);
     connect(view_, &PlanView::viewChanged, this, &PlanWindow::showScale);
     connect(&form_, &Form1::lastResultChanged, this, &PlanWindow::followResult);
-    if (auto* routeWindow = findRouteWindow(form_)) {
-        connect(routeWindow, &route_window::RouteWindow::routeShown, this, &PlanWindow::followRoute);
+    if (auto* route = findRoutePlanSource(form_)) {
+        connect(route, &RoutePlanSource::routeShown, this, &PlanWindow::followRoute);
     }
 }
 
@@ -103,8 +102,8 @@ void PlanWindow::setRouteStakes(std::vector<route::RouteStake> stakes, double in
 {
     routeStakes_ = std::move(stakes);
     routeStakeInterval_ = interval;
-    const auto* routeWindow = findRouteWindow(form_);
-    routeGeneration_ = routeWindow && routeWindow->shown() ? routeWindow->shown()->generation : 0;
+    const auto* route = findRoutePlanSource(form_);
+    routeGeneration_ = route ? route->shownGeneration().value_or(0) : 0;
     if (isVisible()) {
         showRouteModel();
     } else {
@@ -114,17 +113,15 @@ void PlanWindow::setRouteStakes(std::vector<route::RouteStake> stakes, double in
 
 void PlanWindow::showRouteModel()
 {
-    const auto* routeWindow = findRouteWindow(form_);
-    const std::shared_ptr<const route_window::ComputedRoute> computed =
-        routeWindow ? routeWindow->shown() : std::shared_ptr<const route_window::ComputedRoute>();
-    if (computed && computed->generation != routeGeneration_) {
+    const auto* route = findRoutePlanSource(form_);
+    const std::optional<unsigned long long> generation =
+        route ? route->shownGeneration() : std::optional<unsigned long long>();
+    if (generation && *generation != routeGeneration_) {
         // Stakes of another computation no longer lie on this road.
         routeStakes_.clear();
         routeStakeInterval_ = 0;
     }
-    const std::string fileName =
-        routeWindow ? QFileInfo(routeWindow->filePath()).completeBaseName().toStdString() : std::string();
-    view_->showRoute(computed ? routePlanOf(*computed, routeStakes_, routeStakeInterval_, fileName) : nullptr);
+    view_->showRoute(generation ? route->routePlan(routeStakes_, routeStakeInterval_) : nullptr);
     curveWithRoute_->setEnabled(view_->routeModel() != nullptr);
     updateTitle();
     cursorLine_->clear();
@@ -240,9 +237,14 @@ void attachPlanView(Form1& form)
     QObject::connect(action, &QAction::triggered, &form, [&form] { openPlanWindow(form); });
 }
 
+PlanWindow* findPlanWindow(Form1& form)
+{
+    return form.findChild<PlanWindow*>(QStringLiteral("planWindow"), Qt::FindDirectChildrenOnly);
+}
+
 PlanWindow& openPlanWindow(Form1& form)
 {
-    auto* window = form.findChild<PlanWindow*>(QStringLiteral("planWindow"), Qt::FindDirectChildrenOnly);
+    auto* window = findPlanWindow(form);
     if (window == nullptr) window = new PlanWindow(form);
     window->show();
     window->raise();

@@ -1,5 +1,11 @@
 #pragma once
 
+// ui/plan: the plan window with its view, its painter and its PNG, SVG and
+// printed copies, drawn from the plan floor's models. It includes the
+// single-curve window (whose last result it draws), the output and shared
+// rooms and the floors below ui/, never the route window: the road it
+// follows comes through route_plan_source.h, which the route window gives.
+//
 // 平面图: the plan of the last calculation in a window of its own, opened
 // with F3 or from the report boxes' context menu and redrawn after every
 // press of 计算. Fit, zoom, save as PNG or SVG and print from its tool bar;
@@ -86,6 +92,9 @@ private:
 
 // Adds 平面图 (F3) to the window and to both report boxes' context menus.
 void attachPlanView(Form1& form);
+
+// The form's plan window, when it has been made.
+[[nodiscard]] PlanWindow* findPlanWindow(Form1& form);
 
 // The form's plan window, made on first use, shown and raised.
 PlanWindow& openPlanWindow(Form1& form);

@@ -1,5 +1,12 @@
 #pragma once
 
+// ui/route: the whole road's window, its grids, tabs and panels, the
+// computation off the window's thread, the road read and written as
+// LandXML, the JD sent to the single-curve window and the road handed to the
+// plan (route_plan_link.h). It includes the plan, single-curve, output and
+// shared rooms and the floors below ui/; nothing but the program includes
+// it.
+//
 // 路线: the whole road in a window of its own, opened with Ctrl+R or from the
 // report boxes' context menu of the single-curve window. The JD table is an
 // editable grid (typing, pasting cells from a spreadsheet, copying, inserting

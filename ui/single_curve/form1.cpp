@@ -498,6 +498,13 @@ void Form1::setLastResult(std::shared_ptr<const CurveResult> result)
     emit lastResultChanged();
 }
 
+std::string Form1::outputDecimalSeparator() const { return calculatorWindow_->decimalSeparator(); }
+
+std::vector<QWidget*> Form1::outputReportBoxes() const
+{
+    return {&calculatorWindow_->reportBox(ReportBox::txtkpt), &calculatorWindow_->reportBox(ReportBox::txtrlt)};
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txts_ && event->type() == QEvent::FocusOut) {

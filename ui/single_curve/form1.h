@@ -1,16 +1,27 @@
 #pragma once
 
+// ui/single_curve: the calculator's one window, Form1, with what only it
+// uses: its adapter to the calculator window the commands see
+// (widget_calculator_window.h), the failure messages' wording, the credit
+// line's swing (marquee.h), the report boxes, the regional dates, the screen
+// reader names and the layout in twips. It includes the shared and output
+// rooms (it is an output_source.h) and the floors below ui/; the plan and
+// route windows attach themselves to it from above, and it includes neither.
+//
 // Form1, the calculator's one window: the input fields with the worked
 // example, the turn options, the calculate and clear buttons, the two report
 // boxes, the clock and the credit line.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QPointer>
 #include <QWidget>
 
 #include "curve_result.h"
 #include "marquee.h"
+#include "output_source.h"
 #include "twip_scale.h"
 
 class QAbstractButton;
@@ -25,7 +36,7 @@ namespace tav {
 
 class WidgetCalculatorWindow;
 
-class Form1 final : public QWidget {
+class Form1 final : public QWidget, public OutputSource {
     Q_OBJECT
 
 public:
@@ -44,7 +55,13 @@ public:
     // The numbers behind the reports of the last press of 计算 that
     // completed; empty after a press that failed and after 清屏, so nothing
     // is exported or drawn that the boxes do not show.
-    [[nodiscard]] const std::shared_ptr<const CurveResult>& lastResult() const { return lastResult_; }
+    [[nodiscard]] const std::shared_ptr<const CurveResult>& lastResult() const override { return lastResult_; }
+
+    // The window as its exports see it: itself, its decimal separator and
+    // its two report boxes.
+    [[nodiscard]] QWidget& outputWindow() override { return *this; }
+    [[nodiscard]] std::string outputDecimalSeparator() const override;
+    [[nodiscard]] std::vector<QWidget*> outputReportBoxes() const override;
 
 signals:
     void lastResultChanged();

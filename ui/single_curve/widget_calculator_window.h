@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "calculator_window.h"
+#include "modal_message.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -28,24 +29,13 @@ namespace tav {
 // The object name of the widget behind a report box.
 [[nodiscard]] const char* reportBoxName(ReportBox box) noexcept;
 
-// A UTF-8 text as a QString.
-[[nodiscard]] QString toQString(std::string_view text);
-
 // A report text as the box holds it: each CR LF becomes one line break.
 [[nodiscard]] QString reportBoxText(std::string_view text);
-
-// After a modal box of the window has been closed: the window is active
-// again and its focus is where the user had sent it.
-void returnFromMessage(QWidget& form);
 
 // After a failure's box has been closed: the focus in the input box `box`
 // with its whole text selected, so that typing replaces it. A box that cannot
 // take the focus (the hidden turn sign box) is left alone.
 void focusBoxToCorrect(QWidget& form, InputBox box);
-
-// A modal box over the window with a title, a text and one OK button;
-// returns when it has been closed.
-void showModalMessage(QWidget& form, QMessageBox::Icon icon, const QString& title, const QString& text);
 
 class WidgetCalculatorWindow final : public CalculatorWindow {
 public:

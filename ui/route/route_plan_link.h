@@ -1,8 +1,9 @@
 #pragma once
 
 // The route window and the plan window of one form drawn together: the plan
-// of the road the route window has computed, and the hook by which a route
-// window made after the plan window is followed by it.
+// of the road the route window has computed, handed to the plan through the
+// plan's own view of a road (route_plan_source.h), and a click on a row of
+// the stake table, 正算 or 反算 results centring an open plan on its point.
 
 #include <memory>
 #include <optional>
@@ -19,7 +20,6 @@ class QAbstractItemModel;
 namespace tav {
 
 class Form1;
-class PlanWindow;
 
 namespace route_window {
 class RouteWindow;
@@ -33,18 +33,17 @@ struct ComputedRoute;
                                                                       const std::vector<route::RouteStake>& stakes,
                                                                       double interval, const std::string& fileName);
 
-// The form's route and plan windows, when they have been made.
+// The form's route window, when it has been made.
 [[nodiscard]] route_window::RouteWindow* findRouteWindow(Form1& form);
-[[nodiscard]] PlanWindow* findPlanWindow(Form1& form);
 
 // The point of a result row: its X坐标 and Y坐标 cells (a stake, a 正算
 // point, a 反算 point); nothing for a row without both numbers.
 [[nodiscard]] std::optional<Point> rowPoint(const QAbstractItemModel& model, int row);
 
-// Makes an existing plan window follow a route window just made (a plan
-// window made later finds the route window itself), and a click on a row of
-// the route window's stake table, 正算 or 反算 results centre an open plan
-// on the row's point.
+// Gives a route window just made its road's source for the plan, makes an
+// existing plan window follow it (a plan window made later finds the source
+// itself), and lets a click on a row of the route window's stake table, 正算
+// or 反算 results centre an open plan on the row's point.
 void linkRoutePlan(route_window::RouteWindow& routeWindow, Form1& form);
 
 }  // namespace tav

@@ -3,15 +3,48 @@
 #include <initializer_list>
 
 #include <QAbstractItemModel>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTableView>
 
 #include "form1.h"
 #include "plan_window.h"
 #include "route_panels.h"
+#include "route_plan_source.h"
 #include "route_window.h"
 
 namespace tav {
+
+namespace {
+
+// The road of one route window as its plan sees it: the computation shown,
+// named by the table or by the file it came from.
+class RouteWindowPlanSource final : public RoutePlanSource {
+public:
+    explicit RouteWindowPlanSource(route_window::RouteWindow& window) : RoutePlanSource(window), window_(window)
+    {
+        connect(&window, &route_window::RouteWindow::routeShown, this, &RoutePlanSource::routeShown);
+    }
+
+    [[nodiscard]] std::optional<unsigned long long> shownGeneration() const override
+    {
+        if (!window_.shown()) return std::nullopt;
+        return window_.shown()->generation;
+    }
+
+    [[nodiscard]] std::shared_ptr<const plan::RoutePlanModel> routePlan(const std::vector<route::RouteStake>& stakes,
+                                                                        double interval) const override
+    {
+        if (!window_.shown()) return nullptr;
+        return routePlanOf(*window_.shown(), stakes, interval,
+                           QFileInfo(window_.filePath()).completeBaseName().toStdString());
+    }
+
+private:
+    route_window::RouteWindow& window_;
+};
+
+}  // namespace
 
 std::shared_ptr<const plan::RoutePlanModel> routePlanOf(const route_window::ComputedRoute& computed,
                                                         const std::vector<route::RouteStake>& stakes, double interval,
@@ -29,11 +62,6 @@ std::shared_ptr<const plan::RoutePlanModel> routePlanOf(const route_window::Comp
 route_window::RouteWindow* findRouteWindow(Form1& form)
 {
     return form.findChild<route_window::RouteWindow*>(QStringLiteral("routeWindow"), Qt::FindDirectChildrenOnly);
-}
-
-PlanWindow* findPlanWindow(Form1& form)
-{
-    return form.findChild<PlanWindow*>(QStringLiteral("planWindow"), Qt::FindDirectChildrenOnly);
 }
 
 std::optional<Point> rowPoint(const QAbstractItemModel& model, int row)
@@ -62,6 +90,7 @@ std::optional<Point> rowPoint(const QAbstractItemModel& model, int row)
 
 void linkRoutePlan(route_window::RouteWindow& routeWindow, Form1& form)
 {
+    auto* source = new RouteWindowPlanSource(routeWindow);
     // A row of the stake table, of 正算 or of 反算 centres an open plan on
     // its point.
     for (route_window::RoutePanel* panel : std::initializer_list<route_window::RoutePanel*>{
@@ -82,8 +111,7 @@ void linkRoutePlan(route_window::RouteWindow& routeWindow, Form1& form)
                      });
     PlanWindow* plan = findPlanWindow(form);
     if (plan == nullptr) return;
-    QObject::connect(&routeWindow, &route_window::RouteWindow::routeShown, plan, &PlanWindow::followRoute,
-                     Qt::UniqueConnection);
+    QObject::connect(source, &RoutePlanSource::routeShown, plan, &PlanWindow::followRoute, Qt::UniqueConnection);
     plan->followRoute();
 }
 
