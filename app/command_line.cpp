@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
+#include "atomic_file.h"
 #include "route_command.h"
 #include "route_usage.h"
 
@@ -145,29 +147,48 @@ std::string versionText()
            "Copyright (c) 2026 Tavrelov developers. MIT licence: there is NO WARRANTY.\n";
 }
 
+namespace {
+
+// Writes all of a text to a stream and flushes it; the system's error
+// number when that failed (a full disk or device behind standard output),
+// else 0.
+int writeChecked(std::FILE* stream, const std::string& text)
+{
+    errno = 0;
+    int error = std::fwrite(text.data(), 1, text.size(), stream) == text.size() ? 0 : errno;
+    if (std::fflush(stream) != 0 && error == 0) error = errno;
+    if (error == 0 && std::ferror(stream) != 0) error = EIO;
+    return error;
+}
+
+// The answer on its streams. What standard output does not take is an
+// error of its own, told on standard error with its reason, and exit 1.
+int answered(int exitCode, std::FILE* out, const std::string& outText, std::FILE* err, const std::string& errText)
+{
+    const int outError = writeChecked(out, outText);
+    (void)writeChecked(err, errText);
+    if (outError == 0) return exitCode;
+    const WriteFailure failure(writeFailureKindOf(outError), WriteStep::Writing, "", outError);
+    (void)writeChecked(err, "tavrelov: 无法写入标准输出：" + writeFailureReason(failure) + "\n");
+    return exitCode == 0 ? 1 : exitCode;
+}
+
+}  // namespace
+
 std::optional<int> answerWithoutWindow(const CommandLine& line, std::FILE* out, std::FILE* err)
 {
-    const auto write = [](std::FILE* stream, const std::string& text) {
-        std::fwrite(text.data(), 1, text.size(), stream);
-        std::fflush(stream);
-    };
     switch (line.action) {
     case StartAction::OpenWindow:
         return std::nullopt;
     case StartAction::PrintHelp:
-        write(out, usageText());
-        return 0;
+        return answered(0, out, usageText(), err, {});
     case StartAction::PrintVersion:
-        write(out, versionText());
-        return 0;
+        return answered(0, out, versionText(), err, {});
     case StartAction::RefuseUsage:
-        write(err, "tavrelov: " + line.problem + "\n\n" + usageText());
-        return 2;
+        return answered(2, out, {}, err, "tavrelov: " + line.problem + "\n\n" + usageText());
     case StartAction::RunRoute: {
         const route::RouteCommandOutput output = route::runRouteCommand(line.routeArguments);
-        write(out, output.out);
-        write(err, output.err);
-        return output.exitCode;
+        return answered(output.exitCode, out, output.out, err, output.err);
     }
     }
     return 2;

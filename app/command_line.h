@@ -42,6 +42,8 @@ struct CommandLine {
 // the version to `out` and returns 0, or the problem and the usage to `err`
 // and returns 2, or runs the route command (its table to `out`, its problems
 // to `err`) and returns its exit status; nothing when the window is to open.
+// Standard output that does not take every byte (a full disk behind it) is
+// told on `err` with its reason and the status is 1.
 [[nodiscard]] std::optional<int> answerWithoutWindow(const CommandLine& line, std::FILE* out, std::FILE* err);
 
 }  // namespace tav

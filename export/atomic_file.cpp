@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <charconv>
 #include <chrono>
 #include <climits>
@@ -10,8 +11,14 @@
 #include <cstring>
 #include <utility>
 
+#include <optional>
+#include <string_view>
+
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace tav {
@@ -32,6 +39,7 @@ const char* stepWord(WriteStep step) noexcept
     switch (step) {
     case WriteStep::CheckingTarget: return "checking the target";
     case WriteStep::CreatingTemporary: return "creating the temporary file";
+    case WriteStep::OpeningTarget: return "opening the target";
     case WriteStep::Writing: return "writing";
     case WriteStep::Syncing: return "flushing to disk";
     case WriteStep::CheckingSize: return "checking the written size";
@@ -72,6 +80,108 @@ std::string temporaryLetters()
     return letters;
 }
 
+// The descriptor a path names when it names one of this process's own open
+// descriptors: /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N,
+// /proc/thread-self/fd/N or /proc/PID/fd/N with this process's PID.
+std::optional<int> ownDescriptorOf(std::string_view path)
+{
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    std::string_view rest;
+    bool found = false;
+    for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
+        if (path.starts_with(prefix)) {
+            rest = path.substr(prefix.size());
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        constexpr std::string_view kProc = "/proc/";
+        if (!path.starts_with(kProc)) return std::nullopt;
+        rest = path.substr(kProc.size());
+        long long process = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), process);
+        if (error != std::errc() || process != static_cast<long long>(::getpid())) return std::nullopt;
+        rest = rest.substr(static_cast<std::size_t>(end - rest.data()));
+        if (!rest.starts_with("/fd/")) return std::nullopt;
+        rest.remove_prefix(4);
+    }
+    int descriptor = -1;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), descriptor);
+    if (rest.empty() || error != std::errc() || end != rest.data() + rest.size() || descriptor < 0) {
+        return std::nullopt;
+    }
+    return descriptor;
+}
+
+// Where a path leads once the symbolic links of its last part are followed,
+// as opening it would: the file to replace or write (a dangling link's
+// target is created), or one of the program's own descriptors.
+struct Resolved {
+    std::string path;
+    std::optional<int> descriptor;
+    int systemError = 0;
+};
+
+Resolved resolvedTarget(std::string path)
+{
+    constexpr int kMostLinks = 40;  // as the system follows them
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        if (const auto descriptor = ownDescriptorOf(path)) return {std::move(path), descriptor, 0};
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return {std::move(path), std::nullopt, 0};
+        std::string text(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+        if (length < 0) return {std::move(path), std::nullopt, errno};
+        if (static_cast<std::size_t>(length) >= text.size()) return {std::move(path), std::nullopt, ENAMETOOLONG};
+        text.resize(static_cast<std::size_t>(length));
+        if (text.empty()) return {std::move(path), std::nullopt, ENOENT};
+        // A relative link is read from the link's own folder.
+        if (text.front() != '/') text.insert(0, splitPath(path).first + '/');
+        path = std::move(text);
+    }
+    return {std::move(path), std::nullopt, ELOOP};
+}
+
+// Writing into a pipe or a socket whose reader has gone raises SIGPIPE,
+// which would end the program (a window with unsaved work, too). While the
+// writer writes into such a target the signal is held back in this thread
+// and, if it came, taken, so that the write fails with EPIPE and is reported
+// as any other failure.
+class HeldBackBrokenPipe {
+public:
+    HeldBackBrokenPipe()
+    {
+        ::sigemptyset(&brokenPipe_);
+        ::sigaddset(&brokenPipe_, SIGPIPE);
+        sigset_t pending;
+        ::sigemptyset(&pending);
+        alreadyPending_ = ::sigpending(&pending) == 0 && ::sigismember(&pending, SIGPIPE) == 1;
+        ::pthread_sigmask(SIG_BLOCK, &brokenPipe_, &previous_);
+    }
+    ~HeldBackBrokenPipe()
+    {
+        sigset_t pending;
+        ::sigemptyset(&pending);
+        if (!alreadyPending_ && ::sigpending(&pending) == 0 && ::sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{};
+            while (::sigtimedwait(&brokenPipe_, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    HeldBackBrokenPipe(const HeldBackBrokenPipe&) = delete;
+    HeldBackBrokenPipe& operator=(const HeldBackBrokenPipe&) = delete;
+    HeldBackBrokenPipe(HeldBackBrokenPipe&&) = delete;
+    HeldBackBrokenPipe& operator=(HeldBackBrokenPipe&&) = delete;
+
+private:
+    sigset_t brokenPipe_{};
+    sigset_t previous_{};
+    bool alreadyPending_ = false;
+};
+
 }  // namespace
 
 WriteFailure::WriteFailure(WriteFailureKind kind, WriteStep step, std::string path, int systemError)
@@ -96,6 +206,7 @@ WriteFailureKind writeFailureKindOf(int systemError) noexcept
     case ENOTDIR: return WriteFailureKind::NoSuchFolder;
     case EIO: return WriteFailureKind::InputOutput;
     case EISDIR: return WriteFailureKind::TargetIsFolder;
+    case EPIPE: return WriteFailureKind::ReaderClosed;
     default: return WriteFailureKind::Other;
     }
 }
@@ -111,6 +222,9 @@ std::string writeFailureReason(const WriteFailure& failure)
     case WriteFailureKind::NoSuchFolder: return "文件夹不存在";
     case WriteFailureKind::InputOutput: return "输入/输出错误";
     case WriteFailureKind::TargetIsFolder: return "目标是文件夹";
+    case WriteFailureKind::ReadOnlyFile: return "只读文件";
+    case WriteFailureKind::ReadOnlyFolder: return "只读文件夹";
+    case WriteFailureKind::ReaderClosed: return "读取的一方已关闭";
     case WriteFailureKind::SizeMismatch: return "写入的大小与应写的不符";
     case WriteFailureKind::Other: {
         const char* name = ::strerrorname_np(failure.systemError());
@@ -135,46 +249,62 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
     file.commit();
 }
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)), target_(path_)
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path))
 {
     if (path_.empty()) fail(WriteFailureKind::NoSuchFolder, WriteStep::CheckingTarget, ENOENT);
     if (path_.back() == '/') fail(WriteFailureKind::TargetIsFolder, WriteStep::CheckingTarget, EISDIR);
 
-    // A symbolic link is followed: the file it names is replaced, the link
-    // stays.
-    struct stat link {};
-    if (::lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* resolved = ::realpath(target_.c_str(), nullptr);
-        if (resolved != nullptr) {
-            target_ = resolved;
-            std::free(resolved);  // NOLINT(cppcoreguidelines-no-malloc): realpath's own allocation
+    Resolved resolved = resolvedTarget(path_);
+    if (resolved.systemError != 0) {
+        fail(writeFailureKindOf(resolved.systemError), WriteStep::CheckingTarget, resolved.systemError);
+    }
+    target_ = std::move(resolved.path);
+    gathered_.reserve(kAtomicFileBufferSize);
+
+    if (resolved.descriptor) {
+        // One of the program's own descriptors (standard output, mostly):
+        // written through a copy of it, so that it stays open and keeps its
+        // place in the file, whatever the file is.
+        direct_ = true;
+        descriptor_ = ::fcntl(*resolved.descriptor, F_DUPFD_CLOEXEC, 0);
+        if (descriptor_ < 0) failWithErrno(WriteStep::OpeningTarget);
+        const int flags = ::fcntl(descriptor_, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) {
+            fail(WriteFailureKind::NoPermission, WriteStep::OpeningTarget, EBADF);
         }
+        return;
     }
 
     struct stat existing {};
-    if (::stat(target_.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) fail(WriteFailureKind::TargetIsFolder, WriteStep::CheckingTarget, EISDIR);
-        // A file the user may not write (read-only, or immutable) is not
-        // replaced behind their back.
-        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-            const int error = errno;
-            fail(writeFailureKindOf(error), WriteStep::CheckingTarget, error);
-        }
-        replacesFile_ = S_ISREG(existing.st_mode);
-        replacedMode_ = existing.st_mode & 07777U;
-    } else if (errno != ENOENT) {
-        const int error = errno;
-        fail(writeFailureKindOf(error), WriteStep::CheckingTarget, error);
+    if (::stat(target_.c_str(), &existing) != 0) {
+        if (errno != ENOENT) failWithErrno(WriteStep::CheckingTarget);
+        createTemporary(false, 0);
+        return;
     }
+    if (S_ISDIR(existing.st_mode)) fail(WriteFailureKind::TargetIsFolder, WriteStep::CheckingTarget, EISDIR);
+    // Read-only by its mode is read-only for root too, who the system
+    // would let write anything; a file the system does not let this user
+    // write (another's, or immutable) is not replaced behind their back.
+    if ((existing.st_mode & S_IWUSR) == 0) fail(WriteFailureKind::ReadOnlyFile, WriteStep::CheckingTarget, 0);
+    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) failWithErrno(WriteStep::CheckingTarget);
+    if (S_ISREG(existing.st_mode)) {
+        createTemporary(true, existing.st_mode & 07777U);
+    } else {
+        openDirectly(existing.st_mode & S_IFMT);
+    }
+}
 
+void AtomicFile::createTemporary(bool replacing, unsigned replacedMode)
+{
     // The folder is held open: the temporary file is created, renamed and
     // removed in this folder even if its path changes meanwhile.
     auto [folder, name] = splitPath(target_);
     name_ = std::move(name);
     folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder_ < 0) {
-        const int error = errno;
-        fail(writeFailureKindOf(error), WriteStep::CreatingTemporary, error);
+    if (folder_ < 0) failWithErrno(WriteStep::CreatingTemporary);
+    struct stat folderStatus {};
+    if (::fstat(folder_, &folderStatus) == 0 && (folderStatus.st_mode & S_IWUSR) == 0) {
+        fail(WriteFailureKind::ReadOnlyFolder, WriteStep::CheckingTarget, 0);
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary_ = ".tv" + temporaryLetters();
@@ -186,17 +316,48 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)), target_(path_
         temporary_.clear();
         fail(writeFailureKindOf(error), WriteStep::CreatingTemporary, error);
     }
-    if (replacesFile_) {
-        // Best effort: a file system without modes keeps its own.
-        (void)::fchmod(descriptor_, static_cast<mode_t>(replacedMode_));
+    if (replacing) {
+        // The old target's permissions stay on the new file. Best effort: a
+        // file system without modes keeps its own.
+        (void)::fchmod(descriptor_, static_cast<mode_t>(replacedMode));
     }
-    gathered_.reserve(kAtomicFileBufferSize);
+}
+
+void AtomicFile::openDirectly(unsigned fileType)
+{
+    direct_ = true;
+    if (fileType == S_IFSOCK) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (target_.size() >= sizeof address.sun_path) {
+            fail(WriteFailureKind::NameTooLong, WriteStep::OpeningTarget, ENAMETOOLONG);
+        }
+        std::memcpy(address.sun_path, target_.c_str(), target_.size() + 1);
+        descriptor_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (descriptor_ < 0) failWithErrno(WriteStep::OpeningTarget);
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket call's own address type
+        if (::connect(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            failWithErrno(WriteStep::OpeningTarget);
+        }
+        return;
+    }
+    // A named pipe waits here for its reader, as a shell's > does.
+    do {
+        descriptor_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    } while (descriptor_ < 0 && errno == EINTR);
+    if (descriptor_ < 0) failWithErrno(WriteStep::OpeningTarget);
 }
 
 AtomicFile::~AtomicFile()
 {
     if (state_ == State::Open) abandon();
     if (folder_ >= 0) ::close(folder_);
+}
+
+void AtomicFile::failWithErrno(WriteStep step)
+{
+    const int error = errno;
+    fail(writeFailureKindOf(error), step, error);
 }
 
 void AtomicFile::fail(WriteFailureKind kind, WriteStep step, int systemError)
@@ -228,6 +389,8 @@ void AtomicFile::abandon() noexcept
 
 void AtomicFile::writeAll(const char* data, std::size_t size)
 {
+    std::optional<HeldBackBrokenPipe> heldBack;
+    if (direct_) heldBack.emplace();
     while (size > 0) {
         const ssize_t taken = ::write(descriptor_, data, size);
         if (taken < 0) {
@@ -266,10 +429,28 @@ void AtomicFile::append(std::string_view bytes)
     }
 }
 
+void AtomicFile::commitDirect()
+{
+    writeGathered();
+    while (::fsync(descriptor_) != 0) {
+        if (errno == EINTR) continue;
+        // A pipe, a socket and most devices hold nothing to flush.
+        if (errno == EINVAL || errno == EROFS) break;
+        failWithErrno(WriteStep::Syncing);
+    }
+    const int descriptor = std::exchange(descriptor_, -1);
+    if (::close(descriptor) != 0 && errno != EINTR) failWithErrno(WriteStep::Closing);
+    state_ = State::Committed;
+}
+
 void AtomicFile::commit()
 {
     if (state_ == State::Failed) std::rethrow_exception(failure_);
     if (state_ != State::Open) return;
+    if (direct_) {
+        commitDirect();
+        return;
+    }
     writeGathered();
 
     while (::fsync(descriptor_) != 0) {

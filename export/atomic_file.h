@@ -12,6 +12,20 @@
 // as it was, byte for byte; one WriteFailure is thrown, naming the path, the
 // step and the system's reason.
 //
+// Only a regular file is replaced. A target that is something else is
+// written into as it stands, every write and the close checked, and never
+// renamed over: a named pipe, a character or block device (/dev/null takes
+// the bytes, /dev/full says 磁盘已满), a socket (connected to), and a name of
+// one of the program's own open descriptors (/dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/self/fd/N), written through that descriptor as it was
+// opened (a shell's >> still appends). A symbolic link is followed to the
+// file it names, which is replaced (or created) while the link stays.
+//
+// Read-only is read-only for every user, root included: a file whose mode
+// has no write bit for its owner, or a folder without one for a new or
+// replaced file, is refused before any byte is written (只读文件,
+// 只读文件夹), as is a file the system would not let this user write.
+//
 // POSIX only, toolkit-free. Paths are the file system's bytes (UTF-8 on the
 // machines this runs on).
 
@@ -33,6 +47,9 @@ enum class WriteFailureKind {
     NoSuchFolder,        // ENOENT, ENOTDIR: the folder is not there
     InputOutput,         // EIO: the device failed
     TargetIsFolder,      // EISDIR: the name is that of a folder
+    ReadOnlyFile,        // the target's mode has no write bit for its owner
+    ReadOnlyFolder,      // the folder's mode has no write bit for its owner
+    ReaderClosed,        // EPIPE: the pipe's or socket's reader has gone
     SizeMismatch,        // the file on disk is not as long as what was written
     Other,               // any other system reason: its error number is kept
 };
@@ -41,8 +58,9 @@ enum class WriteFailureKind {
 enum class WriteStep {
     CheckingTarget,     // looking at the target before writing
     CreatingTemporary,  // creating the temporary file in the target's folder
-    Writing,            // writing bytes to the temporary file
-    Syncing,            // flushing the temporary file to the disk
+    OpeningTarget,      // opening a target written into directly (a pipe, a device, a socket)
+    Writing,            // writing bytes to the temporary file (or into the target)
+    Syncing,            // flushing the temporary file (or the target) to the disk
     CheckingSize,       // comparing the size on disk with the bytes written
     Closing,            // closing the temporary file
     Replacing,          // renaming the temporary file over the target
@@ -56,7 +74,8 @@ public:
     [[nodiscard]] WriteFailureKind kind() const noexcept { return kind_; }
     [[nodiscard]] WriteStep step() const noexcept { return step_; }
     [[nodiscard]] const std::string& path() const noexcept { return path_; }
-    // The error number the failing call left (0 for SizeMismatch).
+    // The error number the failing call left (0 for SizeMismatch,
+    // ReadOnlyFile and ReadOnlyFolder: the writer's own rules).
     [[nodiscard]] int systemError() const noexcept { return systemError_; }
     [[nodiscard]] const char* what() const noexcept override;
 
@@ -71,7 +90,7 @@ private:
 // The kind of a system error number.
 [[nodiscard]] WriteFailureKind writeFailureKindOf(int systemError) noexcept;
 
-// The reason in Chinese words: "磁盘已满", "只读文件系统", "没有权限",
+// The reason in Chinese words: "磁盘已满", "只读文件系统", "只读文件", "没有权限",
 // "文件名太长", "文件夹不存在", "输入/输出错误", …; for Other the error's
 // symbolic name and number, "系统错误 EXDEV（18）". Never "Unknown error".
 [[nodiscard]] std::string writeFailureReason(const WriteFailure& failure);
@@ -91,7 +110,8 @@ void writeFileAtomically(const std::string& path, std::string_view bytes);
 // abandoned and any later append or commit throws the same failure again.
 class AtomicFile {
 public:
-    // Checks the target and creates the temporary file; throws WriteFailure.
+    // Checks the target and creates the temporary file (or opens a target
+    // that is written into directly); throws WriteFailure.
     explicit AtomicFile(std::string path);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -101,10 +121,14 @@ public:
 
     void append(std::string_view bytes);
     // Writes what is gathered, flushes, checks the size and replaces the
-    // target. Throws WriteFailure; the old target is then kept.
+    // target. Throws WriteFailure; the old target is then kept. A target
+    // written into directly is flushed where it can be and closed.
     void commit();
     // Removes the temporary file; the old target is kept. Never throws.
     void abandon() noexcept;
+    // True when the target is written into as it stands (a pipe, a device,
+    // a socket, an open descriptor) rather than replaced.
+    [[nodiscard]] bool writesDirectly() const noexcept { return direct_; }
 
     // The target's path as given.
     [[nodiscard]] const std::string& path() const noexcept { return path_; }
@@ -117,7 +141,11 @@ private:
 
     void writeGathered();
     void writeAll(const char* data, std::size_t size);
+    void openDirectly(unsigned fileType);
+    void createTemporary(bool replacing, unsigned replacedMode);
+    void commitDirect();
     [[noreturn]] void fail(WriteFailureKind kind, WriteStep step, int systemError);
+    [[noreturn]] void failWithErrno(WriteStep step);
 
     std::string path_;         // as given, for the messages
     std::string target_;       // where the file goes (a symbolic link's target)
@@ -125,8 +153,7 @@ private:
     std::string temporary_;    // the temporary file's name in that folder
     int folder_ = -1;          // the target's folder, held open
     int descriptor_ = -1;
-    bool replacesFile_ = false;
-    unsigned replacedMode_ = 0;  // the old target's permissions, kept on the new file
+    bool direct_ = false;        // written into as it stands, not replaced
     std::string gathered_;
     std::uint64_t appended_ = 0;
     std::uint64_t written_ = 0;

@@ -368,7 +368,8 @@ RouteCommandOutput runRouteCommand(std::span<const std::string_view> arguments)
     }
     try {
         std::string answer = answerOf(line, output.err);
-        if (line.output && line.kind != RouteCommandKind::Help) {
+        // -o - is standard output, as most commands take it.
+        if (line.output && *line.output != "-" && line.kind != RouteCommandKind::Help) {
             writeFileAtomically(*line.output, answer);
         } else {
             output.out = std::move(answer);

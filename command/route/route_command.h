@@ -4,7 +4,8 @@
 // point | station | landxml), run without a display: the arguments after
 // `route` in, the exit status and the bytes for standard output and
 // standard error out. A file asked for with -o is written whole or not at
-// all, and only when the command computed. Toolkit-free.
+// all, and only when the command computed (a pipe or a device is written
+// into; -o - is standard output). Toolkit-free.
 //
 // Exit status: 0 computed (warnings allowed, on standard error), 1 an error
 // in the data stopped it (nothing written), 2 a usage error or a file that

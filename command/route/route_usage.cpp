@@ -83,9 +83,10 @@ std::string routeHelpText()
            "FILE is a JD table (交点表: CSV, TSV or semicolon-separated, UTF-8 or GB18030) or a\n"
            "LandXML file (.xml); --alignment NAME picks one alignment of a LandXML file that holds\n"
            "several. Chainages K are written K3+628.633 or 3628.633; where a 长链 makes a chainage\n"
-           "occur twice, the second is K3+628.633(2). Output is UTF-8, to OUT with -o (written\n"
-           "whole or not at all) or to standard output; problems go to standard error, one a line,\n"
-           "starting with the row and JD or the point.\n"
+           "occur twice, the second is K3+628.633(2). Output is UTF-8, to standard output or\n"
+           "to OUT with -o: a file is written whole or not at all (a read-only one is refused),\n"
+           "a pipe or device is written into as it stands, and -o - is standard output.\n"
+           "Problems go to standard error, one a line, starting with the row and JD or the point.\n"
            "\n"
            "Exit status: 0 when it computed (warnings allowed), 1 when an error in the data\n"
            "stopped it (nothing written), 2 for a usage error or a file that cannot be read.\n";

@@ -85,6 +85,34 @@ expect 0 stdout "JD1,10800.0000,20600.0000,K10+980.000" route table "$gb/road.cs
 expect 0 stdout "桩号1,10077.0000,20064.0000,K10+100.0000,5.0000,直线," route station "$gb/road.csv" --points "$gb/points.dat"
 rm -rf "$gb"
 
+# Standard output by its names (-o -, -o /dev/stdout, a pipe): the same
+# bytes as without -o, and nothing replaced. A device like /dev/full (made
+# in a scratch folder where the test may make one, never the machine's own):
+# 磁盘已满 and status 1, both through -o and behind standard output, and the
+# device still a device.
+plain=$(env -u DISPLAY "$program" route table "$files/road.csv")
+expect 0 stdout "交点号,X,Y,交点桩号,转角" route table "$files/road.csv" -o -
+expect 0 stdout "交点号,X,Y,交点桩号,转角" route table "$files/road.csv" -o /dev/stdout
+piped=$(env -u DISPLAY "$program" route table "$files/road.csv" -o /dev/stdout | cat)
+if [ "$piped" = "$plain" ]; then echo "ok: -o /dev/stdout into a pipe"; else
+  echo "FAIL: -o /dev/stdout into a pipe gave other bytes"; failures=$((failures + 1)); fi
+devices=$(mktemp -d)
+if mknod "$devices/full" c 1 7 2>/dev/null; then
+  expect 1 stderr "无法写入文件“$devices/full”：磁盘已满" route table "$files/road.csv" -o "$devices/full"
+  env -u DISPLAY "$program" route table "$files/road.csv" >"$devices/full" 2>"$err"
+  got=$?
+  if [ "$got" -eq 1 ] && grep -qF "无法写入标准输出：磁盘已满" "$err"; then
+    echo "ok: standard output on a full device -> 1"
+  else
+    echo "FAIL: standard output on a full device exited $got:"; cat "$err"; failures=$((failures + 1))
+  fi
+  if [ -c "$devices/full" ]; then echo "ok: the device is still a device"; else
+    echo "FAIL: the device was replaced"; failures=$((failures + 1)); fi
+else
+  echo "skipped: no device can be made here (root can)"
+fi
+rm -rf "$devices"
+
 # With the toolkit's options and nothing of its own the window opens and
 # stays open: still running after three seconds (timeout's 124).
 for options in "-platform offscreen" "-platform offscreen -style fusion -reverse" "--platform offscreen -style=fusion"; do

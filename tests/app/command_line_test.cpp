@@ -1,9 +1,15 @@
 // The command line as the program reads it before the toolkit starts.
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +101,32 @@ TEST(CommandLineTexts, HelpNamesTheOptionsAndVersionTheRelease)
                                "route point", "route station", "route landxml", "--alignment"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(tav::versionText().rfind("tavrelov " TAVRELOV_VERSION "\n", 0), 0U) << tav::versionText();
+}
+
+// Standard output on a full device (a /dev/full made in a scratch folder):
+// the reason on standard error and status 1, not a silent 0.
+TEST(CommandLineAnswer, StandardOutputThatTakesNoBytesIsAnErrorWithItsReason)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "command_line_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string full = folder + "/full";
+    if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "no device can be made here (root can)";
+    }
+    std::FILE* out = std::fopen(full.c_str(), "w");
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(err, nullptr);
+    const std::vector<std::string_view> help = {"--help"};
+    EXPECT_EQ(tav::answerWithoutWindow(tav::readCommandLine(help), out, err), 1);
+    std::fclose(out);
+    std::rewind(err);
+    std::string said(4096, '\0');
+    said.resize(std::fread(said.data(), 1, said.size(), err));
+    std::fclose(err);
+    EXPECT_EQ(said, "tavrelov: 无法写入标准输出：磁盘已满\n");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -17,7 +17,11 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "route_command.h"
 
@@ -388,6 +392,65 @@ TEST(RouteOutputFile, WrittenWholeInsteadOfStandardOutput)
     const RouteCommandOutput toFolder = run({"point", kRoad, "K10+100,5", "-o", folder.string()});
     EXPECT_EQ(toFolder.exitCode, 1);
     EXPECT_NE(toFolder.err.find("无法写入文件"), std::string::npos) << toFolder.err;
+    std::filesystem::remove_all(folder);
+}
+
+// -o - is standard output; a named pipe is written into for its reader; a
+// read-only file stops the command with the reason and stays as it was.
+TEST(RouteOutputFile, DashIsStandardOutputAPipeIsWrittenIntoReadOnlyIsRefused)
+{
+    const auto folder = scratchFolder();
+    const RouteCommandOutput toOut = run({"stakes", kRoad, "--interval", "20"});
+    ASSERT_EQ(toOut.exitCode, 0) << toOut.err;
+    const RouteCommandOutput dash = run({"stakes", kRoad, "--interval", "20", "-o", "-"});
+    EXPECT_EQ(dash.exitCode, 0) << dash.err;
+    EXPECT_EQ(dash.out, toOut.out);
+    const RouteCommandOutput xml = run({"landxml", kRoad, "-o", "-"});
+    EXPECT_EQ(xml.exitCode, 0) << xml.err;
+    EXPECT_TRUE(xml.out.starts_with("<?xml")) << xml.out.substr(0, 40);
+
+    const auto pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::string taken;
+    std::thread reader([&pipe, &taken] { taken = readText(pipe); });
+    const RouteCommandOutput toPipe = run({"stakes", kRoad, "--interval", "20", "-o", pipe.string()});
+    reader.join();
+    EXPECT_EQ(toPipe.exitCode, 0) << toPipe.err;
+    EXPECT_EQ(taken, toOut.out);
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(pipe)));
+
+    const auto locked = folder / "locked.csv";
+    writeText(locked, "kept\n");
+    ::chmod(locked.c_str(), 0444);
+    const RouteCommandOutput toLocked = run({"stakes", kRoad, "--interval", "20", "-o", locked.string()});
+    EXPECT_EQ(toLocked.exitCode, 1);
+    EXPECT_NE(toLocked.err.find("“" + locked.string() + "”：只读文件"), std::string::npos) << toLocked.err;
+    EXPECT_EQ(readText(locked), "kept\n");
+
+    std::filesystem::remove_all(folder);
+}
+
+// A device like /dev/full, made in the test's folder (never the machine's
+// own /dev).
+TEST(RouteOutputFile, AFullDeviceStopsTheCommandWithTheReasonAndStays)
+{
+    const auto folder = scratchFolder();
+    const auto full = folder / "full";
+    if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "no device can be made here (root can)";
+    }
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"stakes", kRoad, "--interval", "20", "-o", full.string()},
+          std::vector<std::string>{"landxml", kRoad, "-o", full.string()}}) {
+        SCOPED_TRACE(command.front());
+        const RouteCommandOutput toFull = run(command);
+        EXPECT_EQ(toFull.exitCode, 1);
+        EXPECT_NE(toFull.err.find("无法写入文件“" + full.string() + "”：磁盘已满"), std::string::npos) << toFull.err;
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat(full.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device was replaced by a file";
     std::filesystem::remove_all(folder);
 }
 

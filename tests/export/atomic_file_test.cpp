@@ -6,15 +6,23 @@
 #include "atomic_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -222,19 +230,254 @@ TEST_F(AtomicFileTest, ImmutableFileIsNotReplaced)
     EXPECT_EQ(names(), std::vector<std::string>{"keep.dat"});
 }
 
-TEST_F(AtomicFileTest, ReadOnlyFileAndReadOnlyFolderAreRefusedWithoutPermission)
+// The mode is the rule, whoever runs the program: as root too, whom the
+// system itself would let write anything.
+TEST_F(AtomicFileTest, ReadOnlyFileAndReadOnlyFolderAreRefusedForEveryUser)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "as root every mode allows writing (the immutable case covers root)";
     const fs::path target = folder / "keep.dat";
+    const fs::path link = folder / "link.dat";
     writePlain(target, "old read-only");
+    fs::create_symlink("keep.dat", link);
     ::chmod(target.c_str(), 0444);
-    expectFailure(target, WriteFailureKind::NoPermission, WriteStep::CheckingTarget);
+    expectFailure(target, WriteFailureKind::ReadOnlyFile, WriteStep::CheckingTarget);
+    expectFailure(link, WriteFailureKind::ReadOnlyFile, WriteStep::CheckingTarget);
+    ::chmod(target.c_str(), 0200);  // owner may write, nobody may read: still replaced
+    writeFileAtomically(target.string(), "write-only");
     ::chmod(target.c_str(), 0644);
+    EXPECT_EQ(readAll(target), "write-only");
+    writePlain(target, "old read-only");
+
     ::chmod(folder.c_str(), 0555);
-    expectFailure(target, WriteFailureKind::NoPermission, WriteStep::CreatingTemporary);
+    expectFailure(target, WriteFailureKind::ReadOnlyFolder, WriteStep::CheckingTarget);
+    expectFailure(folder / "new.dat", WriteFailureKind::ReadOnlyFolder, WriteStep::CheckingTarget);
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(readAll(target), "old read-only");
-    EXPECT_EQ(names(), std::vector<std::string>{"keep.dat"});
+    EXPECT_EQ(names(), (std::vector<std::string>{"keep.dat", "link.dat"}));
+    try {
+        ::chmod(target.c_str(), 0444);
+        writeFileAtomically(target.string(), "new");
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const WriteFailure& failure) {
+        EXPECT_EQ(writeFailureText(failure), "无法写入文件“" + target.string() + "”：只读文件");
+    }
+}
+
+// What a test process may make: a character device as the machine's own
+// (1,3 takes every byte as /dev/null does, 1,7 is full as /dev/full is),
+// made inside the test's folder, never the machine's /dev itself.
+bool makeDevice(const fs::path& path, unsigned minor)
+{
+    return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, minor)) == 0;
+}
+
+bool isDevice(const fs::path& path, unsigned minor)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode) && status.st_rdev == ::makedev(1, minor);
+}
+
+// Reads everything a named pipe or a listening socket is given, on its own
+// thread, as the program at the other end would.
+class OtherEnd {
+public:
+    explicit OtherEnd(std::function<int()> open) : thread_([this, open = std::move(open)] { read(open()); }) {}
+    ~OtherEnd()
+    {
+        if (thread_.joinable()) thread_.join();
+    }
+    OtherEnd(const OtherEnd&) = delete;
+    OtherEnd& operator=(const OtherEnd&) = delete;
+    OtherEnd(OtherEnd&&) = delete;
+    OtherEnd& operator=(OtherEnd&&) = delete;
+
+    std::string taken()
+    {
+        thread_.join();
+        return bytes_;
+    }
+
+private:
+    void read(int descriptor)
+    {
+        if (descriptor < 0) return;
+        std::array<char, 8192> buffer{};
+        for (;;) {
+            const ssize_t n = ::read(descriptor, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            bytes_.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+        ::close(descriptor);
+    }
+
+    std::string bytes_;
+    std::thread thread_;
+};
+
+int listeningSocket(const fs::path& path)
+{
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.string().size() + 1);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket call's own address type
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 1) != 0) {
+        ::close(listener);
+        return -1;
+    }
+    return listener;
+}
+
+int acceptOne(int listener)
+{
+    const int connection = ::accept(listener, nullptr, nullptr);
+    ::close(listener);
+    return connection;
+}
+
+// Written into as they stand, never renamed over: every byte reaches the
+// reader, the target is still what it was and nothing is left beside it.
+TEST_F(AtomicFileTest, PipesSocketsAndDevicesAreWrittenIntoNotReplaced)
+{
+    const std::string bytes = patterned(2 * kAtomicFileBufferSize + 3);
+
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const fs::path& target : {pipe, folder / "link-to-pipe"}) {
+        SCOPED_TRACE(target.filename().string());
+        if (target != pipe) fs::create_symlink("pipe", target);
+        OtherEnd reader([&pipe] { return ::open(pipe.c_str(), O_RDONLY | O_CLOEXEC); });
+        AtomicFile file(target.string());
+        EXPECT_TRUE(file.writesDirectly());
+        for (std::size_t at = 0; at < bytes.size(); at += 5000) file.append(std::string_view(bytes).substr(at, 5000));
+        file.commit();
+        EXPECT_EQ(reader.taken(), bytes);
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+    }
+    EXPECT_TRUE(fs::is_symlink(folder / "link-to-pipe"));
+
+    const fs::path socket = folder / "socket";
+    const int listener = listeningSocket(socket);
+    ASSERT_GE(listener, 0);
+    {
+        OtherEnd reader([listener] { return acceptOne(listener); });
+        writeFileAtomically(socket.string(), bytes);
+        EXPECT_EQ(reader.taken(), bytes);
+    }
+    EXPECT_TRUE(fs::is_socket(fs::symlink_status(socket)));
+
+    EXPECT_EQ(names(), (std::vector<std::string>{"link-to-pipe", "pipe", "socket"}));
+}
+
+// /dev/null's like takes every byte, /dev/full's like fails with 磁盘已满
+// at the write, small or large; both devices stay as they were.
+TEST_F(AtomicFileTest, DevicesAreWrittenIntoNotReplacedAndAFullOneSaysSo)
+{
+    const fs::path null = folder / "null";
+    const fs::path full = folder / "full";
+    if (!makeDevice(null, 3) || !makeDevice(full, 7)) GTEST_SKIP() << "devices cannot be made here (root can)";
+    writeFileAtomically(null.string(), patterned(3 * kAtomicFileBufferSize));
+    writeFileAtomically(null.string(), "");
+    for (const std::size_t size : {std::size_t{10}, 3 * kAtomicFileBufferSize}) {
+        SCOPED_TRACE(size);
+        try {
+            writeFileAtomically(full.string(), patterned(size));
+            ADD_FAILURE() << "a full device took the bytes";
+        } catch (const WriteFailure& failure) {
+            EXPECT_EQ(failure.kind(), WriteFailureKind::DiskFull);
+            EXPECT_EQ(failure.step(), WriteStep::Writing);
+            EXPECT_EQ(writeFailureText(failure), "无法写入文件“" + full.string() + "”：磁盘已满");
+        }
+    }
+    EXPECT_TRUE(isDevice(null, 3));
+    EXPECT_TRUE(isDevice(full, 7));
+    EXPECT_EQ(names(), (std::vector<std::string>{"full", "null"}));
+}
+
+// A reader that goes away leaves a failure to report, not a program ended
+// by SIGPIPE.
+TEST_F(AtomicFileTest, APipeWhoseReaderLeftIsAFailureNotTheProgramsEnd)
+{
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::thread reader([&pipe] { ::close(::open(pipe.c_str(), O_RDONLY | O_CLOEXEC)); });
+    try {
+        AtomicFile file(pipe.string());
+        reader.join();
+        file.append(patterned(4 * kAtomicFileBufferSize));  // more than the pipe holds
+        file.commit();
+        ADD_FAILURE() << "a pipe without a reader took the bytes";
+    } catch (const WriteFailure& failure) {
+        EXPECT_EQ(failure.kind(), WriteFailureKind::ReaderClosed);
+        EXPECT_EQ(writeFailureReason(failure), "读取的一方已关闭");
+    }
+    if (reader.joinable()) reader.join();
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+}
+
+// /dev/stdout and the other names of an open descriptor write through it:
+// a file opened to append is appended to (not replaced), and the
+// descriptor stays open for the program's own use.
+TEST_F(AtomicFileTest, NamesOfOpenDescriptorsWriteThroughThem)
+{
+    const fs::path log = folder / "log.txt";
+    writePlain(log, "old;");
+    struct stat before {};
+    ASSERT_EQ(::stat(log.c_str(), &before), 0);
+    const int appending = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appending, 0);
+    const std::string number = std::to_string(appending);
+    const std::string forms[] = {"/dev/fd/" + number, "/proc/self/fd/" + number,
+                                 "/proc/" + std::to_string(::getpid()) + "/fd/" + number};
+    std::string expected = "old;";
+    for (const std::string& path : forms) {
+        SCOPED_TRACE(path);
+        AtomicFile file(path);
+        EXPECT_TRUE(file.writesDirectly());
+        file.append(path + ";");
+        file.commit();
+        expected += path + ";";
+    }
+    EXPECT_EQ(::write(appending, "mine", 4), 4) << "the program's descriptor is still open";
+    ::close(appending);
+    EXPECT_EQ(readAll(log), expected + "mine");
+    struct stat after {};
+    ASSERT_EQ(::stat(log.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not written through its descriptor";
+
+    std::array<int, 2> ends{};
+    ASSERT_EQ(::pipe2(ends.data(), O_CLOEXEC), 0);
+    writeFileAtomically("/dev/fd/" + std::to_string(ends[1]), "through the pipe");
+    ::close(ends[1]);
+    std::string got(64, '\0');
+    const ssize_t n = ::read(ends[0], got.data(), got.size());
+    ::close(ends[0]);
+    EXPECT_EQ(got.substr(0, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), "through the pipe");
+
+    const int reading = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reading, 0);
+    try {
+        writeFileAtomically("/dev/fd/" + std::to_string(reading), "x");
+        ADD_FAILURE() << "a descriptor open for reading was written";
+    } catch (const WriteFailure& failure) {
+        EXPECT_EQ(failure.kind(), WriteFailureKind::NoPermission);
+    }
+    ::close(reading);
+    EXPECT_EQ(readAll(log), expected + "mine");
+}
+
+// A dangling link makes the file it names; the link stays a link.
+TEST_F(AtomicFileTest, ADanglingLinkMakesTheFileItNames)
+{
+    fs::create_directory(folder / "sub");
+    fs::create_symlink("sub/made.dat", folder / "link.dat");
+    writeFileAtomically((folder / "link.dat").string(), "made");
+    EXPECT_TRUE(fs::is_symlink(folder / "link.dat"));
+    EXPECT_EQ(readAll(folder / "sub" / "made.dat"), "made");
+    fs::create_symlink("loop.dat", folder / "loop.dat");
+    expectFailure(folder / "loop.dat", WriteFailureKind::Other, WriteStep::CheckingTarget);
+    EXPECT_TRUE(fs::is_symlink(folder / "loop.dat"));
 }
 
 TEST_F(AtomicFileTest, FailureIsThrownAgainByEveryLaterCall)

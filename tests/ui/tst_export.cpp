@@ -33,8 +33,6 @@
 #include <QTimer>
 #include <QTest>
 
-#include <unistd.h>
-
 #include "export_actions.h"
 #include "point_files.h"
 #include "point_table_text.h"
@@ -367,11 +365,10 @@ void ExportTest::failedWriteKeepsTheOldFileAndTheReports()
     QVERIFY(window_->form().lastResult() != nullptr);
 }
 
-// A folder the user may not write to; root may write anywhere, so the case
-// is only meaningful for another user.
+// A folder whose mode has no write bit for its owner is read-only for every
+// user, root included.
 void ExportTest::readOnlyFolder()
 {
-    if (::geteuid() == 0) QSKIP("running as root, whom a read-only folder does not stop; the failing cases above cover root");
     calculateExample();
     const QString locked = folder_.absoluteFilePath(QStringLiteral("locked"));
     QVERIFY(QDir().mkdir(locked));
@@ -383,7 +380,7 @@ void ExportTest::readOnlyFolder()
     }
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     saveAnswer_ = tav::SaveFileChoice{path, 1};
-    expectWriteFailed(path, qs("没有权限"));
+    expectWriteFailed(path, qs("只读文件夹"));
     QTest::keyClick(window_->report("txtrlt"), Qt::Key_S, Qt::ControlModifier);
     QTRY_COMPARE(window_->boxes().seenCount(), 2);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
