@@ -1,5 +1,5 @@
-// The route window's picture of a road read as LandXML elements for the
-// README: the route window's example road exported as LandXML and opened
+// The route window's picture of a road read as LandXML elements for
+// docs/route-window.md: the route window's example road exported as LandXML and opened
 // again, its 线元表 in place of the JD grid; grabbed as the screen shows it.
 // Run by hand under an X server in a Chinese session:
 //
