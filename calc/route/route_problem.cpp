@@ -176,17 +176,30 @@ std::string missingColumnText(const RouteProblem& p)
     return "表中没有这一列，无法计算";
 }
 
-// "第 5 行 JD3，R：", "第 5 行 JD3：", "第 4 个线元（K1+200.000）：" or nothing.
+// A signed radius (right positive) as the 线元表 writes it, with its side:
+// ∞ for a straight end.
+std::string radiusText(double radius)
+{
+    if (std::isinf(radius)) return "∞";
+    return (radius < 0 ? "左 " : "右 ") + metresText(std::abs(radius));
+}
+
+// "第 5 行 JD3，R：", "第 5 行 JD3：", "第 4 个线元（K1+200.000）：",
+// "第 6 行（第 4 个线元），起点半径：" or nothing.
 std::string placeText(const RouteProblem& p)
 {
     std::string out;
     if (p.row > 0) {
         out = "第 " + wholeText(p.row) + " 行";
         if (!p.jd.empty()) out += " " + p.jd;
+        if (p.elementColumn && p.element > 0) out += "（第 " + wholeText(p.element) + " 个线元）";
     } else if (p.element > 0) {
         out = "第 " + wholeText(p.element) + " 个线元（" + chainageText(p.station) + "）";
     }
-    if (p.hasColumn) {
+    if (p.elementColumn) {
+        if (!out.empty()) out += "，";
+        out += elementColumnHeading(*p.elementColumn);
+    } else if (p.hasColumn) {
         if (!out.empty()) out += "，";
         out += columnHeading(p.column);
     }
@@ -225,6 +238,22 @@ std::string columnHeading(JdColumn column)
     case JdColumn::Straight: return "直线长";
     case JdColumn::EquationBack: return "断前桩号";
     case JdColumn::EquationAhead: return "断后桩号";
+    }
+    return "";
+}
+
+std::string elementColumnHeading(ElementColumn column)
+{
+    switch (column) {
+    case ElementColumn::Chainage: return "起点桩号";
+    case ElementColumn::X: return "起点X";
+    case ElementColumn::Y: return "起点Y";
+    case ElementColumn::Azimuth: return "起点方位角";
+    case ElementColumn::Length: return "长度";
+    case ElementColumn::StartRadius: return "起点半径";
+    case ElementColumn::EndRadius: return "终点半径";
+    case ElementColumn::Turn: return "转向";
+    case ElementColumn::Parameter: return "参数A";
     }
     return "";
 }
@@ -339,6 +368,40 @@ std::string problemText(const RouteProblem& p)
         break;
     case ProblemKind::NoElements:
         body = "路线没有任何线元（Line、Curve、Spiral）";
+        break;
+    case ProblemKind::LengthNotPositive:
+        body = "必须大于 0（" + fixedText(p.given, 3) + "）";
+        break;
+    case ProblemKind::RadiusNotPositive:
+        body = "半径不能为负（" + fixedText(p.given, 3) + "）；直线端写 ∞、INF、0 或留空，左右由转向给出";
+        break;
+    case ProblemKind::NotATurn:
+        body = "“" + p.text + "” 不是转向（写 左/右、L/R 或 -1/+1）";
+        break;
+    case ProblemKind::TurnMissing:
+        body = "半径有限的线元须写明转向（左/右、L/R 或 -1/+1）";
+        break;
+    case ProblemKind::StartPointDiffers:
+        body = "表中为 " + fixedText(p.given, 3) + "，上一线元的终点为 " + fixedText(p.computed, 3) + "，起点相距 " +
+               metresText(p.amount);
+        break;
+    case ProblemKind::StartAzimuthDiffers:
+        body = "表中为 " + angleText(p.given) + "，上一线元终点的切线方位角为 " + angleText(p.computed) + "，相差 " +
+               differenceText(JdColumn::Azimuth, p.amount);
+        break;
+    case ProblemKind::StartChainageDiffers:
+        body = "表中为 " + chainageText(p.given) + "，上一线元的终点桩号为 " + chainageText(p.computed) + "，相差 " +
+               metresText(std::abs(p.amount)) + "；桩号按第一行的起点桩号和各线元长度连续推算";
+        break;
+    case ProblemKind::CurvatureJump:
+        body = "起点半径 " + radiusText(p.given) + " 与上一线元的终点半径 " + radiusText(p.computed) +
+               " 不同：曲率在此突变（没有缓和曲线）";
+        break;
+    case ProblemKind::NoElementRows:
+        body = "线元表中没有线元：表头下至少要有一行";
+        break;
+    case ProblemKind::TwoTables:
+        body = "文件中既有交点表又有 [线元] 段，一条路线只能用其中一种";
         break;
     }
     return placeText(p) + body;

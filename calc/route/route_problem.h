@@ -6,9 +6,11 @@
 // leave the result as computed. Every problem of a table is reported at
 // once. The Chinese text comes from one switch over the kinds.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "element_table.h"
 #include "jd_table.h"
 
 namespace tav::route {
@@ -51,6 +53,17 @@ enum class ProblemKind {
     DirectionDiffers,    // warning: a stated direction differs from the geometry (text: attribute; degrees)
     UnsupportedContent,  // an element the route cannot carry (text: what)
     NoElements,          // an alignment without one element
+    // A 线元表 (element_table.h).
+    LengthNotPositive,   // a 长度 or 参数 A not above 0 (given)
+    RadiusNotPositive,   // a negative radius (given); a straight end is ∞, INF, 0 or empty
+    NotATurn,            // a 转向 that is none of 左/右, L/R, −1/+1 (text)
+    TurnMissing,         // no 转向 on an element with a finite radius
+    StartPointDiffers,   // warning: 起点X or 起点Y off the previous element's end (given, computed; amount: the distance)
+    StartAzimuthDiffers, // warning: 起点方位角 off the previous end's tangent (degrees; amount in degrees)
+    StartChainageDiffers,// warning: 起点桩号 off the previous end's chainage (given, computed, amount)
+    CurvatureJump,       // warning: 起点半径 differs from the previous 终点半径 (given, computed: radii, ∞ as inf)
+    NoElementRows,       // a 线元表 heading without one row under it
+    TwoTables,           // a road file with both a JD table and a [线元] section
 };
 
 struct RouteProblem {
@@ -60,7 +73,9 @@ struct RouteProblem {
     std::string jd;         // JD name of the row, empty when none
     bool hasColumn = false;
     JdColumn column = JdColumn::Name;
-    int element = -1;       // 1-based element position (LandXML), -1 when none
+    // The column of a 线元表 row, in place of `column`.
+    std::optional<ElementColumn> elementColumn;
+    int element = -1;       // 1-based element position (LandXML, 线元表), -1 when none
     double station = 0;     // where an element problem lies
     double given = 0;       // the figure as given (check cells, ...)
     double computed = 0;    // the figure as computed
@@ -70,6 +85,9 @@ struct RouteProblem {
 
 // The column's Chinese heading, as the 直曲表 prints it.
 [[nodiscard]] std::string columnHeading(JdColumn column);
+
+// The 线元表 column's Chinese heading, as the table prints it.
+[[nodiscard]] std::string elementColumnHeading(ElementColumn column);
 
 // One line for the user, in Chinese, naming the row, JD and column first:
 // "第 5 行 JD3，R：“1l00” 不是数字".

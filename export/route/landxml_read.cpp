@@ -22,6 +22,7 @@
 #include <libxml/xmlerror.h>
 
 #include "element_geometry.h"
+#include "element_key_points.h"
 #include "stationing.h"
 
 namespace tav::route {
@@ -42,9 +43,6 @@ constexpr double kSpiralEndTolerance = 0.005;
 constexpr double kValueTolerance = 0.001;
 // Shorter elements carry no direction of their own and are left out.
 constexpr double kShortestElement = 1e-9;
-// Two lines whose directions differ by more than this meet at an angle
-// point (about 0.2″).
-constexpr double kKinkTolerance = 1e-6;
 
 // Numbers no road has: coordinates and stations beyond a million
 // kilometres, elements longer than ten thousand kilometres, radii under a
@@ -964,39 +962,6 @@ struct Builder {
     }
 };
 
-KeyPointKind boundaryKind(const Element& before, const Element& after)
-{
-    const bool beforeStraight = before.kind == ElementKind::Line;
-    const bool afterStraight = after.kind == ElementKind::Line;
-    if (beforeStraight && after.kind == ElementKind::Clothoid) return KeyPointKind::ZH;
-    if (beforeStraight && after.kind == ElementKind::Arc) return KeyPointKind::ZY;
-    if (before.kind == ElementKind::Clothoid && afterStraight) return KeyPointKind::HZ;
-    if (before.kind == ElementKind::Arc && afterStraight) return KeyPointKind::YZ;
-    if (before.kind == ElementKind::Clothoid && before.startCurvature == 0 && after.kind == ElementKind::Arc)
-        return KeyPointKind::HY;
-    if (before.kind == ElementKind::Arc && after.kind == ElementKind::Clothoid && after.endCurvature == 0)
-        return KeyPointKind::YH;
-    return KeyPointKind::GQ;
-}
-
-void buildKeyPoints(Alignment& alignment)
-{
-    const std::vector<Element>& elements = alignment.elements;
-    if (elements.empty()) return;
-    alignment.keyPoints.push_back({KeyPointKind::BP, elements.front().startStation, -1});
-    for (std::size_t i = 1; i < elements.size(); ++i) {
-        const Element& before = elements[i - 1];
-        const Element& after = elements[i];
-        if (before.kind == ElementKind::Line && after.kind == ElementKind::Line) {
-            if (std::abs(signedAngle(after.startAzimuth - before.startAzimuth)) > kKinkTolerance)
-                alignment.keyPoints.push_back({KeyPointKind::JD, after.startStation, -1});
-            continue;
-        }
-        alignment.keyPoints.push_back({boundaryKind(before, after), after.startStation, -1});
-    }
-    alignment.keyPoints.push_back({KeyPointKind::EP, endStation(alignment), -1});
-}
-
 // One station equation where the file puts it: its station with no
 // equation applied, and the shift of the displayed chainage after it.
 struct PlacedEquation {
@@ -1289,7 +1254,7 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
         out.alignment.equations.clear();
         return out;
     }
-    buildKeyPoints(out.alignment);
+    out.alignment.keyPoints = elementKeyPoints(out.alignment.elements);
     return out;
 }
 
