@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "plain_text.h"
 
@@ -251,18 +252,6 @@ std::string decimalDifference(const WrittenDigits& a, const WrittenDigits& b)
     return decimals.empty() ? whole : whole + "." + decimals;
 }
 
-// a >= b for non-negative decimal numbers.
-bool notLess(const WrittenDigits& a, const WrittenDigits& b)
-{
-    const std::string aw = withoutLeadingZeros(a.whole);
-    const std::string bw = withoutLeadingZeros(b.whole);
-    if (aw.size() != bw.size()) return aw.size() > bw.size();
-    if (aw != bw) return aw > bw;
-    const std::size_t places = std::max(a.decimals.size(), b.decimals.size());
-    return a.decimals + std::string(places - a.decimals.size(), '0') >=
-           b.decimals + std::string(places - b.decimals.size(), '0');
-}
-
 std::string compactAscii(std::string_view text)
 {
     std::string compact;
@@ -375,42 +364,111 @@ std::optional<DmsAngle> readPackedDmsText(std::string_view text)
     return angle;
 }
 
-std::optional<std::string> plainChainageText(std::string_view text, DecimalMark regionalMark)
+namespace {
+
+// A chainage in kilometre form as written: the signs, the kilometres and the
+// metres past or before them.
+struct WrittenChainage {
+    bool wholeNegative = false;   // -K0+050: a minus before the K
+    bool kilometresNegative = false;  // K-0+050, -0+050: a minus on the kilometres
+    bool metresBefore = false;    // K0-050: the metres stand before the kilometre
+    std::string kilometres;       // no leading zeros
+    WrittenDigits metres;         // whole part without leading zeros, at most three digits
+    char sign = '.';              // the decimal sign as written
+};
+
+std::optional<WrittenChainage> readWrittenChainage(std::string_view text, DecimalMark regionalMark)
 {
     const std::string compact = compactAscii(text);
     std::string_view rest = compact;
-    if (!rest.empty() && (rest.front() == 'K' || rest.front() == 'k')) rest.remove_prefix(1);
-    bool negative = false;
-    if (!rest.empty() && rest.front() == '-') {
-        negative = true;
+    WrittenChainage written;
+    bool hasK = false;
+    if (rest.starts_with('-')) {
+        written.wholeNegative = true;
+        rest.remove_prefix(1);
+    }
+    if (!rest.empty() && (rest.front() == 'K' || rest.front() == 'k')) {
+        hasK = true;
+        rest.remove_prefix(1);
+    }
+    // A minus without a K stands on the kilometres, as -1+980 does.
+    if (written.wholeNegative && !hasK) std::swap(written.wholeNegative, written.kilometresNegative);
+    if (rest.starts_with('-')) {
+        if (written.wholeNegative || written.kilometresNegative) return std::nullopt;
+        written.kilometresNegative = true;
         rest.remove_prefix(1);
     }
     const auto kilometres = readDigits(rest, false, regionalMark);
-    if (!kilometres || rest.empty() || rest.front() != '+') return std::nullopt;
+    if (!kilometres || rest.empty() || (rest.front() != '+' && rest.front() != '-')) return std::nullopt;
+    // Metres before a kilometre only after a K, and with no other minus.
+    written.metresBefore = rest.front() == '-';
+    if (written.metresBefore && (!hasK || written.wholeNegative || written.kilometresNegative)) return std::nullopt;
     rest.remove_prefix(1);
-    // The decimal sign as written, so the plain text reads as typed.
-    const char sign = rest.find(',') != std::string_view::npos ? ',' : '.';
-    const auto metres = readDigits(rest, true, regionalMark);
+    written.sign = rest.find(',') != std::string_view::npos ? ',' : '.';
+    auto metres = readDigits(rest, true, regionalMark);
     if (!metres || !rest.empty()) return std::nullopt;
-    const std::string metresWhole = withoutLeadingZeros(metres->whole);
-    if (metresWhole.size() > 3) return std::nullopt;
+    metres->whole = withoutLeadingZeros(metres->whole);
+    if (metres->whole.size() > 3) return std::nullopt;
+    written.kilometres = withoutLeadingZeros(kilometres->whole);
+    written.metres = std::move(*metres);
+    return written;
+}
 
-    const std::string km = withoutLeadingZeros(kilometres->whole);
-    if (!negative) {
-        std::string plain = km == "0" ? metresWhole : km + std::string(3 - metresWhole.size(), '0') + metresWhole;
-        if (metres->hasPoint) plain.push_back(sign);
-        return plain + metres->decimals;
-    }
-    // K-1+980 is 980 metres past the point one kilometre before K0: -20.
-    const WrittenDigits before{km + "000", "", false};
-    const WrittenDigits after{metresWhole, metres->decimals, metres->hasPoint};
-    std::string plain = notLess(before, after) ? "-" + decimalDifference(before, after) : decimalDifference(after, before);
-    if (plain == "-0") plain = "0";
-    if (sign == ',') {
-        const std::size_t point = plain.find('.');
-        if (point != std::string::npos) plain[point] = ',';
-    }
+bool isZero(const WrittenDigits& digits)
+{
+    return digits.whole.find_first_not_of('0') == std::string::npos &&
+           digits.decimals.find_first_not_of('0') == std::string::npos;
+}
+
+// A minus on a whole kilometre that has metres past it: K-1+950, the old
+// way of writing 50 m before K0, which is read as -1950 m as often.
+bool isOldNegativeForm(const WrittenChainage& written)
+{
+    return written.kilometresNegative && written.kilometres != "0" && !isZero(written.metres);
+}
+
+}  // namespace
+
+std::optional<std::string> plainChainageText(std::string_view text, DecimalMark regionalMark)
+{
+    const std::optional<WrittenChainage> written = readWrittenChainage(text, regionalMark);
+    if (!written || isOldNegativeForm(*written)) return std::nullopt;
+    const std::string& km = written->kilometres;
+    const WrittenDigits& metres = written->metres;
+    // The metres after the kilometres' digits: K1-075.932 is 1075.932 m before K0.
+    std::string plain = km == "0" ? metres.whole : km + std::string(3 - metres.whole.size(), '0') + metres.whole;
+    if (metres.hasPoint) plain.push_back(written->sign);
+    plain += metres.decimals;
+    const bool negative = written->wholeNegative || written->kilometresNegative || written->metresBefore;
+    if (negative && !(km == "0" && isZero(metres))) plain.insert(0, "-");
     return plain;
+}
+
+std::optional<std::string> oldNegativeChainageAdvice(std::string_view text)
+{
+    const std::optional<WrittenChainage> written = readWrittenChainage(text, DecimalMark::Point);
+    if (!written || !isOldNegativeForm(*written)) return std::nullopt;
+    const auto withDecimals = [](std::string digits, const std::string& decimals) {
+        return decimals.empty() ? digits : digits + "." + decimals;
+    };
+    const auto kilometreForm = [&](const std::string& whole, const std::string& decimals) {
+        const std::size_t split = whole.size() > 3 ? whole.size() - 3 : 0;
+        const std::string metres = whole.substr(split);
+        return "K" + (split == 0 ? std::string("0") : whole.substr(0, split)) + "-" +
+               withDecimals(std::string(3 - metres.size(), '0') + metres, decimals);
+    };
+    // The old reading counted the metres past the kilometre before K0:
+    // K-1+950 is 1000 - 950 m before it, as digits.
+    const std::string old = decimalDifference({written->kilometres + "000", "", false}, written->metres);
+    const std::size_t point = old.find('.');
+    const std::string oldWhole = old.substr(0, point);
+    const std::string oldDecimals = point == std::string::npos ? "" : old.substr(point + 1);
+    // The other reading puts the minus on the whole.
+    const WrittenDigits& m = written->metres;
+    const std::string whole = written->kilometres + std::string(3 - m.whole.size(), '0') + m.whole;
+    return "旧的负桩号写法，有两种读法：K0+000 之前 " + withDecimals(oldWhole, oldDecimals) + " m 写作 " +
+           kilometreForm(oldWhole, oldDecimals) + "，之前 " + withDecimals(whole, m.decimals) + " m 写作 " +
+           kilometreForm(whole, m.decimals);
 }
 
 std::optional<double> readKilometreChainage(std::string_view text)
@@ -423,7 +481,8 @@ std::optional<double> readKilometreChainage(std::string_view text)
 bool looksLikeKilometreForm(std::string_view text)
 {
     const std::string compact = compactAscii(text);
-    if (!compact.empty() && (compact.front() == 'K' || compact.front() == 'k')) return true;
+    const std::size_t letter = compact.starts_with('-') ? 1 : 0;  // -K0+050
+    if (compact.size() > letter && (compact[letter] == 'K' || compact[letter] == 'k')) return true;
     // A '+' after a digit, except the sign of an exponent (1e+5).
     const std::size_t firstDigit = compact.find_first_of("0123456789");
     if (firstDigit == std::string::npos) return false;

@@ -65,17 +65,27 @@ struct DmsAngle {
 // Reads a chainage in kilometre form: "K3+628.633", "k3+628.633",
 // "K 3 + 628.633", "3+628.633", full-width forms, as 3628.633 metres. The
 // metres part is below 1000 and written with its digits before the point
-// (K3+628, K3+628.6). A negative chainage is written K-1+980 (= -20). Nothing
-// for any other text, plain metres included.
+// (K3+628, K3+628.6). A chainage before K0 is written as drawings write it,
+// the metres before the kilometre after a minus: K0-050 is -50, K1-075.932 is
+// -1075.932. A minus before the K or on a kilometre with no metres past it
+// is the sign of the whole: -K0+050, K-0+050 and -0+050 are -50, K-1+000 is
+// -1000. A minus on a kilometre with metres past it (K-1+950, the old way of
+// writing -50, read as -1950 as often) is read as neither; see
+// oldNegativeChainageAdvice. Nothing for any other text, plain metres included.
 [[nodiscard]] std::optional<double> readKilometreChainage(std::string_view text);
 
 // The same chainage as the plain metres text a surveyor types for it, made
 // from the written digits: "K3+628.633" gives "3628.633", "K0+020" gives
-// "20", "K-1+980" gives "-20". The decimal sign is kept as written; with a
+// "20", "K0-020" gives "-20". The decimal sign is kept as written; with a
 // regional decimal comma, "K3+628,633" gives "3628,633". It reads, by every
 // number rule, as the plain form reads.
 [[nodiscard]] std::optional<std::string> plainChainageText(std::string_view text,
                                                            DecimalMark regionalMark = DecimalMark::Point);
+
+// For a chainage written the old way before K0 (K-1+950), what to write for
+// each of its two readings, in Chinese: "旧的负桩号写法，有两种读法：K0+000
+// 之前 50 m 写作 K0-050，之前 1950 m 写作 K1-950". Nothing for any other text.
+[[nodiscard]] std::optional<std::string> oldNegativeChainageAdvice(std::string_view text);
 
 // True when a chainage text is written in kilometre form, well or badly: it
 // begins with K or k, or a '+' stands after its first digit ("K3+1628",

@@ -10,6 +10,7 @@
 
 #include "angles.h"
 #include "failure.h"
+#include "kilometre_form.h"
 #include "number_text.h"
 #include "stake_rules.h"
 
@@ -78,8 +79,7 @@ std::vector<PointRow> pointRows(const CurveResult& result)
 
 void appendStakeName(std::string& out, double chainage)
 {
-    out.push_back('K');
-    appendChainageText(out, chainage);
+    appendKilometreForm(out, chainage, 0);
 }
 
 std::string stakeName(double chainage)

@@ -53,7 +53,8 @@ struct NamedPointRow {
 // past its run's end point therefore follows that point, as its chainage says.
 [[nodiscard]] std::vector<PointRow> pointRows(const CurveResult& result);
 
-// "K" and the chainage text of a stake: K3+020.
+// A stake's chainage in kilometre form to the metre: K3+020, K0-020
+// before K0 (kilometre_form.h).
 [[nodiscard]] std::string stakeName(double chainage);
 void appendStakeName(std::string& out, double chainage);
 

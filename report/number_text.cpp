@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kilometre_form.h"
+
 namespace tav {
 
 namespace {
@@ -282,29 +284,14 @@ std::string chainageText(double chainage)
     return text;
 }
 
-namespace {
-
-// Whole digits, zero-padded to at least minDigits.
-void appendPaddedInteger(std::string& out, long long value, int minDigits)
-{
-    char digits[24];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    (void)error;  // 24 characters hold any long long
-    const auto length = static_cast<int>(end - digits);
-    if (length < minDigits) out.append(static_cast<std::size_t>(minDigits - length), '0');
-    out.append(digits, end);
-}
-
-}  // namespace
-
 void appendKilometreText(std::string& out, double chainage)
 {
     char rounded[kMaxNumberTextLength + 2];
     char* const end = writeThreeDecimalText(rounded, chainage, ".");
-    out.push_back('K');
     // Beyond a million kilometres the millimetres no longer fit a whole
     // number safely; such a chainage is shown as its plain three decimals.
     if (!(std::fabs(chainage) < 1e12)) {
+        out.push_back('K');
         out.append(rounded, end);
         return;
     }
@@ -316,16 +303,7 @@ void appendKilometreText(std::string& out, double chainage)
         if (*c >= '0' && *c <= '9') millimetres = millimetres * 10 + (*c - '0');
     }
     if (rounded[0] == '-') millimetres = -millimetres;
-
-    constexpr long long kPerKilometre = 1000000;
-    long long kilometres = millimetres / kPerKilometre;
-    if (millimetres % kPerKilometre < 0) --kilometres;  // toward minus infinity
-    const long long within = millimetres - kilometres * kPerKilometre;
-    appendPaddedInteger(out, kilometres, 1);
-    out.push_back('+');
-    appendPaddedInteger(out, within / 1000, 3);
-    out.push_back('.');
-    appendPaddedInteger(out, within % 1000, 3);
+    appendKilometreUnits(out, millimetres, 3);
 }
 
 std::string kilometreText(double chainage)

@@ -28,8 +28,9 @@ std::string plainNumberText(double value, std::string_view decimalSeparator);
 // zero-padded to three digits: 3020 -> "3+020", -20 -> "-1+980".
 std::string chainageText(double chainage);
 
-// A chainage in K form to the millimetre: 3217.403 -> K3+217.403, -20.5 ->
-// K-1+979.500. Rounded once, to the millimetre, so 3999.9996 is K4+000.000.
+// A chainage in K form to the millimetre (kilometre_form.h): 3217.403 ->
+// K3+217.403, -20.5 -> K0-020.500. Rounded once, to the millimetre, halfway
+// away from zero on the digits the reports write, so 3999.9996 is K4+000.000.
 [[nodiscard]] std::string kilometreText(double chainage);
 void appendKilometreText(std::string& out, double chainage);
 

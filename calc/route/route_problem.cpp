@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "design_text.h"
+#include "kilometre_form.h"
+
 namespace tav::route {
 
 namespace {
@@ -33,29 +36,11 @@ std::string wholeText(long long value)
     return std::string(buffer, result.ptr);
 }
 
-// K3+217.403: rounded once to the millimetre, whole kilometres by floor.
+// K3+217.403, K0-050.000 before K0: rounded once to the millimetre.
 std::string chainageText(double chainage)
 {
     if (!std::isfinite(chainage)) return "?";
-    const double millimetres = std::round(chainage * 1000.0);
-    const double kilometres = std::floor(millimetres / 1e6);
-    const double metres = (millimetres - kilometres * 1e6) / 1000.0;
-    std::string out = "K";
-    if (std::fabs(kilometres) < 9e18) {
-        out += wholeText(static_cast<long long>(kilometres));
-    } else {
-        // Kilometres beyond a long long (a hostile file's 1e84) are written
-        // in full, not cast to a type that cannot hold them.
-        char digits[400];
-        const auto result = std::to_chars(digits, digits + sizeof digits, kilometres, std::chars_format::fixed);
-        out.append(digits, result.ptr);
-    }
-    out += "+";
-    const std::string m = fixedText(metres, 3);
-    // Three digits before the point: 7.5 -> 007.500.
-    const std::size_t point = m.find('.');
-    if (point != std::string::npos && point < 3) out.append(3 - point, '0');
-    return out + m;
+    return kilometreForm(chainage, 3);
 }
 
 // 15°03′08.1″ to a tenth of a second, sign first.
@@ -265,6 +250,9 @@ std::string problemText(const RouteProblem& p)
     case ProblemKind::NotANumber:
         body = "“" + p.text + "” 不是数字";
         break;
+    case ProblemKind::OldNegativeChainage:
+        body = "“" + p.text + "” 是" + oldNegativeChainageAdvice(p.text).value_or("旧的负桩号写法") + "，请改写";
+        break;
     case ProblemKind::OutOfRange:
         body = "“" + p.text + "” 超出道路数据的合理范围";
         break;
@@ -405,6 +393,11 @@ std::string problemText(const RouteProblem& p)
         break;
     }
     return placeText(p) + body;
+}
+
+ProblemKind unreadableChainageKind(std::string_view cell)
+{
+    return oldNegativeChainageAdvice(cell) ? ProblemKind::OldNegativeChainage : ProblemKind::NotANumber;
 }
 
 bool hasErrors(const std::vector<RouteProblem>& problems) noexcept

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "element_table.h"
@@ -20,6 +21,7 @@ enum class Severity { Error, Warning };
 enum class ProblemKind {
     // Reading a table or file.
     NotANumber,          // a cell that must be a number is not one (text)
+    OldNegativeChainage, // a chainage written the old way before K0, K-1+950, read as -50 and -1950 alike (text)
     OutOfRange,          // a figure no road has: a coordinate beyond 1e9 m (text)
     MissingValue,        // a required cell is empty (X, Y, BP's chainage)
     MissingColumn,       // a required column is absent (X, Y)
@@ -92,6 +94,11 @@ struct RouteProblem {
 // One line for the user, in Chinese, naming the row, JD and column first:
 // "第 5 行 JD3，R：“1l00” 不是数字".
 [[nodiscard]] std::string problemText(const RouteProblem& problem);
+
+// Why a chainage cell does not read: OldNegativeChainage for the old way of
+// writing a chainage before K0 (K-1+950), whose message tells what to write
+// instead; NotANumber for any other text.
+[[nodiscard]] ProblemKind unreadableChainageKind(std::string_view cell);
 
 [[nodiscard]] bool hasErrors(const std::vector<RouteProblem>& problems) noexcept;
 

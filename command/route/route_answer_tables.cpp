@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "delimited_text.h"
+#include "kilometre_form.h"
 
 namespace tav::route {
 
@@ -75,18 +76,7 @@ std::string fourDecimalText(double value) { return fixedText(value, 4); }
 std::string chainageText4(const Chainage& chainage, bool showOccurrence)
 {
     // Rounded once, to 0.1 mm, so K3+999.99996 is K4+000.0000.
-    const long long tenths = std::llround(chainage.value * 10000.0);
-    long long kilometres = tenths / 10'000'000;
-    long long rest = tenths % 10'000'000;
-    if (rest < 0) {
-        rest += 10'000'000;
-        --kilometres;
-    }
-    std::string metres = std::to_string(rest / 10000);
-    while (metres.size() < 3) metres.insert(0, "0");
-    std::string fraction = std::to_string(rest % 10000);
-    while (fraction.size() < 4) fraction.insert(0, "0");
-    std::string text = "K" + std::to_string(kilometres) + "+" + metres + "." + fraction;
+    std::string text = kilometreForm(chainage.value, 4);
     if (showOccurrence) text += "(" + std::to_string(chainage.occurrence) + ")";
     return text;
 }

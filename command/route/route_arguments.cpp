@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chainage_name.h"
+#include "design_text.h"
 #include "plain_text.h"
 #include "route_usage.h"
 
@@ -190,8 +191,11 @@ RouteArguments readRouteArguments(std::span<const std::string_view> arguments)
             line.kind = RouteCommandKind::Help;
             return line;
         }
+        // A chainage before K0 typed the old way (-1+980) is a chainage
+        // to refuse with its advice, not an unknown option.
         const bool isOption = argument.size() > 1 && argument.front() == '-' && !readPlainNumber(argument) &&
-                              !readStationOffset(argument);
+                              !readStationOffset(argument) &&
+                              !oldNegativeChainageAdvice(argument.substr(0, argument.find(',')));
         if (!isOption) {
             // The route file first, then what the command computes.
             if (line.file.empty()) {

@@ -164,8 +164,8 @@ std::vector<StationOffsetArgument> stationsOfFile(const std::string& path, std::
             station->line = static_cast<int>(lineNumber);
             stations.push_back(std::move(*station));
         } else {
-            addLine(err, "第 " + std::to_string(lineNumber) + " 行：“" + std::string(line) +
-                             "”应写作 桩号[,偏距]，如 K3+100,-5.5（左负右正）");
+            addLine(err, "第 " + std::to_string(lineNumber) + " 行：" +
+                             usageProblemText(UsageFailure(UsageProblem::NotAStationOffset, {}, std::string(line))));
             bad = true;
         }
     }

@@ -1,10 +1,23 @@
 #include "route_usage.h"
 
+#include <optional>
+
+#include "design_text.h"
+
 namespace tav::route {
 
 namespace {
 
 std::string quoted(const std::string& text) { return "“" + text + "”"; }
+
+// A chainage typed the old way before K0 (K-1+950, alone or before its
+// offset): what to write for each of its readings, after a "：".
+std::string oldNegativeAdvice(const std::string& argument)
+{
+    std::optional<std::string> advice = oldNegativeChainageAdvice(argument);
+    if (!advice) advice = oldNegativeChainageAdvice(std::string_view(argument).substr(0, argument.find(',')));
+    return advice ? "：这是" + *advice : std::string();
+}
 
 }  // namespace
 
@@ -29,11 +42,12 @@ std::string usageProblemText(const UsageFailure& failure)
         return option + " " + quoted(argument) + "：边桩距不能为负（左、右各写正的距离）";
     case UsageProblem::NotAChainage:
         return (option.empty() ? std::string() : option + " ") + quoted(argument) +
-               " 不是桩号（写作 K3+628.633、3628.633，长链重复段加 (2)）";
+               " 不是桩号（写作 K3+628.633、3628.633，K0 之前写 K0-050，长链重复段加 (2)）" +
+               oldNegativeAdvice(argument);
     case UsageProblem::NotAnOffsetPair:
         return "--offsets " + quoted(argument) + " 应写作 左,右[;左2,右2]，如 5,5;12.5,10";
     case UsageProblem::NotAStationOffset:
-        return quoted(argument) + " 应写作 桩号[,偏距]，如 K3+100,-5.5（左负右正）";
+        return quoted(argument) + " 应写作 桩号[,偏距]，如 K3+100,-5.5（左负右正）" + oldNegativeAdvice(argument);
     case UsageProblem::NotAPoint:
         return quoted(argument) + " 应写作 X,Y，如 4041133.369,500123.456";
     case UsageProblem::NoFile:
@@ -82,7 +96,8 @@ std::string routeHelpText()
            "\n"
            "FILE is a JD table (交点表: CSV, TSV or semicolon-separated, UTF-8 or GB18030) or a\n"
            "LandXML file (.xml); --alignment NAME picks one alignment of a LandXML file that holds\n"
-           "several. Chainages K are written K3+628.633 or 3628.633; where a 长链 makes a chainage\n"
+           "several. Chainages K are written K3+628.633 or 3628.633, and before K0 as K0-050\n"
+           "(50 m before K0+000; -K0+050 and -50 read the same); where a 长链 makes a chainage\n"
            "occur twice, the second is K3+628.633(2). Output is UTF-8, to standard output or\n"
            "to OUT with -o: a file is written whole or not at all (a read-only one is refused),\n"
            "a pipe or device is written into as it stands, and -o - is standard output.\n"

@@ -237,6 +237,45 @@ JdColumn columnOf(HeadingKind kind)
     return JdColumn::Name;
 }
 
+bool holdsChainages(HeadingKind kind)
+{
+    switch (kind) {
+    case HeadingKind::Chainage:
+    case HeadingKind::ZH:
+    case HeadingKind::HY:
+    case HeadingKind::QZ:
+    case HeadingKind::YH:
+    case HeadingKind::HZ:
+    case HeadingKind::EquationBack:
+    case HeadingKind::EquationAhead: return true;
+    case HeadingKind::Name:
+    case HeadingKind::X:
+    case HeadingKind::Y:
+    case HeadingKind::Radius:
+    case HeadingKind::LsBoth:
+    case HeadingKind::Ls1:
+    case HeadingKind::Ls2:
+    case HeadingKind::ABoth:
+    case HeadingKind::A1:
+    case HeadingKind::A2:
+    case HeadingKind::Turn:
+    case HeadingKind::TurnLeft:
+    case HeadingKind::TurnRight:
+    case HeadingKind::TBoth:
+    case HeadingKind::T1:
+    case HeadingKind::T2:
+    case HeadingKind::Ly:
+    case HeadingKind::L:
+    case HeadingKind::E:
+    case HeadingKind::J:
+    case HeadingKind::Distance:
+    case HeadingKind::Azimuth:
+    case HeadingKind::Straight:
+    case HeadingKind::EquationNote: return false;
+    }
+    return false;
+}
+
 constexpr std::size_t kHeadingKindCount = static_cast<std::size_t>(HeadingKind::EquationNote) + 1;
 
 // The cell index of each kind of column, or -1.
@@ -423,7 +462,8 @@ private:
             result = read(std::string_view(pointed));
         }
         if (!result) {
-            cellProblem(ProblemKind::NotANumber, number, jd, columnOf(kind), cell);
+            cellProblem(holdsChainages(kind) ? unreadableChainageKind(cell) : ProblemKind::NotANumber, number, jd,
+                        columnOf(kind), cell);
             if (unreadable) *unreadable = true;
         }
         return result;
@@ -576,7 +616,7 @@ private:
             } else if (const auto chainage = readChainage(text)) {
                 *target = *chainage;
             } else {
-                cellProblem(ProblemKind::NotANumber, number, "", column, text);
+                cellProblem(unreadableChainageKind(text), number, "", column, text);
                 readable = false;
             }
         }
@@ -650,12 +690,14 @@ void appendExactNumber(std::string& out, double value)
 // K form cannot carry it exactly.
 void appendExactChainage(std::string& out, double chainage)
 {
-    const double kilometres = std::floor(chainage / 1000.0);
-    const double metres = chainage - kilometres * 1000.0;
-    if (metres >= 0 && metres < 1000.0 && std::abs(kilometres) < 1e12) {
+    // Before K0 the metres stand before the kilometre: K1-075.932.
+    const double magnitude = std::abs(chainage);
+    const double kilometres = std::floor(magnitude / 1000.0);
+    const double metres = magnitude - kilometres * 1000.0;
+    if (metres >= 0 && metres < 1000.0 && kilometres < 1e12) {
         std::string text = "K";
         appendExactNumber(text, kilometres);
-        text.push_back('+');
+        text.push_back(chainage < 0 ? '-' : '+');
         if (metres < 100) text.push_back('0');
         if (metres < 10) text.push_back('0');
         appendExactNumber(text, metres);

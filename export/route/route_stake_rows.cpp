@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "chainage_name.h"
+#include "kilometre_form.h"
 #include "number_text.h"
 
 namespace tav::route {
@@ -25,8 +26,7 @@ void appendStakeChainage(std::string& out, const Chainage& chainage)
 {
     const double whole = std::round(chainage.value);
     if (std::abs(chainage.value - whole) < 0.0005) {
-        out.push_back('K');
-        appendChainageText(out, whole);
+        appendKilometreForm(out, whole, 0);
     } else {
         appendKilometreText(out, chainage.value);
     }
@@ -46,8 +46,7 @@ std::string fileName(const RouteStake& stake)
     case StakeKind::Extra: {
         const double whole = std::round(chainage.value);
         if (std::abs(chainage.value - whole) < 0.0005) {
-            name.push_back('K');
-            appendChainageText(name, whole);
+            appendKilometreForm(name, whole, 0);
         } else {
             appendKilometreText(name, chainage.value);
         }

@@ -6,7 +6,8 @@
 //
 // road.csv: BP (10000, 20000) K10+000 heading 3-4-5 (north 0.8, east 0.6)
 // for 1000 m to JD1, then JD2 and EP; a 长链 K10+500 = K10+480 and a 短链
-// K12+600 = K12+650.
+// K12+600 = K12+650. before_k0.csv: the same points from BP K0-100, 100 m
+// before K0+000, without 断链.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ const std::string kFiles = TAVRELOV_ROUTE_FILES;
 const std::string kRoad = kFiles + "/road.csv";
 const std::string kErrors = kFiles + "/errors.csv";
 const std::string kTypo = kFiles + "/typo.csv";
+const std::string kBeforeK0 = kFiles + "/before_k0.csv";
 
 RouteCommandOutput run(std::vector<std::string> words)
 {
@@ -240,6 +242,58 @@ TEST(RoutePoint, TheTwoOccurrencesOfALongChainDifferBy20Metres)
     EXPECT_NEAR(numberOf(first[3]), 20000 + 0.6 * 490, 1e-4);
     EXPECT_NEAR(numberOf(second[2]), 10000 + 0.8 * 510, 1e-4);
     EXPECT_NEAR(numberOf(second[3]), 20000 + 0.6 * 510, 1e-4);
+}
+
+// Chainages before K0 typed in every way that is unambiguous give the point
+// the same distance along from BP, and are written as drawings write them.
+TEST(RoutePoint, ChainagesBeforeK0ReadAndWriteAsDrawingsWriteThem)
+{
+    const RouteCommandOutput output =
+        run({"point", kBeforeK0, "K0-050", "-K0+050,5", "K-0+050", "-50", "K0+050", "--format", "tsv"});
+    ASSERT_EQ(output.exitCode, 0) << output.err;
+    const std::vector<std::string> lines = linesOf(output.out);
+    ASSERT_EQ(lines.size(), 6U) << output.out;
+    // 50 m along (0.8, 0.6) from BP; 5 m right is (-0.6, 0.8) times 5.
+    EXPECT_EQ(lines[1], "K0-050.0000\t0.0000\t10040.0000\t20030.0000\t36.52116\t36°52′11.6″");
+    EXPECT_EQ(lines[2], "K0-050.0000\t5.0000\t10037.0000\t20034.0000\t36.52116\t36°52′11.6″");
+    EXPECT_EQ(lines[3], lines[1]);
+    EXPECT_EQ(lines[4], lines[1]);
+    EXPECT_EQ(cellsOf(lines[5], '\t')[0], "K0+050.0000");
+    EXPECT_NEAR(numberOf(cellsOf(lines[5], '\t')[2]), 10000 + 0.8 * 150, 1e-4);
+
+    // 反算 answers with the same text, and the stake table names its stakes so.
+    const RouteCommandOutput station = run({"station", kBeforeK0, "10037,20034"});
+    ASSERT_EQ(station.exitCode, 0) << station.err;
+    EXPECT_EQ(linesOf(station.out).at(1), "1,10037.0000,20034.0000,K0-050.0000,5.0000,直线,");
+    const RouteCommandOutput stakes = run({"stakes", kBeforeK0, "--interval", "20", "--to", "K0+000"});
+    ASSERT_EQ(stakes.exitCode, 0) << stakes.err;
+    const std::vector<std::string> rows = linesOf(stakes.out);
+    ASSERT_GE(rows.size(), 3U) << stakes.out;
+    EXPECT_EQ(cellsOf(rows[1])[0], "BP K0-100.000");
+    EXPECT_EQ(cellsOf(rows[2])[0], "K0-080");
+    const RouteCommandOutput table = run({"table", kBeforeK0});
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_EQ(cellsOf(linesOf(table.out).at(1))[3], "K0-100.000");
+}
+
+// The old way of writing a chainage before K0 is refused wherever a
+// chainage is typed, with what to write for either reading.
+TEST(RoutePoint, TheOldNegativeFormIsRefusedWithBothReadings)
+{
+    const auto folder = scratchFolder();
+    writeText(folder / "old.txt", "K0-050\nK-1+950,2\n");
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"point", kBeforeK0, "K-1+950"}, {"point", kBeforeK0, "-1+950,2"},
+          {"stakes", kBeforeK0, "--interval", "20", "--from", "K-1+950"},
+          {"point", kBeforeK0, "--input", (folder / "old.txt").string()}}) {
+        const RouteCommandOutput output = run(words);
+        EXPECT_NE(output.exitCode, 0);
+        EXPECT_TRUE(output.out.empty()) << output.out;
+        EXPECT_NE(output.err.find("K0-050"), std::string::npos) << output.err;
+        EXPECT_NE(output.err.find("K1-950"), std::string::npos) << output.err;
+        EXPECT_EQ(output.err.find("未知选项"), std::string::npos) << output.err;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 struct ChainageErrorCase {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "design_text.h"
 #include "number_rules.h"
@@ -136,7 +137,18 @@ TEST(KilometreChainage, ReadsTheFormsOfDesignDocuments)
         std::optional<double> metres;
     };
     for (const Case& c : {Case{"K3+628.633", 3628.633}, Case{"k3+628.633", 3628.633}, Case{" K 3 + 628.633 ", 3628.633},
-                          Case{"3+628.633", 3628.633}, Case{"K0+000", 0.0}, Case{"K-1+980", -20.0},
+                          Case{"3+628.633", 3628.633}, Case{"K0+000", 0.0},
+                          // Before K0, as drawings write it and with a minus on the whole.
+                          Case{"K0-050", -50.0}, Case{"K1-075.932", -1075.932}, Case{"k0 - 020.5", -20.5},
+                          Case{"K-0+050", -50.0}, Case{"-K0+050", -50.0}, Case{"-0+050", -50.0},
+                          Case{"－Ｋ０＋０５０", -50.0}, Case{"-K1+950", -1950.0}, Case{"K-1+000", -1000.0},
+                          Case{"K0-000", 0.0},
+                          // The old form, read as -50 and as -1950 alike, is neither.
+                          Case{"K-1+950", std::nullopt}, Case{"-1+980", std::nullopt},
+                          Case{"K-2+000.25", std::nullopt},
+                          // One minus at most; metres before a kilometre only after a K.
+                          Case{"K-0-050", std::nullopt}, Case{"-K0-050", std::nullopt}, Case{"-K-0+050", std::nullopt},
+                          Case{"0-050", std::nullopt}, Case{"K0-1050", std::nullopt}, Case{"K0-", std::nullopt},
                           Case{"Ｋ３＋６２８．６３３", 3628.633}, Case{"K3+1628", std::nullopt},
                           Case{"3628.633", std::nullopt}, Case{"K3+", std::nullopt}, Case{"K3+.5", std::nullopt},
                           Case{"K3+628.633m", std::nullopt}}) {
@@ -182,16 +194,41 @@ INSTANTIATE_TEST_SUITE_P(
                       PlainChainageCase{"kilometre_zero", kPointRegion, "K0+020", "20"},
                       PlainChainageCase{"origin", kPointRegion, "K0+000", "0"},
                       PlainChainageCase{"long_route", kPointRegion, "K123+004.5", "123004.5"},
-                      PlainChainageCase{"before_the_origin", kPointRegion, "K-1+980", "-20"},
-                      PlainChainageCase{"before_the_origin_decimals", kCommaRegion, "K-1+979,5", "-20,5"},
-                      PlainChainageCase{"before_the_origin_past_a_kilometre", kPointRegion, "K-2+000.25",
+                      PlainChainageCase{"before_the_origin", kPointRegion, "K0-020", "-20"},
+                      PlainChainageCase{"before_the_origin_decimals", kCommaRegion, "K0-020,5", "-20,5"},
+                      PlainChainageCase{"before_the_origin_past_a_kilometre", kPointRegion, "K1-999.75",
                                         "-1999.75"},
+                      PlainChainageCase{"minus_on_the_whole", kPointRegion, "-K0+050", "-50"},
+                      PlainChainageCase{"minus_on_kilometre_zero", kPointRegion, "K-0+050", "-50"},
+                      PlainChainageCase{"old_negative_form", kPointRegion, "K-1+980", std::nullopt},
+                      PlainChainageCase{"old_negative_form_without_k", kPointRegion, "-1+980", std::nullopt},
                       PlainChainageCase{"metres_beyond_999", kPointRegion, "K3+1628", std::nullopt},
                       PlainChainageCase{"no_metres", kPointRegion, "K3+", std::nullopt},
                       PlainChainageCase{"no_plus", kPointRegion, "K3628.633", std::nullopt},
                       PlainChainageCase{"two_pluses", kPointRegion, "K3+62+8", std::nullopt},
                       PlainChainageCase{"unit", kCommaRegion, "K3+628.633m", std::nullopt}),
     [](const ::testing::TestParamInfo<PlainChainageCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// The old way of writing a chainage before K0 is refused with what to write
+// for each of its readings.
+TEST(KilometreChainage, TheOldNegativeFormIsToldHowToWriteEitherReading)
+{
+    struct Case {
+        std::string_view text;
+        std::vector<std::string_view> told;
+    };
+    for (const Case& c : {Case{"K-1+950", {"K0+000 之前 50 m 写作 K0-050", "之前 1950 m 写作 K1-950"}},
+                          Case{"-1+980", {"之前 20 m 写作 K0-020", "之前 1980 m 写作 K1-980"}},
+                          Case{"K-2+000.25", {"之前 1999.75 m 写作 K1-999.75", "之前 2000.25 m 写作 K2-000.25"}},
+                          Case{"K-12+345", {"之前 11655 m 写作 K11-655", "之前 12345 m 写作 K12-345"}}}) {
+        const std::optional<std::string> advice = oldNegativeChainageAdvice(c.text);
+        ASSERT_TRUE(advice) << c.text;
+        for (const std::string_view part : c.told) EXPECT_NE(advice->find(part), std::string::npos) << *advice;
+    }
+    for (const std::string_view text : {"K0-050", "K-0+050", "-K1+950", "K-1+000", "K1+950", "1950", "abc"}) {
+        EXPECT_FALSE(oldNegativeChainageAdvice(text)) << text;
+    }
+}
 
 TEST(KilometreForm, PlainNumbersAndExponentsAreNotIt)
 {

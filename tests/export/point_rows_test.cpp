@@ -36,8 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KilometreCase{"RoundsDownBelowTheKilometre", 999.9994, "K0+999.999"},
                       KilometreCase{"Zero", 0, "K0+000.000"},
                       KilometreCase{"TinyNegativeRoundsToZero", -0.0004, "K0+000.000"},
-                      KilometreCase{"NegativeCountsKilometresDown", -20.5, "K-1+979.500"},
-                      KilometreCase{"NegativeWholeKilometre", -1000, "K-1+000.000"},
+                      KilometreCase{"BeforeK0TheMetresStandBeforeTheKilometre", -20.5, "K0-020.500"},
+                      KilometreCase{"NegativeWholeKilometre", -1000, "K1-000.000"},
+                      KilometreCase{"NegativePastAKilometre", -1075.932, "K1-075.932"},
+                      KilometreCase{"NegativeRoundsIntoTheKilometre", -999.9996, "K1-000.000"},
                       KilometreCase{"ShortMetres", 12005.07, "K12+005.070"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 

@@ -26,7 +26,7 @@ TEST(ChainageLabel, KilometresPlusMetres)
     const LabelCase cases[] = {
         {3217.40254, 3, "K3+217.403"}, {3600, 0, "K3+600"},       {0, 0, "K0+000"},
         {45.5, 3, "K0+045.500"},       {3999.9996, 3, "K4+000.000"}, {999.6, 0, "K1+000"},
-        {-20, 0, "K-1+980"},           {116836, 0, "K116+836"},    {2845.918, 3, "K2+845.918"},
+        {-20, 0, "K0-020"},            {116836, 0, "K116+836"},    {2845.918, 3, "K2+845.918"},
     };
     for (const LabelCase& c : cases) EXPECT_EQ(chainageLabel(c.chainage, c.decimals), c.expected) << c.chainage;
 }

@@ -1156,6 +1156,45 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtremeFigureCase{"AzimuthOf1e250Degrees", JdColumn::Azimuth, 1e250}),
     [](const ::testing::TestParamInfo<ExtremeFigureCase>& figure) { return std::string(figure.param.name); });
 
+// A chainage before K0 is written as drawings write it and reads back to the
+// same figure; the old form K-1+950 is refused with what to write instead.
+TEST(JdTableFile, ChainagesBeforeK0AreWrittenAndReadAsDrawingsWriteThem)
+{
+    struct Case {
+        double chainage;
+        const char* written;
+    };
+    for (const Case& c : {Case{-50, "K0-050"}, Case{-1250.5, "K1-250.5"}, Case{-0.25, "K0-000.25"},
+                          Case{-2000, "K2-000"}}) {
+        JdTable table;
+        table.name = "before K0";
+        for (const char* name : {"BP", "JD1", "EP"}) {
+            JdRow row;
+            row.name = name;
+            table.rows.push_back(row);
+        }
+        table.rows[0].chainage = c.chainage;
+        table.rows[1].point = {1000, 0};
+        table.rows[2].point = {1000, 1000};
+        table.rows[1].radius = 500;
+        const std::string csv = jdTableCsv(table);
+        EXPECT_NE(csv.find(std::string(",") + c.written + ","), std::string::npos) << csv;
+        const JdTableReading back = readJdTableText(csv, "back");
+        ASSERT_TRUE(back.problems.empty()) << problemList(back) << csv;
+        EXPECT_EQ(back.table.rows[0].chainage, c.chainage) << csv;
+    }
+    for (const std::string& text : {std::string(kHead) + "BP,0,0,K-1+950\nJD1,100,0\nEP,100,100\n",
+                                    std::string(kSmallTable) + "[断链]\n断前桩号,断后桩号\nK-1+950,K0+000\n"}) {
+        const JdTableReading reading = readJdTableText(text, "old");
+        ASSERT_EQ(reading.problems.size(), 1u) << problemList(reading);
+        EXPECT_EQ(reading.problems[0].kind, ProblemKind::OldNegativeChainage);
+        EXPECT_EQ(reading.problems[0].text, "K-1+950");
+        const std::string message = problemText(reading.problems[0]);
+        EXPECT_NE(message.find("K0-050"), std::string::npos) << message;
+        EXPECT_NE(message.find("K1-950"), std::string::npos) << message;
+    }
+}
+
 // The route computed from a table read back from its own CSV is the same
 // route, element for element and main point for main point.
 TEST(JdTableFile, WrittenTableReadsBackToTheSameRoute)

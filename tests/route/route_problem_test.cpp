@@ -102,7 +102,7 @@ TEST(ProblemText, FiguresAreWrittenAsTheColumnPrintsThem)
          "第 8 行 JD6，交点桩号：表中为 K15+398.417，计算为 K15+298.417，相差 100.000 m；这通常是输入错误，或有未列出的断链"},
         {"negative chainage and rounding to the next kilometre",
          with(at(ProblemKind::ChainageDiffers, 3, "JD1", JdColumn::Chainage), -20, 3999.9996, 4019.9996),
-         "第 3 行 JD1，交点桩号：表中为 K-1+980.000，计算为 K4+000.000，相差 4020.000 m；这通常是输入错误，或有未列出的断链"},
+         "第 3 行 JD1，交点桩号：表中为 K0-020.000，计算为 K4+000.000，相差 4020.000 m；这通常是输入错误，或有未列出的断链"},
         {"overlap in metres", with(at(ProblemKind::CurvesOverlap, 7, "JD5", JdColumn::T1), 0, 0, 55.8724, "JD4"),
          "第 7 行 JD5，T1：曲线与前一交点 JD4 的曲线重叠 55.872 m（两曲线间的直线长为负）"},
         {"spirals too long",
