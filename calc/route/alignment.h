@@ -77,6 +77,10 @@ struct Alignment {
     std::vector<StationEquation> equations; // in road order
 };
 
+// Coordinates beyond a billion metres are no road's: the route's file
+// readers refuse them, and nothing is set out beyond them.
+inline constexpr double largestCoordinate = 1e9;
+
 // Continuous station at the route's start and end.
 [[nodiscard]] double startStation(const Alignment& alignment) noexcept;
 [[nodiscard]] double endStation(const Alignment& alignment) noexcept;

@@ -1,6 +1,10 @@
 #include "route_command.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <exception>
+#include <new>
 #include <optional>
 
 #include "atomic_file.h"
@@ -125,6 +129,39 @@ std::optional<double> stationOf(const StationMap& map, const ChainageArgument& a
     return std::nullopt;
 }
 
+// The farthest a centre-line point of the route lies from the origin along
+// either axis: an element's points lie within its length of its start.
+double farthestCentreCoordinate(const Alignment& alignment)
+{
+    double farthest = 0;
+    for (const Element& element : alignment.elements) {
+        const double reach = element.kind == ElementKind::Line ? 0.0 : element.length;
+        farthest = std::max({farthest, std::abs(element.start.x) + reach, std::abs(element.start.y) + reach});
+    }
+    if (!alignment.elements.empty()) {
+        const Pose end = endPose(alignment.elements.back());
+        farthest = std::max({farthest, std::abs(end.point.x), std::abs(end.point.y)});
+    }
+    return farthest;
+}
+
+// Whether a point `distance` metres off the centre line may lie beyond the
+// coordinates the route's readers accept, so that what is written could not
+// be read back.
+bool beyondCoordinates(const Alignment& alignment, double distance)
+{
+    return !(farthestCentreCoordinate(alignment) + std::abs(distance) <= largestCoordinate);
+}
+
+// A distance as typed back to the user, in its shortest form (1e+308, 12.5):
+// one far beyond any road would fill a line with zeros to four decimals.
+std::string shortestText(double value)
+{
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
 // The bytes of a small text file given on the line, as UTF-8.
 std::string inputFileText(const std::string& path, std::string& err)
 {
@@ -188,6 +225,13 @@ std::string forwardAnswer(const RouteArguments& line, const RouteSource& source,
         const std::string where = asked.line > 0 ? "第 " + std::to_string(asked.line) + " 行：" : std::string();
         const auto station = stationOf(source.stationMap, asked.chainage, err, where);
         if (!station) {
+            bad = true;
+            continue;
+        }
+        if (beyondCoordinates(source.alignment, asked.offset)) {
+            addLine(err, where + "偏距 " + shortestText(asked.offset) + " m 使点的坐标超出 ±" +
+                             std::to_string(static_cast<long long>(largestCoordinate)) +
+                             " m（路线文件可读入的坐标范围）");
             bad = true;
             continue;
         }
@@ -316,6 +360,16 @@ std::string stakeTableAnswer(const RouteArguments& line, const RouteSource& sour
         throw Stopped{kStoppedByErrors};
     }
 
+    for (const SideOffsets& pair : request.offsets) {
+        const double farther = std::max(pair.left, pair.right);
+        if (beyondCoordinates(source.alignment, farther)) {
+            addLine(err, "--offsets 边桩距 " + shortestText(farther) + " m 使边桩坐标超出 ±" +
+                             std::to_string(static_cast<long long>(largestCoordinate)) +
+                             " m（路线文件可读入的坐标范围）；请给出实际的边桩距");
+            throw Stopped{kStoppedByErrors};
+        }
+    }
+
     // Through the point writers of the single curve and the route window:
     // the same headings, names and files. Numbers with a point, whatever
     // the region: the command line writes for programs as much as for people.
@@ -380,6 +434,17 @@ RouteCommandOutput runRouteCommand(std::span<const std::string_view> arguments)
     } catch (const WriteFailure& failure) {
         addLine(output.err, writeFailureText(failure));
         output.exitCode = kStoppedByErrors;
+    } catch (const std::bad_alloc&) {
+        // Whatever was being built is freed by now; the file of -o, if any,
+        // was not replaced.
+        output.out.clear();
+        output.out.shrink_to_fit();
+        output.exitCode = kStoppedByErrors;
+        try {
+            addLine(output.err, "内存不足，命令未能完成，没有写出结果；请缩短路段、加大桩距或减少点数");
+        } catch (const std::bad_alloc&) {
+            output.err.clear();
+        }
     }
     return output;
 }

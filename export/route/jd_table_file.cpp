@@ -51,7 +51,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 constexpr std::size_t kLongestFigureCell = 256;
 // Coordinates beyond a billion metres (as the LandXML reader bounds them)
 // are no road's.
-constexpr double kLargestCoordinate = 1e9;
+constexpr double kLargestCoordinate = largestCoordinate;
 constexpr std::size_t kShownCellBytes = 48;
 
 // The start of a long cell, cut between characters, and an ellipsis.

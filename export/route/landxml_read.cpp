@@ -47,7 +47,7 @@ constexpr double kShortestElement = 1e-9;
 // Numbers no road has: coordinates and stations beyond a million
 // kilometres, elements longer than ten thousand kilometres, radii under a
 // millimetre; a spiral that turns more than two whole turns.
-constexpr double kLargestCoordinate = 1e9;
+constexpr double kLargestCoordinate = largestCoordinate;
 constexpr double kLongestElement = 1e7;
 constexpr double kSmallestRadius = 1e-3;
 constexpr double kLargestSpiralTurn = 4.0 * kPi;

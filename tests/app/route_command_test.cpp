@@ -16,13 +16,16 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "route_command.h"
 
@@ -309,6 +312,8 @@ std::vector<ChainageErrorCase> chainageErrorCases()
         {"InTheShortChainsGap", "K12+620", {"K12+620", "不在路线上"}},
         {"BeforeTheStart", "K9+990", {"K9+990", "不在路线上"}},
         {"NoThirdOccurrence", "K10+490(3)", {"第 3 次"}},
+        // A point a billion metres off the road could not be read back.
+        {"OffsetBeyondTheCoordinates", "K10+100,1e9", {"偏距 1e+09 m", "超出 ±1000000000 m"}},
     };
 }
 
@@ -673,6 +678,10 @@ std::vector<StakeErrorCase> stakeErrorCases()
         {"FromAfterTo", {"--from", "K11+000", "--to", "K10+100"}, "--from K11+000 在 --to K10+100 之后"},
         // 3.1 km at 0.1 mm would be 31 million stakes: refused before any is made.
         {"TooManyStakes", {"--interval", "0.0001"}, "超过 20000000 个；请加大桩距"},
+        // Side stakes no file of a road can hold: refused before any is made,
+        // not set out as numbers of 300 digits.
+        {"SideStakesBeyondTheCoordinates", {"--offsets", "5,1e308"}, "边桩距 1e+308 m 使边桩坐标超出"},
+        {"SecondPairBeyondTheCoordinates", {"--offsets", "5,5;999990000,2"}, "边桩距 999990000 m"},
     };
 }
 
@@ -693,6 +702,45 @@ TEST_P(RouteStakeErrors, StopWithTheOptionNamed)
 
 INSTANTIATE_TEST_SUITE_P(Stretches, RouteStakeErrors, ::testing::ValuesIn(stakeErrorCases()),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The address space the process holds now, from the kernel's own count.
+rlim_t addressSpaceInUse()
+{
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages = 0;
+    statm >> pages;
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Runs the command with the address space capped a megabyte above what the
+// process holds, then exits with its status, its standard error written.
+[[noreturn]] void runUnderAMegabyteMore(std::span<const std::string_view> arguments)
+{
+    const rlimit cap{addressSpaceInUse() + (rlim_t{1} << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &cap);
+    const RouteCommandOutput output = runRouteCommand(arguments);
+    (void)!write(STDERR_FILENO, output.err.data(), output.err.size());
+    _exit(output.exitCode);
+}
+
+// Memory that runs out in the middle of a command is one line on standard
+// error and exit status 1, never an uncaught std::bad_alloc: the command is
+// run in a child whose address space is capped a megabyte above what it
+// holds, and 3.1 km of stakes at 1 mm need many megabytes however they are
+// made.
+TEST(RouteMemory, RunningOutIsOneMessageAndExitOneNotACrash)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a cap on the address space";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under a cap on the address space";
+#endif
+#endif
+    const std::vector<std::string> words = {"stakes", kRoad, "--interval", "0.001", "--offsets", "5,5"};
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
+    EXPECT_EXIT(runUnderAMegabyteMore(arguments), ::testing::ExitedWithCode(1), "内存不足，命令未能完成");
+}
 
 }  // namespace
 }  // namespace tav::route
