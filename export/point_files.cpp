@@ -6,6 +6,7 @@
 #include "number_text.h"
 #include "point_rows.h"
 #include "point_table_text.h"
+#include "table_cell_text.h"
 
 namespace tav {
 
@@ -86,7 +87,8 @@ std::string writeNamedPoints(const std::vector<NamedPointRow>& rows, std::size_t
 // One line of the CASS coordinate file: 点号,编码,Y,X,H.
 void appendCassPoint(std::string& out, std::string_view name, std::string_view, double x, double y)
 {
-    out.append(name).append(",,");
+    appendDelimitedField(out, name, ',');
+    out.append(",,");
     appendCoordinate(out, y);
     out.push_back(',');
     appendCoordinate(out, x);
@@ -97,11 +99,14 @@ void appendCassPoint(std::string& out, std::string_view name, std::string_view, 
 // One line of the P,N,E,Z,D point file.
 void appendPnezdPoint(std::string& out, std::string_view name, std::string_view kind, double x, double y)
 {
-    out.append(name).push_back(',');
+    appendDelimitedField(out, name, ',');
+    out.push_back(',');
     appendCoordinate(out, x);
     out.push_back(',');
     appendCoordinate(out, y);
-    out.append(",,").append(kind).append(kLineEnd);
+    out.append(",,");
+    appendDelimitedField(out, kind, ',');
+    out.append(kLineEnd);
 }
 
 }  // namespace

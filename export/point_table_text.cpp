@@ -81,7 +81,7 @@ std::string tsvText(const std::vector<Row>& rows, std::string_view decimalSepara
     return writeTable(rows, decimalSeparator, 128, [](std::string& out, const Cells& cells, bool) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0) out.push_back('\t');
-            out.append(cells[i]);
+            appendDelimitedField(out, cells[i], '\t');
         }
         out.push_back('\n');
     });

@@ -4,7 +4,7 @@ namespace tav {
 
 void appendDelimitedField(std::string& out, std::string_view field, char delimiter)
 {
-    if (field.find_first_of("\"\r\n") == std::string_view::npos && field.find(delimiter) == std::string_view::npos) {
+    if (field.find_first_of("\"\r\n\t;") == std::string_view::npos && field.find(delimiter) == std::string_view::npos) {
         out.append(field);
         return;
     }

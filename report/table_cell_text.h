@@ -1,17 +1,24 @@
 #pragma once
 
 // A table cell's text as the clipboard and file formats carry it. Every
-// table writer of the program (the point table, the 直曲表, the JD table
-// file, the route commands' answers) writes its cells through these.
+// table writer of the program (the point table and the point files, the
+// 直曲表, the JD table file, the route commands' answers, the route
+// window's result tables) writes its cells through these, so that what it
+// writes reads back cell for cell.
 
 #include <string>
 #include <string_view>
 
 namespace tav {
 
-// One field of delimited text (CSV, semicolon-separated) as spreadsheets
-// read it back: quoted when it holds the delimiter, a quote or a line break,
-// the quotes inside doubled (RFC 4180).
+// One field of delimited text (CSV, semicolon-separated, TSV) as
+// spreadsheets and the program's own readers read it back, the quotes
+// inside doubled (RFC 4180). Quoted when it holds a quote, a carriage
+// return or a line feed, the delimiter, or a tab or a semicolon, which a
+// reader that guesses the delimiter (the program's do) could take for one;
+// and a comma where the comma is the delimiter. Where it is not (a
+// semicolon-separated file or a TSV of a region that writes 3217,403), the
+// comma is the decimal separator of the numbers, and a number stays bare.
 void appendDelimitedField(std::string& out, std::string_view field, char delimiter);
 
 // The text of an HTML table cell: &, <, > and " as entities.

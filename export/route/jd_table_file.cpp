@@ -638,22 +638,32 @@ private:
 };
 
 // The delimiter under which a header row names both coordinates among the
-// first rows (a title above a tab-separated table may hold a comma); else
-// the one the first line shows.
+// first rows (a title above a tab-separated table may hold a comma), the
+// earliest such row deciding: a cell below the header that splits into X
+// and Y under another delimiter (a note "x;X;Y;z" in a comma-separated
+// file) does not change how the file is read. On the same row the tab goes
+// before the semicolon and the comma. Else the one the first line shows.
 char tableDelimiter(std::string_view text)
 {
     // The header is near the top: a hostile file is not read three times more.
     constexpr std::size_t kHeaderBytes = std::size_t{1} << 20;
     const std::string_view top = text.substr(0, kHeaderBytes);
+    std::optional<char> chosen;
+    int chosenRow = 0;
     for (const char delimiter : {'\t', ';', ','}) {
         DelimitedRecords records(top, delimiter);
         std::vector<std::string> cells;
         for (std::size_t row = 0; row < kHeaderSearchRows && records.next(cells); ++row) {
+            if (chosen && records.recordNumber() >= chosenRow) break;
             const ColumnPlaces places(headingKinds(cells, nullptr));
-            if (places.has(HeadingKind::X) && places.has(HeadingKind::Y)) return delimiter;
+            if (places.has(HeadingKind::X) && places.has(HeadingKind::Y)) {
+                chosen = delimiter;
+                chosenRow = records.recordNumber();
+                break;
+            }
         }
     }
-    return detectDelimiter(text);
+    return chosen ? *chosen : detectDelimiter(text);
 }
 
 std::string tooManyRowsText()

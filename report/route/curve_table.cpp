@@ -149,7 +149,7 @@ std::string curveTableTsv(const JdTable& table, const JdRoute& route, const Stat
     const auto writeRow = [&out](const CurveTableRow& cells) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0) out.push_back('\t');
-            out.append(cells[i]);
+            appendDelimitedField(out, cells[i], '\t');
         }
         out.push_back('\n');
     };
