@@ -184,6 +184,9 @@ std::string placeText(const RouteProblem& p)
     if (p.elementColumn) {
         if (!out.empty()) out += "，";
         out += elementColumnHeading(*p.elementColumn);
+    if (p.profileColumn) {
+        if (!out.empty()) out += "，";
+        out += columnHeading(*p.profileColumn);
     } else if (p.hasColumn) {
         if (!out.empty()) out += "，";
         out += columnHeading(p.column);
@@ -192,7 +195,73 @@ std::string placeText(const RouteProblem& p)
     return out;
 }
 
+// A grade as a percentage to 0.001 %.
+std::string gradeText(double grade)
+{
+    return fixedText(grade * 100.0, 3) + " %";
+}
+
+// A profile check's figure as its column prints it.
+std::string profileFigureText(ProfileColumn column, double value)
+{
+    switch (column) {
+    case ProfileColumn::CurveStart:
+    case ProfileColumn::CurveEnd:
+    case ProfileColumn::Chainage: return chainageText(value);
+    case ProfileColumn::Grade: return gradeText(value);
+    case ProfileColumn::Name:
+    case ProfileColumn::Height:
+    case ProfileColumn::Radius:
+    case ProfileColumn::CrestRadius:
+    case ProfileColumn::SagRadius:
+    case ProfileColumn::Tangent:
+    case ProfileColumn::Tangent1:
+    case ProfileColumn::Tangent2:
+    case ProfileColumn::Length:
+    case ProfileColumn::Convexity:
+    case ProfileColumn::External:
+    case ProfileColumn::GradeLength:
+    case ProfileColumn::Ground:
+    case ProfileColumn::SectionItem:
+    case ProfileColumn::SectionLeft:
+    case ProfileColumn::SectionRight: return metresText(value);
+    }
+    return metresText(value);
+}
+
+std::string convexityText(double sign)
+{
+    return sign > 0 ? "凸" : "凹";
+}
+
 }  // namespace
+
+std::string columnHeading(ProfileColumn column)
+{
+    switch (column) {
+    case ProfileColumn::Name: return "变坡点";
+    case ProfileColumn::Chainage: return "桩号";
+    case ProfileColumn::Height: return "高程";
+    case ProfileColumn::Radius: return "竖曲线半径";
+    case ProfileColumn::CrestRadius: return "凸曲线半径";
+    case ProfileColumn::SagRadius: return "凹曲线半径";
+    case ProfileColumn::Tangent: return "切线长";
+    case ProfileColumn::Tangent1: return "前切线长";
+    case ProfileColumn::Tangent2: return "后切线长";
+    case ProfileColumn::Length: return "竖曲线长";
+    case ProfileColumn::Convexity: return "凸凹";
+    case ProfileColumn::External: return "外距";
+    case ProfileColumn::CurveStart: return "起点桩号";
+    case ProfileColumn::CurveEnd: return "终点桩号";
+    case ProfileColumn::Grade: return "坡度";
+    case ProfileColumn::GradeLength: return "坡长";
+    case ProfileColumn::Ground: return "地面高程";
+    case ProfileColumn::SectionItem: return "项目";
+    case ProfileColumn::SectionLeft: return "左";
+    case ProfileColumn::SectionRight: return "右";
+    }
+    return "";
+}
 
 std::string columnHeading(JdColumn column)
 {
@@ -390,6 +459,50 @@ std::string problemText(const RouteProblem& p)
         break;
     case ProblemKind::TwoTables:
         body = "文件中既有交点表又有 [线元] 段，一条路线只能用其中一种";
+    case ProblemKind::ProfileTooFewRows:
+        body = "纵断面只有 " + wholeText(std::llround(p.given)) + " 个变坡点，至少要有起点和终点两行";
+        break;
+    case ProblemKind::ProfileNotOnRoute:
+        body = "桩号不在路线上" + (p.text.empty() ? std::string() : "（" + p.text + "）");
+        break;
+    case ProblemKind::ProfileNotIncreasing:
+        body = "桩号 " + chainageText(p.given) + " 不在上一变坡点 " + chainageText(p.computed) +
+               " 之后，变坡点须沿路线顺序排列";
+        break;
+    case ProblemKind::VerticalCurvesOverlap:
+        body = "竖曲线与前一变坡点" + (p.text.empty() ? std::string() : " " + p.text) + " 的竖曲线重叠 " +
+               metresText(p.amount);
+        break;
+    case ProblemKind::VerticalCurveBeforeStart:
+        body = "竖曲线起点在纵断面起点之前 " + metresText(p.amount);
+        break;
+    case ProblemKind::VerticalCurveAfterEnd:
+        body = "竖曲线终点在纵断面终点之后 " + metresText(p.amount);
+        break;
+    case ProblemKind::GradeBreak:
+        body = "未给竖曲线，按无竖曲线的变坡点计算（坡差 " + gradeText(p.computed) + "）";
+        break;
+    case ProblemKind::ConvexityDiffers:
+        body = "表中为" + convexityText(p.given) + "形竖曲线，按前后坡度为" + convexityText(p.computed) + "形";
+        break;
+    case ProblemKind::ProfileCheckDiffers: {
+        const ProfileColumn column = p.profileColumn.value_or(ProfileColumn::External);
+        body = "表中为 " + profileFigureText(column, p.given) + "，按纵断面计算为 " + profileFigureText(column, p.computed) +
+               "，相差 " +
+               (column == ProfileColumn::Grade ? gradeText(std::abs(p.amount)) : metresText(std::abs(p.amount)));
+        break;
+    }
+    case ProblemKind::EndRowCurve:
+        body = "纵断面的起点和终点不设竖曲线，此值未用";
+        break;
+    case ProblemKind::NoDesignHeight:
+        body = chainageText(p.given) + " 至 " + chainageText(p.computed) + " 在纵断面之外，没有设计高程";
+        break;
+    case ProblemKind::UnknownSectionItem:
+        body = "横断面没有“" + p.text + "”这一项（应为 设计高程位置、中央分隔带、行车道、路拱横坡、路肩、路肩横坡）";
+        break;
+    case ProblemKind::UnknownHeightPosition:
+        body = "设计高程位置“" + p.text + "”应为 中线、路基边缘 或 中央分隔带边缘";
         break;
     }
     return placeText(p) + body;

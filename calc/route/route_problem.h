@@ -13,6 +13,7 @@
 
 #include "element_table.h"
 #include "jd_table.h"
+#include "profile_table.h"
 
 namespace tav::route {
 
@@ -56,7 +57,7 @@ enum class ProblemKind {
     UnsupportedContent,  // an element the route cannot carry (text: what)
     NoElements,          // an alignment without one element
     // A 线元表 (element_table.h).
-    LengthNotPositive,   // a 长度 or 参数 A not above 0 (given)
+    LengthNotPositive,   // a 长度 or 参数 A not above 0, a vertical curve's R, T or L (given)
     RadiusNotPositive,   // a negative radius (given); a straight end is ∞, INF, 0 or empty
     NotATurn,            // a 转向 that is none of 左/右, L/R, −1/+1 (text)
     TurnMissing,         // no 转向 on an element with a finite radius
@@ -66,6 +67,20 @@ enum class ProblemKind {
     CurvatureJump,       // warning: 起点半径 differs from the previous 终点半径 (given, computed: radii, ∞ as inf)
     NoElementRows,       // a 线元表 heading without one row under it
     TwoTables,           // a road file with both a JD table and a [线元] section
+    // The profile (纵断面) and the cross-section (横断面).
+    ProfileTooFewRows,      // fewer than two PVIs (given: the count)
+    ProfileNotOnRoute,      // a PVI's chainage names no point of the route (text: why)
+    ProfileNotIncreasing,   // a PVI not ahead of the one before (given: its chainage, computed: the one before)
+    VerticalCurvesOverlap,  // a curve starts before the one behind ends (amount; text: the PVI behind)
+    VerticalCurveBeforeStart,  // a curve starts before the profile's first PVI (amount)
+    VerticalCurveAfterEnd,     // a curve ends beyond the profile's last PVI (amount)
+    GradeBreak,             // warning: an inner PVI without a curve (computed: ω)
+    ConvexityDiffers,       // warning: 凸 or 凹 as written differs from the grades (given: 1 凸, -1 凹)
+    ProfileCheckDiffers,    // warning: a check cell differs from the computed value
+    EndRowCurve,            // warning: a curve on the first or last PVI, ignored
+    NoDesignHeight,         // warning: a stretch outside the profile (given, computed: its chainages)
+    UnknownSectionItem,     // a [横断面] row the section does not know (text)
+    UnknownHeightPosition,  // a 设计高程位置 other than 中线, 路基边缘, 中央分隔带边缘 (text)
 };
 
 struct RouteProblem {
@@ -78,6 +93,8 @@ struct RouteProblem {
     // The column of a 线元表 row, in place of `column`.
     std::optional<ElementColumn> elementColumn;
     int element = -1;       // 1-based element position (LandXML, 线元表), -1 when none
+    std::optional<ProfileColumn> profileColumn;  // a column of the profile or section, in place of `column`
+    int element = -1;       // 1-based element position (LandXML), -1 when none
     double station = 0;     // where an element problem lies
     double given = 0;       // the figure as given (check cells, ...)
     double computed = 0;    // the figure as computed
@@ -87,6 +104,8 @@ struct RouteProblem {
 
 // The column's Chinese heading, as the 直曲表 prints it.
 [[nodiscard]] std::string columnHeading(JdColumn column);
+// A profile or section column's heading, as the 竖曲线表 and the road's file write it.
+[[nodiscard]] std::string columnHeading(ProfileColumn column);
 
 // The 线元表 column's Chinese heading, as the table prints it.
 [[nodiscard]] std::string elementColumnHeading(ElementColumn column);

@@ -1,0 +1,78 @@
+#pragma once
+
+// The road's cross-section as the design heights need it: where the
+// profile's height lies across the road (设计高程位置) and, for each side,
+// the normal section from the centre outward: half the 中央分隔带, the
+// 行车道 with its 路拱横坡, the 路肩 with its 路肩横坡. Slopes are fractions,
+// positive falling outward from the centre (a normal crown).
+//
+// The section is asked for at a continuous station, side by side: today
+// every station has the normal section; superelevation (超高) and widening
+// (加宽) change the slopes and widths of one side along a stretch, and are
+// added here without changing the callers.
+
+#include <optional>
+
+namespace tav::route {
+
+// Where the profile's design height is taken: on new 二、三、四级 roads at the
+// 路基边缘 (the shoulder's outer edge), on 高速 and 一级 roads at the
+// 中央分隔带边缘, elsewhere on the centre line.
+enum class DesignHeightAt { CentreLine, SubgradeEdge, MedianEdge };
+
+// One side of the section, from the centre line outward.
+struct SideSection {
+    double medianHalfWidth = 0;  // 中央分隔带, half its width, level
+    double carriageway = 0;      // 行车道 width
+    double crownSlope = 0;       // 路拱横坡, fraction, positive falls outward
+    double shoulder = 0;         // 路肩 width
+    double shoulderSlope = 0;    // 路肩横坡, fraction, positive falls outward
+
+    friend bool operator==(const SideSection&, const SideSection&) = default;
+};
+
+struct CrossSection {
+    DesignHeightAt designHeightAt = DesignHeightAt::CentreLine;
+    SideSection left;   // the normal section of each side
+    SideSection right;
+
+    friend bool operator==(const CrossSection&, const CrossSection&) = default;
+};
+
+// The section at one station, both sides.
+struct SectionAtStation {
+    SideSection left;
+    SideSection right;
+};
+
+// The section at a continuous station: the normal section everywhere until
+// superelevation and widening are given.
+[[nodiscard]] SectionAtStation sectionAt(const CrossSection& section, double station);
+
+// True when the section has any width: without one, no point off the centre
+// line has a design height.
+[[nodiscard]] bool hasWidth(const CrossSection& section) noexcept;
+
+// How far the centre line lies above the design height's place in the
+// normal section: 0 on the centre line and at the 中央分隔带边缘 (the median
+// is level), 路肩·路肩横坡 + 行车道·路拱横坡 at the 路基边缘. Where the two
+// sides' normal sections differ, the mean of the two.
+[[nodiscard]] double centreAboveDesign(const CrossSection& section) noexcept;
+
+// The edges a side stake can be set at by name.
+enum class SectionEdge {
+    Carriageway,  // 行车道边缘: median half width + carriageway
+    Subgrade,     // 路基边缘: and the shoulder
+};
+
+// The distance of an edge from the centre line on one side.
+[[nodiscard]] double edgeOffset(const SideSection& side, SectionEdge edge) noexcept;
+
+// The design height at a signed offset (right positive) across the road at
+// a station whose profile height is `designHeight`. Nothing beyond the
+// section's outer edge (路基边缘) on that side; on the centre line always
+// the centre's height.
+[[nodiscard]] std::optional<double> heightAcross(const CrossSection& section, double station, double designHeight,
+                                                 double offset);
+
+}  // namespace tav::route
