@@ -184,7 +184,7 @@ std::string placeText(const RouteProblem& p)
     if (p.elementColumn) {
         if (!out.empty()) out += "，";
         out += elementColumnHeading(*p.elementColumn);
-    if (p.profileColumn) {
+    } else if (p.profileColumn) {
         if (!out.empty()) out += "，";
         out += columnHeading(*p.profileColumn);
     } else if (p.hasColumn) {
@@ -459,6 +459,7 @@ std::string problemText(const RouteProblem& p)
         break;
     case ProblemKind::TwoTables:
         body = "文件中既有交点表又有 [线元] 段，一条路线只能用其中一种";
+        break;
     case ProblemKind::ProfileTooFewRows:
         body = "纵断面只有 " + wholeText(std::llround(p.given)) + " 个变坡点，至少要有起点和终点两行";
         break;

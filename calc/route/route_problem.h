@@ -94,7 +94,6 @@ struct RouteProblem {
     std::optional<ElementColumn> elementColumn;
     int element = -1;       // 1-based element position (LandXML, 线元表), -1 when none
     std::optional<ProfileColumn> profileColumn;  // a column of the profile or section, in place of `column`
-    int element = -1;       // 1-based element position (LandXML), -1 when none
     double station = 0;     // where an element problem lies
     double given = 0;       // the figure as given (check cells, ...)
     double computed = 0;    // the figure as computed
