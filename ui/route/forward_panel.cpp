@@ -1,0 +1,96 @@
+#include "forward_panel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "panel_parts.h"
+#include "route_queries.h"
+#include "text_encoding.h"
+
+namespace tav::route_window {
+
+ForwardPanel::ForwardPanel(QWidget* parent) : RoutePanel(parent)
+{
+    setObjectName(QStringLiteral("forwardPanel"));
+    input_ = new QPlainTextEdit(this);
+    input_->setObjectName(QStringLiteral("forwardInput"));
+    input_->setPlaceholderText(QStringLiteral("每行一个：桩号,偏距（左负右正），如\nK3+300,-12.5\nK3+400"));
+    input_->setMaximumWidth(320);
+    QPushButton* open = button(this, "forwardOpen", QStringLiteral("打开…"));
+    QPushButton* run = button(this, "forwardCompute", QStringLiteral("正算"));
+    QPushButton* copy = button(this, "forwardCopy", QStringLiteral("复制"));
+    QPushButton* save = button(this, "forwardExport", QStringLiteral("导出 CSV…"));
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("桩号,偏距（左负右正）"), this));
+    left->addWidget(input_);
+    for (QPushButton* b : {open, run, copy, save}) left->addWidget(b);
+    connect(open, &QPushButton::clicked, this, [this] {
+        const QString path = askOpenFileName_ ? askOpenFileName_(*this) : QString();
+        if (!path.isEmpty()) openListFile(path);
+    });
+    connect(save, &QPushButton::clicked, this, [this] { exportResultsCsv(QStringLiteral("正算"), askSave_); });
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(left);
+    layout->addWidget(results_, 1);
+    connect(run, &QPushButton::clicked, this, [this] { compute(); });
+    connect(copy, &QPushButton::clicked, this, &RoutePanel::copyResults);
+}
+
+bool ForwardPanel::openListFile(const QString& path)
+{
+    // A list typed by hand or saved by a spreadsheet: bounded, UTF-8 or
+    // GB18030.
+    constexpr qint64 kMostListBytes = qint64{16} << 20;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return say(QStringLiteral("无法打开 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (file.size() > kMostListBytes)
+        return say(QStringLiteral("%1 大于 16 MB，不是桩号列表").arg(QDir::toNativeSeparators(path)));
+    const QByteArray bytes = file.read(kMostListBytes);
+    const std::optional<route::DecodedText> text =
+        route::decodeText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!text) return say(QStringLiteral("%1 的文字编码无法识别（应为 UTF-8 或 GB18030）").arg(QDir::toNativeSeparators(path)));
+    input_->setPlainText(QString::fromStdString(text->utf8));
+    return true;
+}
+
+bool ForwardPanel::compute()
+{
+    const ComputedRoute* route = routeOrSay();
+    if (route == nullptr) return false;
+    QList<QStringList> rows;
+    const QStringList lines = input_->toPlainText().split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList cells = lineCells(lines[i]);
+        if (cells.isEmpty()) continue;
+        const QString where = QStringLiteral("正算第 %1 行").arg(i + 1);
+        double station = 0;
+        QString why;
+        if (!stationOfTypedChainage(route->stations, cells[0], where + QStringLiteral(" 桩号"), station, why))
+            return say(why);
+        double offset = 0;
+        if (cells.size() > 1 && !readNumber(cells[1], offset))
+            return say(QStringLiteral("%1 偏距：“%2” 不是数字").arg(where, cells[1]));
+        const std::optional<route::StationedPoint> point =
+            route::pointAtStation(route->route.alignment, station, offset);
+        if (!point) return say(QStringLiteral("%1 桩号：不在路线上").arg(where));
+        rows.append({fourDecimalChainage(route::displayedChainage(route->stations, station)), fixed(offset, 4),
+                     fixed(point->point.x, 4), fixed(point->point.y, 4), packedAzimuth(point->azimuth),
+                     signedAzimuth(point->azimuth), elementName(route->route.alignment, point->element),
+                     jdName(*route, point->element)});
+    }
+    showRows({QStringLiteral("桩号"), QStringLiteral("偏距"), QStringLiteral("X坐标"), QStringLiteral("Y坐标"),
+              QStringLiteral("切线方位角(度.分秒)"), QStringLiteral("切线方位角"), QStringLiteral("线元"),
+              QStringLiteral("交点")},
+             rows);
+    return true;
+}
+
+}  // namespace tav::route_window

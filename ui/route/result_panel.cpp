@@ -1,0 +1,180 @@
+#include "result_panel.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTableView>
+
+#include "chainage_name.h"
+#include "grid_clipboard.h"
+#include "table_cell_text.h"
+#include "table_pages.h"
+#include "text_table_model.h"
+#include "whole_file.h"
+
+namespace tav::route_window {
+
+bool stationOfTypedChainage(const route::StationMap& stations, const QString& text, const QString& box,
+                            double& station, QString& why)
+{
+    const std::optional<route::TypedChainage> typed = route::readChainageName(text.toStdString());
+    if (!typed) {
+        why = QStringLiteral("%1：“%2” 不是桩号（写 K3+628.633 或 3628.633）").arg(box, text.trimmed());
+        return false;
+    }
+    const route::StationLookup lookup = route::continuousStation(stations, typed->chainage, typed->occurrenceGiven);
+    if (lookup.station) {
+        station = *lookup.station;
+        return true;
+    }
+    const QString k = QString::fromStdString(route::chainageName({typed->chainage.value, 1}));
+    switch (lookup.problem.value_or(route::ChainageProblem::OffRoute)) {
+    case route::ChainageProblem::Ambiguous:
+        why = QStringLiteral("%1：%2 因长链在路线上出现 %3 次，请写 %2(1) 或 %2(2) 指明哪一处")
+                  .arg(box, k)
+                  .arg(lookup.candidates.size());
+        break;
+    case route::ChainageProblem::InGap:
+        why = QStringLiteral("%1：%2 不在路线上（短链跳过了这段桩号）").arg(box, k);
+        break;
+    case route::ChainageProblem::OffRoute:
+        why = QStringLiteral("%1：%2 不在路线上（在起点之前或终点之后）").arg(box, k);
+        break;
+    case route::ChainageProblem::NoSuchOccurrence:
+        why = QStringLiteral("%1：%2 没有第 %3 次出现").arg(box, k).arg(typed->chainage.occurrence);
+        break;
+    }
+    return false;
+}
+
+QString fourDecimalChainage(const route::Chainage& chainage)
+{
+    const double tenthsOfMillimetres = std::round(chainage.value * 10000.0);
+    const double kilometres = std::floor(tenthsOfMillimetres / 1e7);
+    const double metres = (tenthsOfMillimetres - kilometres * 1e7) / 10000.0;
+    QString text = QStringLiteral("K%1+%2").arg(static_cast<long long>(kilometres)).arg(metres, 8, 'f', 4, QLatin1Char('0'));
+    if (chainage.occurrence > 1) text += QStringLiteral("(%1)").arg(chainage.occurrence);
+    return text;
+}
+
+RoutePanel::RoutePanel(QWidget* parent) : QWidget(parent)
+{
+    model_ = new TextTableModel(this);
+    results_ = new QTableView(this);
+    results_->setModel(model_);
+    results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    results_->verticalHeader()->setDefaultSectionSize(results_->fontMetrics().height() + 6);
+}
+
+void RoutePanel::setRoute(std::shared_ptr<const ComputedRoute> route) { route_ = std::move(route); }
+
+bool RoutePanel::say(const QString& why)
+{
+    emit failed(why);
+    return false;
+}
+
+const ComputedRoute* RoutePanel::routeOrSay()
+{
+    if (route_ == nullptr || !route_->computed) {
+        emit failed(QStringLiteral("没有计算好的路线：请先改正交点表中的错误。"));
+        return nullptr;
+    }
+    return route_.get();
+}
+
+void RoutePanel::showRows(const QStringList& headings, const QList<QStringList>& rows)
+{
+    model_->setTable(headings, rows);
+    // Column widths from the head and the first rows, not from every row of
+    // a long table.
+    results_->horizontalHeader()->setResizeContentsPrecision(200);
+    results_->resizeColumnsToContents();
+}
+
+QStringList RoutePanel::resultHeadings() const { return model_->headings(); }
+
+QList<QStringList> RoutePanel::resultRows() const { return model_->rows(); }
+
+void RoutePanel::copyResults()
+{
+    const QStringList headings = resultHeadings();
+    QList<QStringList> rows{headings};
+    rows.append(resultRows());
+    auto* mime = new QMimeData;
+    mime->setText(tabTextFromCells(rows));
+    mime->setHtml(htmlTableFromCells(headings, rows.mid(1)));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+void RoutePanel::exportResultsPdf(const QString& title, const AskFileName& ask)
+{
+    if (model_->rowCount() == 0) {
+        say(QStringLiteral("没有可导出的结果：请先计算。"));
+        return;
+    }
+    if (model_->rowCount() > kMostPrintedRows) {
+        say(QStringLiteral("共 %1 行，超过 %2 行：请缩短起止范围或加大桩距后分段导出 PDF。")
+                .arg(model_->rowCount())
+                .arg(kMostPrintedRows));
+        return;
+    }
+    const QString path = ask ? ask(*this, QDir::home().filePath(title + QStringLiteral(".pdf")),
+                                   QStringLiteral("PDF 文件 (*.pdf)"))
+                             : QString();
+    if (path.isEmpty()) return;
+    const QString why = writeWholeFile(path, tablePdf(title, resultHeadings(), resultRows()));
+    if (!why.isEmpty()) say(why);
+}
+
+void RoutePanel::exportResultsCsv(const QString& title, const AskFileName& ask)
+{
+    if (model_->rowCount() == 0) {
+        say(QStringLiteral("没有可导出的结果：请先计算。"));
+        return;
+    }
+    const QString path = ask ? ask(*this, QDir::home().filePath(title + QStringLiteral(".csv")),
+                                   QStringLiteral("CSV 表格 (*.csv)"))
+                             : QString();
+    if (path.isEmpty()) return;
+    std::string bytes("\xEF\xBB\xBF");
+    const auto line = [&bytes](const QStringList& cells) {
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0) bytes += ',';
+            appendDelimitedField(bytes, cells[c].toStdString(), ',');
+        }
+        bytes += "\r\n";
+    };
+    line(resultHeadings());
+    for (const QStringList& row : resultRows()) line(row);
+    const QString why = writeWholeFile(path, bytes);
+    if (!why.isEmpty()) say(why);
+}
+
+void RoutePanel::printResults(const QString& title)
+{
+    if (model_->rowCount() == 0) {
+        say(QStringLiteral("没有可打印的结果：请先计算。"));
+        return;
+    }
+    if (model_->rowCount() > kMostPrintedRows) {
+        say(QStringLiteral("共 %1 行，超过 %2 行：请缩短起止范围或加大桩距后分段打印。")
+                .arg(model_->rowCount())
+                .arg(kMostPrintedRows));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    setA4Landscape(printer);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted) return;
+    printTable(printer, title, resultHeadings(), resultRows());
+}
+
+}  // namespace tav::route_window

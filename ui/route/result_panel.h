@@ -1,0 +1,74 @@
+#pragma once
+
+// What every panel of the route window's results shares: a table of
+// results worked out from the route the window shows last, copied, written
+// as CSV or PDF and printed, with a box that cannot be read said through
+// `failed`, naming the box, in Chinese. A new panel derives from RoutePanel
+// in a file of its own, as the stake table, 正算 and 反算 do.
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "route_computation.h"
+#include "stationing.h"
+
+class QTableView;
+
+namespace tav::route_window {
+
+class TextTableModel;
+
+// A typed displayed chainage (K form or metres, "(2)" for a 长链's repeat)
+// as a continuous station; false and the reason, naming `box`.
+[[nodiscard]] bool stationOfTypedChainage(const route::StationMap& stations, const QString& text,
+                                          const QString& box, double& station, QString& why);
+
+// A displayed chainage in K form to 0.1 mm with its occurrence: K3+217.4029,
+// K50+622.0000(2).
+[[nodiscard]] QString fourDecimalChainage(const route::Chainage& chainage);
+
+// Asks for a file to write; empty when cancelled. `filters` as the dialog
+// shows them, `suggested` the path it starts with.
+using AskFileName = std::function<QString(QWidget& parent, const QString& suggested, const QString& filters)>;
+
+class RoutePanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RoutePanel(QWidget* parent = nullptr);
+    void setRoute(std::shared_ptr<const ComputedRoute> route);
+    [[nodiscard]] QTableView& results() const { return *results_; }
+    // The results on the clipboard as tab-separated text and HTML.
+    void copyResults();
+    // The results on A4 landscape pages: to a PDF file (asked with `ask`)
+    // and to the printer.
+    void exportResultsPdf(const QString& title, const AskFileName& ask);
+    void printResults(const QString& title);
+    // The results as CSV (UTF-8 with a byte-order mark, comma-separated,
+    // the headings first), asking for the file with `ask`.
+    void exportResultsCsv(const QString& title, const AskFileName& ask);
+    void setAskSaveFileName(AskFileName ask) { askSave_ = std::move(ask); }
+
+signals:
+    // A box that could not be read, or nothing to work on.
+    void failed(const QString& why);
+
+protected:
+    [[nodiscard]] QStringList resultHeadings() const;
+    [[nodiscard]] QList<QStringList> resultRows() const;
+    // The route to work on, or null (with `failed` emitted) when there is none.
+    [[nodiscard]] const ComputedRoute* routeOrSay();
+    // Tells why (through `failed`) and returns false.
+    bool say(const QString& why);
+    void showRows(const QStringList& headings, const QList<QStringList>& rows);
+    std::shared_ptr<const ComputedRoute> route_;
+    QTableView* results_ = nullptr;
+    TextTableModel* model_ = nullptr;
+    AskFileName askSave_;
+};
+
+}  // namespace tav::route_window

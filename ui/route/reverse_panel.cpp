@@ -1,0 +1,137 @@
+#include "reverse_panel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "panel_parts.h"
+#include "point_file_read.h"
+
+namespace tav::route_window {
+
+ReversePanel::ReversePanel(QWidget* parent) : RoutePanel(parent)
+{
+    setObjectName(QStringLiteral("reversePanel"));
+    input_ = new QPlainTextEdit(this);
+    input_->setObjectName(QStringLiteral("reverseInput"));
+    input_->setPlaceholderText(QStringLiteral("每行一点：点名,X,Y（或 X,Y），如\nP1,4041000.123,495560.456"));
+    input_->setMaximumWidth(360);
+    limit_ = box(this, "reverseLimit", QStringLiteral("50"));
+    QPushButton* open = button(this, "reverseOpen", QStringLiteral("打开点文件…"));
+    QPushButton* run = button(this, "reverseCompute", QStringLiteral("反算"));
+    QPushButton* copy = button(this, "reverseCopy", QStringLiteral("复制"));
+    QPushButton* save = button(this, "reverseExport", QStringLiteral("导出 CSV…"));
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("点名,X,Y"), this));
+    left->addWidget(input_);
+    auto* limitRow = new QHBoxLayout;
+    limitRow->addWidget(new QLabel(QStringLiteral("偏距限（m）"), this));
+    limitRow->addWidget(limit_);
+    left->addLayout(limitRow);
+    left->addWidget(open);
+    left->addWidget(run);
+    left->addWidget(copy);
+    left->addWidget(save);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(left);
+    layout->addWidget(results_, 1);
+    connect(run, &QPushButton::clicked, this, [this] { compute(); });
+    connect(copy, &QPushButton::clicked, this, &RoutePanel::copyResults);
+    connect(save, &QPushButton::clicked, this, [this] { exportResultsCsv(QStringLiteral("反算"), askSave_); });
+    connect(open, &QPushButton::clicked, this, [this] {
+        const QString path = askOpenFileName_ ? askOpenFileName_(*this) : QString();
+        if (!path.isEmpty()) openPointFile(path);
+    });
+}
+
+bool ReversePanel::openPointFile(const QString& path)
+{
+    const std::optional<route::PointFileFormat> format =
+        route::pointFileFormatOfName(QFileInfo(path).fileName().toStdString());
+    if (!format) {
+        emit failed(QStringLiteral("%1：不是点文件（.dat、.csv 或 .txt）").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    const route::PointFileContents contents = route::readPointFile(QFile::encodeName(path).toStdString(), *format);
+    if (!contents.problems.empty()) {
+        QStringList lines;
+        for (std::size_t i = 0; i < contents.problems.size() && i < 10; ++i)
+            lines.append(QString::fromStdString(route::pointFileProblemText(contents.problems[i])));
+        emit failed(QDir::toNativeSeparators(path) + QStringLiteral("：\n") + lines.join(QLatin1Char('\n')));
+        return false;
+    }
+    QString text;
+    for (const route::NamedPoint& point : contents.points)
+        text += QStringLiteral("%1,%2,%3\n")
+                    .arg(QString::fromStdString(point.name))
+                    .arg(QString::number(point.point.x, 'g', 15))
+                    .arg(QString::number(point.point.y, 'g', 15));
+    input_->setPlainText(text);
+    return true;
+}
+
+bool ReversePanel::compute()
+{
+    const ComputedRoute* route = routeOrSay();
+    if (route == nullptr) return false;
+    double limit = 50;
+    if (!readNumber(limit_->text(), limit) || !(limit > 0))
+        return say(QStringLiteral("偏距限：“%1” 应为大于 0 的数").arg(limit_->text().trimmed()));
+    if (indexed_ != route || index_ == nullptr) {
+        index_ = std::make_unique<route::ReverseIndex>(route->route.alignment);
+        indexed_ = route;
+    }
+    QList<QStringList> rows;
+    const QStringList lines = input_->toPlainText().split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QStringList cells = lineCells(lines[i]);
+        if (cells.isEmpty()) continue;
+        QString name = QStringLiteral("%1").arg(i + 1);
+        double x = 0, y = 0;
+        if (cells.size() >= 3) name = cells.takeFirst();
+        if (cells.size() < 2 || !readNumber(cells[0], x) || !readNumber(cells[1], y))
+            return say(QStringLiteral("反算第 %1 行：应写作 点名,X,Y 或 X,Y").arg(i + 1));
+        const route::ReverseResult found = index_->locate({x, y}, limit);
+        QStringList row{name, fixed(x, 4), fixed(y, 4)};
+        switch (found.where) {
+        case route::ReverseResult::Where::OnRoute:
+            row << fourDecimalChainage(route::displayedChainage(route->stations, found.station))
+                << fixed(found.offset, 4)
+                << (found.offset < 0 ? QStringLiteral("左") : found.offset > 0 ? QStringLiteral("右") : QString())
+                << elementName(route->route.alignment, found.element) << jdName(*route, found.element)
+                << (found.anotherFoot ? QStringLiteral("偏距限内另有垂足：%1")
+                                            .arg(fourDecimalChainage(
+                                                route::displayedChainage(route->stations, found.anotherStation)))
+                                      : QString());
+            break;
+        case route::ReverseResult::Where::BeforeStart:
+            row << QString() << QString() << QString() << QString() << QString()
+                << QStringLiteral("在路线外：起点之前 %1 m").arg(fixed(found.beyond, 3));
+            break;
+        case route::ReverseResult::Where::AfterEnd:
+            row << QString() << QString() << QString() << QString() << QString()
+                << QStringLiteral("在路线外：终点之后 %1 m").arg(fixed(found.beyond, 3));
+            break;
+        case route::ReverseResult::Where::NoFoot:
+            row << QString() << QString() << QString() << QString() << QString()
+                << QStringLiteral("在路线外：找不到垂足");
+            break;
+        }
+        rows.append(row);
+    }
+    showRows({QStringLiteral("点名"), QStringLiteral("X坐标"), QStringLiteral("Y坐标"), QStringLiteral("桩号"),
+              QStringLiteral("偏距"), QStringLiteral("左右"), QStringLiteral("线元"), QStringLiteral("交点"),
+              QStringLiteral("说明")},
+             rows);
+    return true;
+}
+
+}  // namespace tav::route_window

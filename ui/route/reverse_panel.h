@@ -1,0 +1,35 @@
+#pragma once
+
+// 反算: coordinates to chainage and offset, a point a line, typed or read
+// from a point file, within an offset limit.
+
+#include <functional>
+#include <memory>
+
+#include "result_panel.h"
+#include "route_queries.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tav::route_window {
+
+class ReversePanel final : public RoutePanel {
+    Q_OBJECT
+
+public:
+    explicit ReversePanel(QWidget* parent = nullptr);
+    void setAskOpenFileName(std::function<QString(QWidget&)> ask) { askOpenFileName_ = std::move(ask); }
+    bool compute();
+    // Reads a point file (CASS .dat, CSV, P,N,E,Z,D) into the input.
+    bool openPointFile(const QString& path);
+
+private:
+    QPlainTextEdit* input_ = nullptr;
+    QLineEdit* limit_ = nullptr;
+    std::function<QString(QWidget&)> askOpenFileName_;
+    std::unique_ptr<route::ReverseIndex> index_;  // of indexed_, built on first use
+    const ComputedRoute* indexed_ = nullptr;
+};
+
+}  // namespace tav::route_window

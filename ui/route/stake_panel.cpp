@@ -1,0 +1,155 @@
+#include "stake_panel.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "grid_clipboard.h"
+#include "panel_parts.h"
+#include "point_files.h"
+#include "point_table_text.h"
+#include "route_stake_rows.h"
+#include "route_stakes.h"
+#include "whole_file.h"
+
+namespace tav::route_window {
+
+StakePanel::StakePanel(QWidget* parent) : RoutePanel(parent)
+{
+    setObjectName(QStringLiteral("stakePanel"));
+    from_ = box(this, "stakeFrom", {}, QStringLiteral("起点"));
+    to_ = box(this, "stakeTo", {}, QStringLiteral("终点"));
+    interval_ = box(this, "stakeInterval", QStringLiteral("20"));
+    curveInterval_ = box(this, "stakeCurveInterval", {}, QStringLiteral("同直线"));
+    mode_ = new QComboBox(this);
+    mode_->setObjectName(QStringLiteral("stakeMode"));
+    mode_->addItems({QStringLiteral("整桩号"), QStringLiteral("整桩距")});
+    offsets_ = box(this, "stakeOffsets", QStringLiteral("12.25,12.25"), QStringLiteral("左,右;左2,右2"));
+    extra_ = box(this, "stakeExtra", {}, QStringLiteral("K3+105, K3+230.5"));
+    QPushButton* run = button(this, "stakeCompute", QStringLiteral("计算逐桩坐标"));
+    QPushButton* copy = button(this, "stakeCopy", QStringLiteral("复制"));
+    QPushButton* save = button(this, "stakeExport", QStringLiteral("导出坐标…"));
+    QPushButton* pdf = button(this, "stakePdf", QStringLiteral("导出 PDF…"));
+    QPushButton* print = button(this, "stakePrint", QStringLiteral("打印…"));
+
+    auto* form = new QHBoxLayout;
+    const auto add = [&](const QString& label, QWidget* widget) {
+        auto* l = new QLabel(label, this);
+        l->setBuddy(widget);
+        form->addWidget(l);
+        form->addWidget(widget);
+    };
+    add(QStringLiteral("起"), from_);
+    add(QStringLiteral("止"), to_);
+    add(QStringLiteral("桩距"), interval_);
+    add(QStringLiteral("曲线桩距"), curveInterval_);
+    add(QStringLiteral("方式"), mode_);
+    add(QStringLiteral("边桩距"), offsets_);
+    add(QStringLiteral("加桩"), extra_);
+    form->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {run, copy, save, pdf, print}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addWidget(results_);
+    connect(run, &QPushButton::clicked, this, [this] { compute(); });
+    connect(copy, &QPushButton::clicked, this, &RoutePanel::copyResults);
+    connect(save, &QPushButton::clicked, this, &StakePanel::exportPoints);
+    connect(pdf, &QPushButton::clicked, this,
+            [this] { exportResultsPdf(QStringLiteral("逐桩坐标表"), askFileName_); });
+    connect(print, &QPushButton::clicked, this, [this] { printResults(QStringLiteral("逐桩坐标表")); });
+}
+
+bool StakePanel::compute()
+{
+    const ComputedRoute* route = routeOrSay();
+    if (route == nullptr) return false;
+    route::StakeRequest request;
+    QString why;
+    double station = 0;
+    if (!from_->text().trimmed().isEmpty()) {
+        if (!stationOfTypedChainage(route->stations, from_->text(), QStringLiteral("起点桩号"), station, why))
+            return say(why);
+        request.fromStation = station;
+    }
+    if (!to_->text().trimmed().isEmpty()) {
+        if (!stationOfTypedChainage(route->stations, to_->text(), QStringLiteral("终点桩号"), station, why))
+            return say(why);
+        request.toStation = station;
+    }
+    if (!readNumber(interval_->text(), request.interval) || !(request.interval > 0))
+        return say(QStringLiteral("桩距：“%1” 应为大于 0 的数").arg(interval_->text().trimmed()));
+    if (!curveInterval_->text().trimmed().isEmpty()) {
+        double curve = 0;
+        if (!readNumber(curveInterval_->text(), curve) || !(curve > 0))
+            return say(QStringLiteral("曲线桩距：“%1” 应为大于 0 的数").arg(curveInterval_->text().trimmed()));
+        request.curveInterval = curve;
+    }
+    request.fromStretchStart = mode_->currentIndex() == 1;
+    for (const QString& pair : offsets_->text().split(QRegularExpression(QStringLiteral("[;；]")), Qt::SkipEmptyParts)) {
+        const QStringList sides = lineCells(pair);
+        route::SideOffsets offsets;
+        if (sides.size() != 2 || !readNumber(sides[0], offsets.left) || !readNumber(sides[1], offsets.right) ||
+            offsets.left < 0 || offsets.right < 0)
+            return say(QStringLiteral("边桩距：“%1” 应写作 左,右（如 12.25,12.25），多组用分号隔开")
+                                   .arg(pair.trimmed()));
+        request.offsets.push_back(offsets);
+    }
+    for (const QString& extra : lineCells(extra_->text())) {
+        if (!stationOfTypedChainage(route->stations, extra, QStringLiteral("加桩"), station, why))
+            return say(why);
+        request.extraStations.push_back(station);
+    }
+    if (route::regularStakeBound(route->route.alignment, request) > route::mostRegularStakes)
+        return say(QStringLiteral("桩距：%1 m 的桩太多，请加大桩距或缩短起止范围").arg(interval_->text().trimmed()));
+
+    const std::vector<route::RouteStake> stakes = route::routeStakes(route->route.alignment, route->stations, request);
+    rows_ = route::routeStakeRows(stakes);
+    const QList<QStringList> cells = cellsFromTabText(QString::fromStdString(pointTableTsv(rows_, ".")));
+    QStringList headings = cells.isEmpty() ? QStringList() : cells.front();
+    QList<QStringList> rows = cells.mid(1);
+    headings << QStringLiteral("线元") << QStringLiteral("交点");
+    for (int r = 0; r < rows.size() && static_cast<std::size_t>(r) < stakes.size(); ++r)
+        rows[r] << elementName(route->route.alignment, stakes[static_cast<std::size_t>(r)].element)
+                << jdName(*route, stakes[static_cast<std::size_t>(r)].element);
+    showRows(headings, rows);
+    emit stakesComputed(stakes, std::min(request.interval, request.curveInterval.value_or(request.interval)));
+    return true;
+}
+
+void StakePanel::exportPoints()
+{
+    if (rows_.empty()) {
+        emit failed(QStringLiteral("没有可导出的逐桩坐标：请先按“计算逐桩坐标”。"));
+        return;
+    }
+    const QString filters =
+        QStringLiteral("CSV 表格 (*.csv);;CASS 坐标文件 (*.dat);;点文件 P,N,E,Z,D (*.txt)");
+    const QString path = askFileName_ ? askFileName_(*this, QDir::home().filePath(QStringLiteral("逐桩坐标.csv")), filters)
+                                      : QString();
+    if (path.isEmpty()) return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    std::string bytes;
+    if (suffix == QStringLiteral("dat"))
+        bytes = cassCoordinateFile(rows_);
+    else if (suffix == QStringLiteral("txt"))
+        bytes = pnezdPointFile(rows_);
+    else
+        bytes = pointTableCsv(rows_, ".");
+    const QString why = writeWholeFile(path, bytes);
+    if (!why.isEmpty()) emit failed(why);
+}
+
+}  // namespace tav::route_window

@@ -1,0 +1,46 @@
+#pragma once
+
+// 逐桩坐标: the stake table of the road shown, from the stretch, the
+// intervals, 整桩号 or 整桩距, the side-stake offsets and the extra
+// chainages typed in its boxes; then copied, written as a point file or PDF,
+// or printed.
+
+#include <vector>
+
+#include "point_rows.h"
+#include "result_panel.h"
+#include "route_stakes.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace tav::route_window {
+
+class StakePanel final : public RoutePanel {
+    Q_OBJECT
+
+public:
+    explicit StakePanel(QWidget* parent = nullptr);
+    void setAskFileName(AskFileName ask) { askFileName_ = std::move(ask); }
+    // Computes the table from the boxes; false when a box could not be read.
+    bool compute();
+    void exportPoints();
+
+signals:
+    // A table computed: its stakes, at the shorter of its intervals (the
+    // plan draws them with their side stakes).
+    void stakesComputed(const std::vector<tav::route::RouteStake>& stakes, double interval);
+
+private:
+    QLineEdit* from_ = nullptr;
+    QLineEdit* to_ = nullptr;
+    QLineEdit* interval_ = nullptr;
+    QLineEdit* curveInterval_ = nullptr;
+    QComboBox* mode_ = nullptr;
+    QLineEdit* offsets_ = nullptr;
+    QLineEdit* extra_ = nullptr;
+    AskFileName askFileName_;
+    std::vector<NamedPointRow> rows_;  // the last table's point rows, for the exports
+};
+
+}  // namespace tav::route_window
