@@ -8,6 +8,10 @@
 // background colour chosen against the palette's base, so it reads in light
 // and dark themes alike.
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QPalette>
@@ -69,6 +73,22 @@ private:
     QUndoStack& undoStack_;
     QPalette palette_;
 };
+
+// The grid's texts as the worker reads them: a row of `Row` (an array of
+// strings) a grid row, cells beyond the array's size left out.
+template <typename Row>
+std::vector<Row> rowsOf(const CellGridModel& model)
+{
+    std::vector<Row> rows;
+    rows.reserve(static_cast<std::size_t>(model.rowCount()));
+    for (const QStringList& cells : model.rows()) {
+        Row row;
+        for (std::size_t c = 0; c < row.size() && c < static_cast<std::size_t>(cells.size()); ++c)
+            row[c] = cells[static_cast<qsizetype>(c)].toStdString();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
 
 // The background of a marked cell on a given base colour: a red or amber
 // tint mixed into the base, dark on a dark base and light on a light one.

@@ -2,82 +2,35 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QSettings>
 #include <QSplitter>
-#include <QTabWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include "window_curve_table.h"
-#include "form1.h"
-#include "grid_cell_delegate.h"
-#include "grid_clipboard.h"
-#include "jd_table_file.h"
 #include "element_table.h"
+#include "form1.h"
 #include "report_text_edit.h"
 #include "route_panels.h"
-#include "route_landxml.h"
 #include "route_plan_link.h"
-#include "send_to_main_window.h"
-#include "table_pages.h"
-#include "text_table_model.h"
-#include "whole_file.h"
 
 namespace tav::route_window {
 
 namespace {
 
 const QString kWindowTitle = QStringLiteral("路线");
-constexpr int kRecentFileCount = 8;
-const QString kRecentFilesKey = QStringLiteral("route/recentFiles");
-
-// Where a problem of the list lies: which grid, its row and column (-1:
-// the row as a whole).
-constexpr int kGridRole = Qt::UserRole + 1;
-constexpr int kRowRole = Qt::UserRole + 2;
-constexpr int kColumnRole = Qt::UserRole + 3;
-constexpr int kJdGrid = 0;
-constexpr int kEquationGrid = 1;
-
-QStringList jdGridHeadings()
-{
-    return {QStringLiteral("交点号"), QStringLiteral("X"),  QStringLiteral("Y"),
-            QStringLiteral("交点桩号"), QStringLiteral("R"),  QStringLiteral("Ls1"),
-            QStringLiteral("Ls2"),  QStringLiteral("A1"), QStringLiteral("A2")};
-}
-
-QStringList equationGridHeadings()
-{
-    return {QStringLiteral("断前桩号"), QStringLiteral("断后桩号"), QStringLiteral("备注")};
-}
 
 QAction* newAction(QWidget& owner, QToolBar* bar, const QString& text, const QKeySequence& key, const char* name)
 {
@@ -88,75 +41,6 @@ QAction* newAction(QWidget& owner, QToolBar* bar, const QString& text, const QKe
     owner.addAction(action);
     if (bar != nullptr) bar->addAction(action);
     return action;
-}
-
-// The equations' own problems point into the 断链 grid.
-bool isEquationProblem(route::ProblemKind kind)
-{
-    return kind == route::ProblemKind::EquationOutOfOrder || kind == route::ProblemKind::EquationNotOnRoute ||
-           kind == route::ProblemKind::EquationInsideCurve;
-}
-
-QString defaultOpenFileName(QWidget& parent)
-{
-    return QFileDialog::getOpenFileName(
-        &parent, QStringLiteral("打开交点表或 LandXML"), QDir::homePath(),
-        QStringLiteral("交点表或 LandXML (*.csv *.tsv *.txt *.xml);;交点表 (*.csv *.tsv *.txt);;LandXML (*.xml);;所有文件 (*)"));
-}
-
-QString askFile(QWidget& parent, const QString& caption, const QString& suggested, const QString& filter,
-                const QString& suffix)
-{
-    QFileDialog dialog(&parent, caption, suggested, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().front();
-}
-
-RouteWindowDialogs defaultDialogs()
-{
-    RouteWindowDialogs dialogs;
-    dialogs.askOpenFileName = defaultOpenFileName;
-    dialogs.askSaveFileName = [](QWidget& parent, const QString& suggested) {
-        return askFile(parent, QStringLiteral("保存交点表"), suggested, QStringLiteral("交点表 CSV (*.csv)"),
-                       QStringLiteral("csv"));
-    };
-    dialogs.askCsvFileName = [](QWidget& parent, const QString& suggested) {
-        return askFile(parent, QStringLiteral("导出直曲表"), suggested, QStringLiteral("CSV 表格 (*.csv)"),
-                       QStringLiteral("csv"));
-    };
-    dialogs.askPdfFileName = [](QWidget& parent, const QString& suggested) {
-        return askFile(parent, QStringLiteral("导出直曲表为 PDF"), suggested, QStringLiteral("PDF 文件 (*.pdf)"),
-                       QStringLiteral("pdf"));
-    };
-    dialogs.askPointFileName = [](QWidget& parent, const QString& suggested, const QString& filters) {
-        return askFile(parent, QStringLiteral("导出逐桩坐标"), suggested, filters, QStringLiteral("csv"));
-    };
-    dialogs.askListFileToOpen = [](QWidget& parent) {
-        return QFileDialog::getOpenFileName(&parent, QStringLiteral("打开桩号列表"), QDir::homePath(),
-                                            QStringLiteral("文本或表格 (*.txt *.csv);;所有文件 (*)"));
-    };
-    dialogs.askPointFileToOpen = [](QWidget& parent) {
-        return QFileDialog::getOpenFileName(&parent, QStringLiteral("打开点文件"), QDir::homePath(),
-                                            QStringLiteral("点文件 (*.dat *.csv *.txt);;所有文件 (*)"));
-    };
-    return dialogs;
-}
-
-// The grid's texts as the worker reads them.
-template <typename Row>
-std::vector<Row> rowsOf(const CellGridModel& model)
-{
-    std::vector<Row> rows;
-    rows.reserve(static_cast<std::size_t>(model.rowCount()));
-    for (const QStringList& cells : model.rows()) {
-        Row row;
-        for (std::size_t c = 0; c < row.size() && c < static_cast<std::size_t>(cells.size()); ++c)
-            row[c] = cells[static_cast<qsizetype>(c)].toStdString();
-        rows.push_back(std::move(row));
-    }
-    return rows;
 }
 
 }  // namespace
@@ -186,68 +70,16 @@ RouteWindow::RouteWindow(Form1& form, QWidget* parent)
 
 RouteWindow::~RouteWindow() = default;
 
-void RouteWindow::setDialogs(RouteWindowDialogs dialogs)
-{
-    const RouteWindowDialogs fallback = defaultDialogs();
-    if (!dialogs.askOpenFileName) dialogs.askOpenFileName = fallback.askOpenFileName;
-    if (!dialogs.askSaveFileName) dialogs.askSaveFileName = fallback.askSaveFileName;
-    if (!dialogs.askCsvFileName) dialogs.askCsvFileName = fallback.askCsvFileName;
-    if (!dialogs.askPdfFileName) dialogs.askPdfFileName = fallback.askPdfFileName;
-    if (!dialogs.askPointFileName) dialogs.askPointFileName = fallback.askPointFileName;
-    if (!dialogs.askPointFileToOpen) dialogs.askPointFileToOpen = fallback.askPointFileToOpen;
-    if (!dialogs.askListFileToOpen) dialogs.askListFileToOpen = fallback.askListFileToOpen;
-    dialogs_ = std::move(dialogs);
-    connectPanelDialogs();
-}
-
 void RouteWindow::buildGrids()
 {
-    jdModel_ = new CellGridModel(jdGridHeadings(), *undo_, this);
-    equationModel_ = new CellGridModel(equationGridHeadings(), *undo_, this);
-    jdModel_->setPalette(palette());
-    equationModel_->setPalette(palette());
-    QList<QStringList> empty;
-    for (int i = 0; i < 3; ++i) empty.append(QStringList());
-    jdModel_->resetRows(empty);
-    QList<QStringList> oneEquation;
-    oneEquation.append(QStringList());
-    equationModel_->resetRows(oneEquation);
-
-    const auto makeView = [this](CellGridModel* model, const char* name) {
-        auto* view = new QTableView(this);
-        view->setObjectName(QString::fromLatin1(name));
-        view->setModel(model);
-        view->setItemDelegate(new GridCellDelegate(view));
-        view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                              QAbstractItemView::EditKeyPressed);
-        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->horizontalHeader()->setDefaultSectionSize(110);
-        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-        view->setContextMenuPolicy(Qt::ActionsContextMenu);
-        return view;
-    };
-    jdView_ = makeView(jdModel_, "jdGrid");
-    jdView_->horizontalHeader()->resizeSection(0, 80);
-    equationView_ = makeView(equationModel_, "equationGrid");
-    equationView_->horizontalHeader()->setStretchLastSection(true);
-
-    problems_ = new QListWidget(this);
-    problems_->setObjectName(QStringLiteral("problemList"));
-    problems_->setWordWrap(true);
-    connect(problems_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { goToProblem(problems_->row(item)); });
-    connect(problems_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { goToProblem(problems_->row(item)); });
-
-    curveModel_ = new TextTableModel(this);
-    curveModel_->setTable(curveTableHeadings(), {});
-    curveView_ = new QTableView(this);
-    curveView_->setObjectName(QStringLiteral("curveTable"));
-    curveView_->setModel(curveModel_);
-    curveView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    curveView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    curveView_->verticalHeader()->setDefaultSectionSize(curveView_->fontMetrics().height() + 6);
-    curveView_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Each grid is built in a file of its own: the JD grid and its problems
+    // list (route_window_jd_grid.cpp), the 断链 grid
+    // (route_window_equations.cpp). A later grid (the 纵断面 grid, the 线元
+    // grid) is built the same way and placed on the left below.
+    buildJdGrid();
+    buildEquationGrid();
+    buildProblemList();
+    curveTable_ = new CurveTableTab(this);
 
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
@@ -274,9 +106,14 @@ void RouteWindow::buildGrids()
     top->setStretchFactor(0, 3);
     top->setStretchFactor(1, 2);
 
+    // The tabs under the grids, each a widget in a file of its own that takes
+    // the route shown (setRoute in showComputed) and says what it cannot do
+    // (failed): the 直曲表 (curve_table_tab.h) and the stake table, 正算 and
+    // 反算 panels. A later tab (the 纵断面 view, the 路基设计表) is made and
+    // added here the same way.
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("routeResults"));
-    tabs_->addTab(curveView_, QStringLiteral("直曲表"));
+    tabs_->addTab(curveTable_, QStringLiteral("直曲表"));
     stakePanel_ = new StakePanel(tabs_);
     forwardPanel_ = new ForwardPanel(tabs_);
     reversePanel_ = new ReversePanel(tabs_);
@@ -285,6 +122,7 @@ void RouteWindow::buildGrids()
     tabs_->addTab(reversePanel_, QStringLiteral("反算"));
     for (RoutePanel* panel : std::initializer_list<RoutePanel*>{stakePanel_, forwardPanel_, reversePanel_})
         connect(panel, &RoutePanel::failed, this, &RouteWindow::reportFailure);
+    connect(curveTable_, &CurveTableTab::failed, this, &RouteWindow::reportFailure);
     QWidget* bottom = tabs_;
 
     auto* whole = new QSplitter(Qt::Vertical, this);
@@ -378,8 +216,16 @@ void RouteWindow::buildActions()
     connect(print, &QAction::triggered, this, &RouteWindow::printCurveTable);
     QAction* pdf = newAction(*this, tableBar, QStringLiteral("导出 PDF…"), {}, "curveTablePdf");
     connect(pdf, &QAction::triggered, this, &RouteWindow::exportCurveTablePdf);
-    curveView_->addActions({copyTable, csv, print, pdf, send});
+    curveTable_->addActions({copyTable, csv, print, pdf, send});
 }
+
+void RouteWindow::copyCurveTable() { curveTable_->copyTable(); }
+
+void RouteWindow::exportCurveTableCsv() { curveTable_->exportCsv(routeName_, dialogs_.askCsvFileName); }
+
+void RouteWindow::exportCurveTablePdf() { curveTable_->exportPdf(routeName_, dialogs_.askPdfFileName); }
+
+void RouteWindow::printCurveTable() { curveTable_->printTable(routeName_); }
 
 void RouteWindow::connectPanelDialogs()
 {
@@ -389,9 +235,6 @@ void RouteWindow::connectPanelDialogs()
     forwardPanel_->setAskSaveFileName(dialogs_.askPointFileName);
     reversePanel_->setAskSaveFileName(dialogs_.askPointFileName);
 }
-
-std::vector<JdGridRow> RouteWindow::jdRows() const { return rowsOf<JdGridRow>(*jdModel_); }
-std::vector<EquationGridRow> RouteWindow::equationRows() const { return rowsOf<EquationGridRow>(*equationModel_); }
 
 void RouteWindow::gridChanged()
 {
@@ -408,10 +251,7 @@ void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& compu
         panel->setRoute(computed);
     showProblems(*computed);
 
-    const CurveTable table = curveTable(*computed);
-    curveModel_->setTable(table.headings, table.rows);
-    curveView_->horizontalHeader()->setResizeContentsPrecision(200);
-    curveView_->resizeColumnsToContents();
+    curveTable_->setRoute(computed);
 
     int errors = 0;
     int warnings = 0;
@@ -422,407 +262,10 @@ void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& compu
     count(computed->reading.equationProblems);
     count(computed->route.problems);
     if (computed->computed)
-        statusLine_->setText(QStringLiteral("已计算 %1 个点；%2 个警告").arg(table.rows.size()).arg(warnings));
+        statusLine_->setText(QStringLiteral("已计算 %1 个点；%2 个警告").arg(curveTable_->model()->rowCount()).arg(warnings));
     else
         statusLine_->setText(QStringLiteral("%1 个错误，未能计算；%2 个警告").arg(errors).arg(warnings));
     emit routeShown();
-}
-
-void RouteWindow::showProblems(const ComputedRoute& computed)
-{
-    problems_->clear();
-    QList<QList<CellMark>> jdMarks(jdModel_->rowCount());
-    QList<QList<CellMark>> equationMarks(equationModel_->rowCount());
-    const auto markCell = [](QList<QList<CellMark>>& marks, int row, int column, int columns, CellMark mark) {
-        if (row < 0 || row >= marks.size()) return;
-        if (marks[row].isEmpty()) marks[row] = QList<CellMark>(columns, CellMark::None);
-        const int first = column < 0 ? 0 : column;
-        const int last = column < 0 ? columns - 1 : column;
-        for (int c = first; c <= last; ++c)
-            if (marks[row][c] != CellMark::Error) marks[row][c] = mark;
-    };
-    const auto add = [&](const route::RouteProblem& problem, bool equation) {
-        const bool error = problem.severity == route::Severity::Error;
-        QString text = QString::fromStdString(route::problemText(problem));
-        if (equation) text = QStringLiteral("断链 ") + text;
-        auto* item = new QListWidgetItem((error ? QStringLiteral("错误：") : QStringLiteral("警告：")) + text);
-        int column = -1;
-        if (equation) {
-            if (problem.hasColumn && problem.column == route::JdColumn::EquationAhead)
-                column = static_cast<int>(EquationGridColumn::Ahead);
-            else
-                column = static_cast<int>(EquationGridColumn::Back);
-        } else if (problem.hasColumn) {
-            // A check column of the opened table is not in the grid: the
-            // row's JD name stands for it.
-            JdGridColumn grid = JdGridColumn::Name;
-            if (!gridColumn(problem.column, grid)) grid = JdGridColumn::Name;
-            column = static_cast<int>(grid);
-        }
-        item->setData(kGridRole, equation ? kEquationGrid : kJdGrid);
-        item->setData(kRowRole, problem.row - 1);
-        item->setData(kColumnRole, column);
-        item->setForeground(palette().color(QPalette::Text));
-        item->setBackground(markColour(error ? CellMark::Error : CellMark::Warning, palette().color(QPalette::Base)));
-        problems_->addItem(item);
-        const CellMark mark = error ? CellMark::Error : CellMark::Warning;
-        if (equation)
-            markCell(equationMarks, problem.row - 1, column, static_cast<int>(kEquationGridColumns), mark);
-        else
-            markCell(jdMarks, problem.row - 1, column, static_cast<int>(kJdGridColumns), mark);
-    };
-    for (const route::RouteProblem& p : computed.reading.problems) add(p, false);
-    for (const route::RouteProblem& p : computed.reading.equationProblems) add(p, true);
-    for (const route::RouteProblem& p : computed.route.problems) add(p, isEquationProblem(p.kind));
-    jdModel_->setMarks(std::move(jdMarks));
-    equationModel_->setMarks(std::move(equationMarks));
-}
-
-void RouteWindow::goToProblem(int listRow)
-{
-    QListWidgetItem* item = problems_->item(listRow);
-    if (item == nullptr) return;
-    QTableView* view = item->data(kGridRole).toInt() == kEquationGrid ? equationView_ : jdView_;
-    const int row = item->data(kRowRole).toInt();
-    const int column = item->data(kColumnRole).toInt();
-    if (row < 0 || row >= view->model()->rowCount()) return;
-    const QModelIndex index = view->model()->index(row, column < 0 ? 0 : column);
-    view->setFocus(Qt::OtherFocusReason);
-    view->setCurrentIndex(index);
-    if (column < 0)
-        view->selectRow(row);
-    else
-        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
-    view->scrollTo(index);
-}
-
-QTableView& RouteWindow::focusedGrid() const
-{
-    if (equationView_->hasFocus()) return *equationView_;
-    return *jdView_;
-}
-
-CellGridModel& RouteWindow::modelOf(const QTableView& view) const
-{
-    return &view == equationView_ ? *equationModel_ : *jdModel_;
-}
-
-void RouteWindow::copyCells()
-{
-    QTableView* view = curveView_->hasFocus() ? curveView_ : &focusedGrid();
-    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) return;
-    int top = selected.front().row(), bottom = top, left = selected.front().column(), right = left;
-    for (const QModelIndex& index : selected) {
-        top = std::min(top, index.row());
-        bottom = std::max(bottom, index.row());
-        left = std::min(left, index.column());
-        right = std::max(right, index.column());
-    }
-    QList<QStringList> rows;
-    for (int r = top; r <= bottom; ++r) {
-        QStringList cells;
-        for (int c = left; c <= right; ++c)
-            cells.append(view->selectionModel()->isSelected(view->model()->index(r, c))
-                             ? view->model()->index(r, c).data().toString()
-                             : QString());
-        rows.append(cells);
-    }
-    auto* mime = new QMimeData;
-    mime->setText(tabTextFromCells(rows));
-    mime->setHtml(htmlTableFromCells({}, rows));
-    QApplication::clipboard()->setMimeData(mime);
-}
-
-void RouteWindow::pasteCells()
-{
-    QTableView& view = focusedGrid();
-    const QList<QStringList> block = cellsFromTabText(QApplication::clipboard()->text());
-    if (block.isEmpty()) return;
-    QModelIndex at = view.currentIndex();
-    const QModelIndexList selected = view.selectionModel()->selectedIndexes();
-    for (const QModelIndex& index : selected)
-        if (!at.isValid() || index.row() < at.row() || (index.row() == at.row() && index.column() < at.column()))
-            at = index;
-    const int row = at.isValid() ? at.row() : 0;
-    const int column = at.isValid() ? at.column() : 0;
-    // A design table copied with its header row goes into the grid's
-    // columns by their names, whatever cell the paste starts in.
-    if (&view == jdView_) {
-        std::vector<std::vector<std::string>> cells;
-        for (const QStringList& line : block) {
-            std::vector<std::string> texts;
-            for (const QString& cell : line) texts.push_back(cell.toStdString());
-            cells.push_back(std::move(texts));
-        }
-        if (const std::optional<std::vector<JdGridRow>> headed = jdRowsFromHeadedBlock(cells)) {
-            QList<QStringList> rows;
-            for (const JdGridRow& gridRow : *headed) {
-                QStringList line;
-                for (const std::string& text : gridRow) line.append(QString::fromStdString(text));
-                rows.append(line);
-            }
-            jdModel_->writeBlock(row, 0, rows, QStringLiteral("粘贴"));
-            statusLine_->setText(QStringLiteral("按表头粘贴了 %1 行").arg(rows.size()));
-            return;
-        }
-    }
-    const int dropped = modelOf(view).writeBlock(row, column, block, QStringLiteral("粘贴"));
-    if (dropped > 0)
-        statusLine_->setText(QStringLiteral("粘贴的右侧 %1 列超出表格，未粘贴").arg(dropped));
-}
-
-void RouteWindow::clearSelectedCells()
-{
-    QTableView& view = focusedGrid();
-    modelOf(view).clearCells(view.selectionModel()->selectedIndexes());
-}
-
-void RouteWindow::insertRowAbove()
-{
-    QTableView& view = focusedGrid();
-    const QModelIndex at = view.currentIndex();
-    modelOf(view).insertEmptyRows(at.isValid() ? at.row() : view.model()->rowCount(), 1);
-}
-
-void RouteWindow::deleteSelectedRows()
-{
-    QTableView& view = focusedGrid();
-    QList<int> rows;
-    for (const QModelIndex& index : view.selectionModel()->selectedIndexes())
-        if (!rows.contains(index.row())) rows.append(index.row());
-    if (rows.isEmpty() && view.currentIndex().isValid()) rows.append(view.currentIndex().row());
-    if (rows.isEmpty()) return;
-    std::sort(rows.begin(), rows.end());
-    // Runs of adjacent rows from the bottom up, one undo step for all.
-    undo_->beginMacro(QStringLiteral("删除行"));
-    for (qsizetype i = rows.size(); i > 0;) {
-        qsizetype first = i - 1;
-        while (first > 0 && rows[first - 1] == rows[first] - 1) --first;
-        modelOf(view).deleteRows(rows[first], static_cast<int>(i - first));
-        i = first;
-    }
-    undo_->endMacro();
-}
-
-void RouteWindow::copyCurveTable()
-{
-    if (shown_ == nullptr || !shown_->computed) {
-        reportFailure(QStringLiteral("没有可复制的直曲表：请先改正表中的错误。"));
-        return;
-    }
-    auto* mime = new QMimeData;
-    mime->setText(curveTableTsv(*shown_));
-    mime->setHtml(curveTableHtml(*shown_));
-    QApplication::clipboard()->setMimeData(mime);
-}
-
-void RouteWindow::exportCurveTableCsv()
-{
-    if (shown_ == nullptr || !shown_->computed) {
-        reportFailure(QStringLiteral("没有可导出的直曲表：请先改正表中的错误。"));
-        return;
-    }
-    const QString suggested = QDir::home().filePath((routeName_.isEmpty() ? QStringLiteral("路线") : routeName_) +
-                                                    QStringLiteral("-直曲表.csv"));
-    const QString path = dialogs_.askCsvFileName(*this, suggested);
-    if (path.isEmpty()) return;
-    const QString why = writeWholeFile(path, curveTableCsv(*shown_));
-    if (!why.isEmpty()) reportFailure(why);
-}
-
-void RouteWindow::exportCurveTablePdf()
-{
-    if (shown_ == nullptr || !shown_->computed) {
-        reportFailure(QStringLiteral("没有可导出的直曲表：请先改正表中的错误。"));
-        return;
-    }
-    const QString suggested = QDir::home().filePath((routeName_.isEmpty() ? QStringLiteral("路线") : routeName_) +
-                                                    QStringLiteral("-直曲表.pdf"));
-    const QString path = dialogs_.askPdfFileName(*this, suggested);
-    if (path.isEmpty()) return;
-    const CurveTable table = curveTable(*shown_);
-    const QByteArray bytes = tablePdf(QStringLiteral("直曲表  ") + routeName_, table.headings, table.rows);
-    const QString why = writeWholeFile(path, bytes);
-    if (!why.isEmpty()) reportFailure(why);
-}
-
-void RouteWindow::printCurveTable()
-{
-    if (shown_ == nullptr || !shown_->computed) {
-        reportFailure(QStringLiteral("没有可打印的直曲表：请先改正表中的错误。"));
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    setA4Landscape(printer);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("打印直曲表"));
-    if (dialog.exec() != QDialog::Accepted) return;
-    const CurveTable table = curveTable(*shown_);
-    printTable(printer, QStringLiteral("直曲表  ") + routeName_, table.headings, table.rows);
-}
-
-void RouteWindow::sendToMainWindow()
-{
-    if (shown_ == nullptr) {
-        reportFailure(QStringLiteral("路线尚未计算完成，请稍候再送。"));
-        return;
-    }
-    // The grid row of the current cell, or the 直曲表's current row.
-    int gridRow = -1;
-    if (curveView_->hasFocus() && curveView_->currentIndex().isValid()) {
-        const CurveTable table = curveTable(*shown_);
-        const int r = curveView_->currentIndex().row();
-        if (r < table.gridRows.size()) gridRow = table.gridRows[r];
-    } else if (jdView_->currentIndex().isValid()) {
-        gridRow = jdView_->currentIndex().row() + 1;
-    }
-    int curveIndex = -1;
-    for (std::size_t i = 0; i < shown_->route.curves.size(); ++i) {
-        const route::JdCurve& curve = shown_->route.curves[i];
-        if (shown_->reading.table.rows[static_cast<std::size_t>(curve.row)].sourceRow == gridRow)
-            curveIndex = static_cast<int>(i);
-    }
-    MainWindowBoxes boxes;
-    QString why;
-    if (gridRow < 0) why = QStringLiteral("请先在交点表中选中一个交点。");
-    if (gridRow < 0 || !mainWindowBoxes(*shown_, curveIndex, boxes, why)) {
-        reportFailure(why);
-        return;
-    }
-    fillMainWindow(form_, boxes);
-    form_.raise();
-    form_.activateWindow();
-    statusLine_->setText(QStringLiteral("已送到主窗口：按“计算”得到该曲线的报告"));
-}
-
-bool RouteWindow::openFile(const QString& path)
-{
-    if (isLandXmlFile(path)) return openLandXmlFile(path);
-    const route::JdTableReading reading = route::readJdTableFile(QFile::encodeName(path).toStdString());
-    for (const route::RouteProblem& problem : reading.problems)
-        if (problem.kind == route::ProblemKind::UnreadableFile || problem.kind == route::ProblemKind::UnknownEncoding ||
-            problem.kind == route::ProblemKind::MissingColumn) {
-            reportFailure(QStringLiteral("无法打开 %1：%2")
-                              .arg(QDir::toNativeSeparators(path), QString::fromStdString(route::problemText(problem))));
-            return false;
-        }
-    // A table whose cells do not all read is shown as typed, so the wrong
-    // text stands in its cell and is named there; one that reads is shown
-    // from its values.
-    std::optional<JdGridTexts> typed;
-    if (route::hasErrors(reading.problems)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.read(static_cast<qint64>(route::kMaxJdTableFileBytes));
-            if (const std::optional<route::DecodedText> text =
-                    route::decodeText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
-                typed = jdGridTextsAsTyped(text->utf8);
-        }
-    }
-    const JdGridTexts texts = typed ? *typed : jdGridTexts(reading.table);
-    QList<QStringList> jd;
-    for (const JdGridRow& row : texts.jdRows) {
-        QStringList cells;
-        for (const std::string& cell : row) cells.append(QString::fromStdString(cell));
-        jd.append(cells);
-    }
-    QList<QStringList> equations;
-    for (const EquationGridRow& row : texts.equationRows) {
-        QStringList cells;
-        for (const std::string& cell : row) cells.append(QString::fromStdString(cell));
-        equations.append(cells);
-    }
-    if (equations.isEmpty()) equations.append(QStringList());
-    CheckValues checks;
-    for (const route::JdRow& row : reading.table.rows)
-        if (!row.checks.empty() && !row.name.empty()) checks[row.name] = row.checks;
-    computation_->setChecks(std::move(checks));
-    showElements(false);
-    jdModel_->resetRows(jd);
-    equationModel_->resetRows(equations);
-    undo_->clear();
-    filePath_ = path;
-    routeName_ = QFileInfo(path).completeBaseName();
-    rememberRecentFile(path);
-    updateTitle();
-    statusLine_->setText(QStringLiteral("计算中…"));
-    computation_->requestNow(jdRows(), equationRows());
-    return true;
-}
-
-bool RouteWindow::writeFile(const QString& path)
-{
-    const JdGridReading reading = readJdGrid(jdRows(), equationRows());
-    QByteArray bytes;
-    if (reading.problems.empty() && reading.equationProblems.empty()) {
-        route::JdTable table = reading.table;
-        table.name = QFileInfo(path).completeBaseName().toStdString();
-        // The design table's check columns go back into the file.
-        for (route::JdRow& row : table.rows)
-            if (const auto found = computation_->checks().find(row.name); found != computation_->checks().end())
-                row.checks = found->second;
-        bytes = QByteArray::fromStdString(route::jdTableCsv(table));
-    } else {
-        // Cells that are not numbers yet are kept as typed, in the same
-        // columns, so nothing typed is lost.
-        QList<QStringList> rows{jdGridHeadings()};
-        rows.append(jdModel_->rows());
-        QByteArray text("\xEF\xBB\xBF");
-        const auto csvLine = [&text](const QStringList& cells) {
-            for (qsizetype c = 0; c < cells.size(); ++c) {
-                if (c > 0) text += ',';
-                QString cell = cells[c];
-                if (cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n')) {
-                    cell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-                    cell = u'"' + cell + u'"';
-                }
-                text += cell.toUtf8();
-            }
-            text += "\r\n";
-        };
-        for (const QStringList& row : rows) csvLine(row);
-        bool anyEquation = false;
-        for (const QStringList& row : equationModel_->rows())
-            for (const QString& cell : row) anyEquation = anyEquation || !cell.trimmed().isEmpty();
-        if (anyEquation) {
-            text += "\r\n[断链]\r\n";
-            csvLine(equationGridHeadings());
-            for (const QStringList& row : equationModel_->rows()) csvLine(row);
-        }
-        bytes = text;
-    }
-    const QString why = writeWholeFile(path, bytes);
-    if (!why.isEmpty()) {
-        reportFailure(why);
-        return false;
-    }
-    filePath_ = path;
-    routeName_ = QFileInfo(path).completeBaseName();
-    undo_->setClean();
-    rememberRecentFile(path);
-    updateTitle();
-    return true;
-}
-
-bool RouteWindow::save()
-{
-    if (filePath_.isEmpty()) return saveAs();
-    return writeFile(filePath_);
-}
-
-bool RouteWindow::saveAs()
-{
-    // A road read as elements has no JD table to save.
-    if (showsElements()) {
-        reportFailure(QStringLiteral("由 LandXML 线元读入的路线没有交点表，不能存为交点表：请用“导出 LandXML…”。"));
-        return false;
-    }
-    const QString suggested =
-        filePath_.isEmpty() ? QDir::home().filePath(QStringLiteral("路线.csv")) : filePath_;
-    const QString path = dialogs_.askSaveFileName(*this, suggested);
-    if (path.isEmpty()) return false;
-    return writeFile(path);
 }
 
 bool RouteWindow::isModified() const { return !undo_->isClean(); }
@@ -885,31 +328,6 @@ void RouteWindow::changeEvent(QEvent* event)
         equationModel_->setPalette(palette());
         if (shown_ != nullptr) showProblems(*shown_);
     }
-}
-
-void RouteWindow::rememberRecentFile(const QString& path)
-{
-    QSettings settings;
-    QStringList files = settings.value(kRecentFilesKey).toStringList();
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    files.removeAll(absolute);
-    files.prepend(absolute);
-    while (files.size() > kRecentFileCount) files.removeLast();
-    settings.setValue(kRecentFilesKey, files);
-    fillRecentMenu();
-}
-
-void RouteWindow::fillRecentMenu()
-{
-    recentMenu_->clear();
-    const QStringList files = QSettings().value(kRecentFilesKey).toStringList();
-    for (const QString& file : files) {
-        QAction* action = recentMenu_->addAction(QDir::toNativeSeparators(file));
-        connect(action, &QAction::triggered, this, [this, file] {
-            if (settleChanges()) openFile(file);
-        });
-    }
-    recentMenu_->menuAction()->setEnabled(!files.isEmpty());
 }
 
 void RouteWindow::reportFailure(const QString& text) { QMessageBox::warning(this, kWindowTitle, text); }

@@ -7,6 +7,16 @@
 // shared rooms and the floors below ui/; nothing but the program includes
 // it.
 //
+// The window is split by what it shows, a file each: the frame with its
+// tool bars, title, close and drop (route_window.cpp), its files and recent
+// files (route_window_files.cpp), the JD grid with its problems list
+// (route_window_jd_grid.cpp), the 断链 grid (route_window_equations.cpp),
+// the grids' editing (route_window_editing.cpp), a road read as LandXML
+// (route_window_landxml.cpp), and the tabs under the grids, each a widget of
+// its own: the 直曲表 (curve_table_tab.h) and the stake table, 正算 and 反算
+// panels (route_panels.h). A new grid is built in a file like the 断链
+// grid's, a new tab is a widget like the 直曲表's.
+//
 // 路线: the whole road in a window of its own, opened with Ctrl+R or from the
 // report boxes' context menu of the single-curve window. The JD table is an
 // editable grid (typing, pasting cells from a spreadsheet, copying, inserting
@@ -28,6 +38,7 @@
 #include <QStringList>
 
 #include "cell_grid_model.h"
+#include "curve_table_tab.h"
 #include "route_computation.h"
 
 class QLabel;
@@ -48,7 +59,6 @@ class ElementTable;
 class ForwardPanel;
 class ReversePanel;
 class StakePanel;
-class TextTableModel;
 
 struct RouteWindowDialogs {
     std::function<QString(QWidget& parent)> askOpenFileName;
@@ -110,7 +120,7 @@ public:
     [[nodiscard]] QTableView& jdView() const { return *jdView_; }
     [[nodiscard]] QTableView& equationView() const { return *equationView_; }
     [[nodiscard]] QListWidget& problemList() const { return *problems_; }
-    [[nodiscard]] QTableView& curveTableView() const { return *curveView_; }
+    [[nodiscard]] QTableView& curveTableView() const { return *curveTable_; }
     [[nodiscard]] QUndoStack& undoStack() const { return *undo_; }
     [[nodiscard]] StakePanel& stakePanel() const { return *stakePanel_; }
     [[nodiscard]] ForwardPanel& forwardPanel() const { return *forwardPanel_; }
@@ -152,21 +162,34 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The window's frame (route_window.cpp): its grids, tabs and tool bars
+    // put together, each computation handed to every part.
     void buildGrids();
     void buildActions();
     void connectPanelDialogs();
     void gridChanged();
     void showComputed(const std::shared_ptr<const ComputedRoute>& computed);
-    void showProblems(const ComputedRoute& computed);
     void updateTitle();
+    void reportFailure(const QString& text);
+    // The JD grid and its problems list (route_window_jd_grid.cpp).
+    [[nodiscard]] static QStringList jdGridHeadings();
+    void buildJdGrid();
+    void buildProblemList();
+    [[nodiscard]] std::vector<JdGridRow> jdRows() const;
+    void showProblems(const ComputedRoute& computed);
+    // The 断链 grid (route_window_equations.cpp).
+    [[nodiscard]] static QStringList equationGridHeadings();
+    void buildEquationGrid();
+    [[nodiscard]] std::vector<EquationGridRow> equationRows() const;
+    // The grids' views and their editing (route_window_editing.cpp).
+    [[nodiscard]] QTableView* makeGridView(CellGridModel* model, const char* name);
+    [[nodiscard]] QTableView& focusedGrid() const;
+    [[nodiscard]] CellGridModel& modelOf(const QTableView& view) const;
+    // The files and their dialogs (route_window_files.cpp).
+    [[nodiscard]] static RouteWindowDialogs defaultDialogs();
     void rememberRecentFile(const QString& path);
     void fillRecentMenu();
     [[nodiscard]] bool writeFile(const QString& path);
-    [[nodiscard]] QTableView& focusedGrid() const;
-    [[nodiscard]] CellGridModel& modelOf(const QTableView& view) const;
-    [[nodiscard]] std::vector<JdGridRow> jdRows() const;
-    [[nodiscard]] std::vector<EquationGridRow> equationRows() const;
-    void reportFailure(const QString& text);
     // A road read as elements (route_window_landxml.cpp).
     bool openLandXmlFile(const QString& path);
     void showElements(bool elements);
@@ -179,8 +202,7 @@ private:
     QTableView* jdView_ = nullptr;
     QTableView* equationView_ = nullptr;
     QListWidget* problems_ = nullptr;
-    QTableView* curveView_ = nullptr;
-    TextTableModel* curveModel_ = nullptr;
+    CurveTableTab* curveTable_ = nullptr;
     QLabel* statusLine_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     StakePanel* stakePanel_ = nullptr;

@@ -1,0 +1,96 @@
+#include "curve_table_tab.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "table_pages.h"
+#include "text_table_model.h"
+#include "whole_file.h"
+#include "window_curve_table.h"
+
+namespace tav::route_window {
+
+CurveTableTab::CurveTableTab(QWidget* parent) : QTableView(parent)
+{
+    model_ = new TextTableModel(this);
+    model_->setTable(curveTableHeadings(), {});
+    setObjectName(QStringLiteral("curveTable"));
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void CurveTableTab::setRoute(std::shared_ptr<const ComputedRoute> route)
+{
+    route_ = std::move(route);
+    const CurveTable table = curveTable(*route_);
+    model_->setTable(table.headings, table.rows);
+    horizontalHeader()->setResizeContentsPrecision(200);
+    resizeColumnsToContents();
+}
+
+void CurveTableTab::copyTable()
+{
+    if (route_ == nullptr || !route_->computed) {
+        emit failed(QStringLiteral("没有可复制的直曲表：请先改正表中的错误。"));
+        return;
+    }
+    auto* mime = new QMimeData;
+    mime->setText(curveTableTsv(*route_));
+    mime->setHtml(curveTableHtml(*route_));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+void CurveTableTab::exportCsv(const QString& routeName, const AskTableFileName& ask)
+{
+    if (route_ == nullptr || !route_->computed) {
+        emit failed(QStringLiteral("没有可导出的直曲表：请先改正表中的错误。"));
+        return;
+    }
+    const QString suggested = QDir::home().filePath((routeName.isEmpty() ? QStringLiteral("路线") : routeName) +
+                                                    QStringLiteral("-直曲表.csv"));
+    const QString path = ask(*window(), suggested);
+    if (path.isEmpty()) return;
+    const QString why = writeWholeFile(path, curveTableCsv(*route_));
+    if (!why.isEmpty()) emit failed(why);
+}
+
+void CurveTableTab::exportPdf(const QString& routeName, const AskTableFileName& ask)
+{
+    if (route_ == nullptr || !route_->computed) {
+        emit failed(QStringLiteral("没有可导出的直曲表：请先改正表中的错误。"));
+        return;
+    }
+    const QString suggested = QDir::home().filePath((routeName.isEmpty() ? QStringLiteral("路线") : routeName) +
+                                                    QStringLiteral("-直曲表.pdf"));
+    const QString path = ask(*window(), suggested);
+    if (path.isEmpty()) return;
+    const CurveTable table = curveTable(*route_);
+    const QByteArray bytes = tablePdf(QStringLiteral("直曲表  ") + routeName, table.headings, table.rows);
+    const QString why = writeWholeFile(path, bytes);
+    if (!why.isEmpty()) emit failed(why);
+}
+
+void CurveTableTab::printTable(const QString& routeName)
+{
+    if (route_ == nullptr || !route_->computed) {
+        emit failed(QStringLiteral("没有可打印的直曲表：请先改正表中的错误。"));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    setA4Landscape(printer);
+    QPrintDialog dialog(&printer, window());
+    dialog.setWindowTitle(QStringLiteral("打印直曲表"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const CurveTable table = curveTable(*route_);
+    route_window::printTable(printer, QStringLiteral("直曲表  ") + routeName, table.headings, table.rows);
+}
+
+}  // namespace tav::route_window

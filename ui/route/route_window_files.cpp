@@ -1,0 +1,247 @@
+// The route window's files: the JD table CSV opened (or a LandXML file,
+// route_window_landxml.cpp) and saved, the file dialogs, and the recent
+// files remembered in the settings.
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+#include <QStatusBar>
+#include <QLabel>
+#include <QUndoStack>
+
+#include "cell_grid_model.h"
+#include "jd_grid_table.h"
+#include "jd_table_file.h"
+#include "route_landxml.h"
+#include "route_window.h"
+#include "text_encoding.h"
+#include "whole_file.h"
+
+namespace tav::route_window {
+
+namespace {
+
+constexpr int kRecentFileCount = 8;
+const QString kRecentFilesKey = QStringLiteral("route/recentFiles");
+
+QString defaultOpenFileName(QWidget& parent)
+{
+    return QFileDialog::getOpenFileName(
+        &parent, QStringLiteral("打开交点表或 LandXML"), QDir::homePath(),
+        QStringLiteral("交点表或 LandXML (*.csv *.tsv *.txt *.xml);;交点表 (*.csv *.tsv *.txt);;LandXML (*.xml);;所有文件 (*)"));
+}
+
+QString askFile(QWidget& parent, const QString& caption, const QString& suggested, const QString& filter,
+                const QString& suffix)
+{
+    QFileDialog dialog(&parent, caption, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+RouteWindowDialogs RouteWindow::defaultDialogs()
+{
+    RouteWindowDialogs dialogs;
+    dialogs.askOpenFileName = defaultOpenFileName;
+    dialogs.askSaveFileName = [](QWidget& parent, const QString& suggested) {
+        return askFile(parent, QStringLiteral("保存交点表"), suggested, QStringLiteral("交点表 CSV (*.csv)"),
+                       QStringLiteral("csv"));
+    };
+    dialogs.askCsvFileName = [](QWidget& parent, const QString& suggested) {
+        return askFile(parent, QStringLiteral("导出直曲表"), suggested, QStringLiteral("CSV 表格 (*.csv)"),
+                       QStringLiteral("csv"));
+    };
+    dialogs.askPdfFileName = [](QWidget& parent, const QString& suggested) {
+        return askFile(parent, QStringLiteral("导出直曲表为 PDF"), suggested, QStringLiteral("PDF 文件 (*.pdf)"),
+                       QStringLiteral("pdf"));
+    };
+    dialogs.askPointFileName = [](QWidget& parent, const QString& suggested, const QString& filters) {
+        return askFile(parent, QStringLiteral("导出逐桩坐标"), suggested, filters, QStringLiteral("csv"));
+    };
+    dialogs.askListFileToOpen = [](QWidget& parent) {
+        return QFileDialog::getOpenFileName(&parent, QStringLiteral("打开桩号列表"), QDir::homePath(),
+                                            QStringLiteral("文本或表格 (*.txt *.csv);;所有文件 (*)"));
+    };
+    dialogs.askPointFileToOpen = [](QWidget& parent) {
+        return QFileDialog::getOpenFileName(&parent, QStringLiteral("打开点文件"), QDir::homePath(),
+                                            QStringLiteral("点文件 (*.dat *.csv *.txt);;所有文件 (*)"));
+    };
+    return dialogs;
+}
+
+void RouteWindow::setDialogs(RouteWindowDialogs dialogs)
+{
+    const RouteWindowDialogs fallback = defaultDialogs();
+    if (!dialogs.askOpenFileName) dialogs.askOpenFileName = fallback.askOpenFileName;
+    if (!dialogs.askSaveFileName) dialogs.askSaveFileName = fallback.askSaveFileName;
+    if (!dialogs.askCsvFileName) dialogs.askCsvFileName = fallback.askCsvFileName;
+    if (!dialogs.askPdfFileName) dialogs.askPdfFileName = fallback.askPdfFileName;
+    if (!dialogs.askPointFileName) dialogs.askPointFileName = fallback.askPointFileName;
+    if (!dialogs.askPointFileToOpen) dialogs.askPointFileToOpen = fallback.askPointFileToOpen;
+    if (!dialogs.askListFileToOpen) dialogs.askListFileToOpen = fallback.askListFileToOpen;
+    dialogs_ = std::move(dialogs);
+    connectPanelDialogs();
+}
+
+bool RouteWindow::openFile(const QString& path)
+{
+    if (isLandXmlFile(path)) return openLandXmlFile(path);
+    const route::JdTableReading reading = route::readJdTableFile(QFile::encodeName(path).toStdString());
+    for (const route::RouteProblem& problem : reading.problems)
+        if (problem.kind == route::ProblemKind::UnreadableFile || problem.kind == route::ProblemKind::UnknownEncoding ||
+            problem.kind == route::ProblemKind::MissingColumn) {
+            reportFailure(QStringLiteral("无法打开 %1：%2")
+                              .arg(QDir::toNativeSeparators(path), QString::fromStdString(route::problemText(problem))));
+            return false;
+        }
+    // A table whose cells do not all read is shown as typed, so the wrong
+    // text stands in its cell and is named there; one that reads is shown
+    // from its values.
+    std::optional<JdGridTexts> typed;
+    if (route::hasErrors(reading.problems)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.read(static_cast<qint64>(route::kMaxJdTableFileBytes));
+            if (const std::optional<route::DecodedText> text =
+                    route::decodeText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+                typed = jdGridTextsAsTyped(text->utf8);
+        }
+    }
+    const JdGridTexts texts = typed ? *typed : jdGridTexts(reading.table);
+    QList<QStringList> jd;
+    for (const JdGridRow& row : texts.jdRows) {
+        QStringList cells;
+        for (const std::string& cell : row) cells.append(QString::fromStdString(cell));
+        jd.append(cells);
+    }
+    QList<QStringList> equations;
+    for (const EquationGridRow& row : texts.equationRows) {
+        QStringList cells;
+        for (const std::string& cell : row) cells.append(QString::fromStdString(cell));
+        equations.append(cells);
+    }
+    if (equations.isEmpty()) equations.append(QStringList());
+    CheckValues checks;
+    for (const route::JdRow& row : reading.table.rows)
+        if (!row.checks.empty() && !row.name.empty()) checks[row.name] = row.checks;
+    computation_->setChecks(std::move(checks));
+    showElements(false);
+    jdModel_->resetRows(jd);
+    equationModel_->resetRows(equations);
+    undo_->clear();
+    filePath_ = path;
+    routeName_ = QFileInfo(path).completeBaseName();
+    rememberRecentFile(path);
+    updateTitle();
+    statusLine_->setText(QStringLiteral("计算中…"));
+    computation_->requestNow(jdRows(), equationRows());
+    return true;
+}
+
+bool RouteWindow::writeFile(const QString& path)
+{
+    const JdGridReading reading = readJdGrid(jdRows(), equationRows());
+    QByteArray bytes;
+    if (reading.problems.empty() && reading.equationProblems.empty()) {
+        route::JdTable table = reading.table;
+        table.name = QFileInfo(path).completeBaseName().toStdString();
+        // The design table's check columns go back into the file.
+        for (route::JdRow& row : table.rows)
+            if (const auto found = computation_->checks().find(row.name); found != computation_->checks().end())
+                row.checks = found->second;
+        bytes = QByteArray::fromStdString(route::jdTableCsv(table));
+    } else {
+        // Cells that are not numbers yet are kept as typed, in the same
+        // columns, so nothing typed is lost.
+        QList<QStringList> rows{jdGridHeadings()};
+        rows.append(jdModel_->rows());
+        QByteArray text("\xEF\xBB\xBF");
+        const auto csvLine = [&text](const QStringList& cells) {
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                if (c > 0) text += ',';
+                QString cell = cells[c];
+                if (cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n')) {
+                    cell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+                    cell = u'"' + cell + u'"';
+                }
+                text += cell.toUtf8();
+            }
+            text += "\r\n";
+        };
+        for (const QStringList& row : rows) csvLine(row);
+        bool anyEquation = false;
+        for (const QStringList& row : equationModel_->rows())
+            for (const QString& cell : row) anyEquation = anyEquation || !cell.trimmed().isEmpty();
+        if (anyEquation) {
+            text += "\r\n[断链]\r\n";
+            csvLine(equationGridHeadings());
+            for (const QStringList& row : equationModel_->rows()) csvLine(row);
+        }
+        bytes = text;
+    }
+    const QString why = writeWholeFile(path, bytes);
+    if (!why.isEmpty()) {
+        reportFailure(why);
+        return false;
+    }
+    filePath_ = path;
+    routeName_ = QFileInfo(path).completeBaseName();
+    undo_->setClean();
+    rememberRecentFile(path);
+    updateTitle();
+    return true;
+}
+
+bool RouteWindow::save()
+{
+    if (filePath_.isEmpty()) return saveAs();
+    return writeFile(filePath_);
+}
+
+bool RouteWindow::saveAs()
+{
+    // A road read as elements has no JD table to save.
+    if (showsElements()) {
+        reportFailure(QStringLiteral("由 LandXML 线元读入的路线没有交点表，不能存为交点表：请用“导出 LandXML…”。"));
+        return false;
+    }
+    const QString suggested =
+        filePath_.isEmpty() ? QDir::home().filePath(QStringLiteral("路线.csv")) : filePath_;
+    const QString path = dialogs_.askSaveFileName(*this, suggested);
+    if (path.isEmpty()) return false;
+    return writeFile(path);
+}
+
+void RouteWindow::rememberRecentFile(const QString& path)
+{
+    QSettings settings;
+    QStringList files = settings.value(kRecentFilesKey).toStringList();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > kRecentFileCount) files.removeLast();
+    settings.setValue(kRecentFilesKey, files);
+    fillRecentMenu();
+}
+
+void RouteWindow::fillRecentMenu()
+{
+    recentMenu_->clear();
+    const QStringList files = QSettings().value(kRecentFilesKey).toStringList();
+    for (const QString& file : files) {
+        QAction* action = recentMenu_->addAction(QDir::toNativeSeparators(file));
+        connect(action, &QAction::triggered, this, [this, file] {
+            if (settleChanges()) openFile(file);
+        });
+    }
+    recentMenu_->menuAction()->setEnabled(!files.isEmpty());
+}
+
+}  // namespace tav::route_window
