@@ -129,9 +129,15 @@ std::vector<CurveTableRow> curveTableCells(const JdTable& table, const JdRoute& 
             case JdColumn::E: appendLength(out, c.E, sep); break;
             case JdColumn::J: appendLength(out, c.J, sep); break;
             case JdColumn::ZH: appendStation(out, map, c.KZH); break;
-            case JdColumn::HY: appendStation(out, map, c.KHY); break;
+            // Without a spiral on its side the curve has no HY (YH): the
+            // sheet leaves the cell empty, the ZH (HZ) cell holding its ZY (YZ).
+            case JdColumn::HY:
+                if (c.ls1 > 0) appendStation(out, map, c.KHY);
+                break;
             case JdColumn::QZ: appendStation(out, map, c.KQZ); break;
-            case JdColumn::YH: appendStation(out, map, c.KYH); break;
+            case JdColumn::YH:
+                if (c.ls2 > 0) appendStation(out, map, c.KYH);
+                break;
             case JdColumn::HZ: appendStation(out, map, c.KHZ); break;
             case JdColumn::Distance: appendLength(out, c.distanceToNext, sep); break;
             case JdColumn::Azimuth: appendAzimuth(out, c.azimuthToNext, sep); break;

@@ -7,8 +7,9 @@
 // turn with 左/右 and the azimuth in degrees, minutes and seconds to 0.1″,
 // chainages in K form as displayed across 断链 (with the occurrence of a
 // 长链's repeat: K50+622.000(2)). A row without a curve (BP, EP, an angle
-// point) leaves the curve's cells empty; the last row has nothing to the
-// next point.
+// point) leaves the curve's cells empty; a curve without a spiral on one
+// side leaves that side's HY or YH empty, as the sheet does (its ZH and HZ
+// cells are then the ZY and YZ); the last row has nothing to the next point.
 
 #include <array>
 #include <string>

@@ -206,7 +206,14 @@ TEST(CurveTable, FiguresAgreeWithTheCoordinates)
     EXPECT_NEAR(number(jd2[column(JdColumn::Ly)]), R * a2, 0.0005 + 1e-9);
     EXPECT_NEAR(number(jd2[column(JdColumn::E)]), R * (1 / std::cos(a2 / 2) - 1), 0.0005 + 1e-9);
     EXPECT_EQ(jd2[column(JdColumn::Ls1)], "0.000");
-    EXPECT_EQ(jd2[column(JdColumn::ZH)], jd2[column(JdColumn::HY)]);
+    // A pure arc has no HY and YH: the sheet leaves them empty, its ZY and
+    // YZ in the ZH and HZ cells; a curve with spirals has both.
+    EXPECT_EQ(jd2[column(JdColumn::HY)], "");
+    EXPECT_EQ(jd2[column(JdColumn::YH)], "");
+    EXPECT_NEAR(readChainageName(jd2[column(JdColumn::ZH)])->chainage.value, c.route.curves[2].KZH, 0.0005 + 1e-9);
+    EXPECT_NEAR(readChainageName(jd2[column(JdColumn::HZ)])->chainage.value, c.route.curves[2].KHZ, 0.0005 + 1e-9);
+    EXPECT_NE(jd1[column(JdColumn::HY)], "");
+    EXPECT_NE(jd1[column(JdColumn::YH)], "");
 
     // Unequal spirals: the tangents differ, J = T1 + T2 - L, Ly = L - Ls1 - Ls2.
     const double T1 = number(jd1[column(JdColumn::T1)]);
