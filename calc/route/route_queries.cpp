@@ -440,14 +440,16 @@ ReverseResult ReverseIndex::locate(PlanPoint point, double offsetLimit) const
             result.where = ReverseResult::Where::BeforeStart;
             result.beyond = behindStart;
             result.element = 0;
-            result.station = first.startStation;
+            // The foot on BP's tangent produced backwards: its station
+            // before BP's and the offset square to that tangent.
+            result.station = first.startStation - behindStart;
             result.azimuth = first.startAzimuth;
             result.offset = dot(toStart, rightOf(first.startAzimuth));
         } else {
             result.where = ReverseResult::Where::AfterEnd;
             result.beyond = pastEnd;
             result.element = static_cast<int>(elements.size()) - 1;
-            result.station = endStation(data.alignment);
+            result.station = endStation(data.alignment) + pastEnd;
             result.azimuth = last.azimuth;
             result.offset = dot(toEnd, rightOf(last.azimuth));
         }

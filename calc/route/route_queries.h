@@ -37,8 +37,11 @@ struct StationedPoint {
 // The result of 反算.
 struct ReverseResult {
     enum class Where { OnRoute, BeforeStart, AfterEnd, NoFoot } where = Where::NoFoot;
-    double station = 0;         // continuous station of the foot (OnRoute)
-    double offset = 0;          // signed, right positive (OnRoute)
+    // Continuous station and signed offset (right positive) of the foot; for a
+    // point beyond BP or EP, of the foot on the tangent there produced, so
+    // the station lies `beyond` metres before BP's or after EP's.
+    double station = 0;
+    double offset = 0;
     double beyond = 0;          // distance beyond BP or EP along the tangent there (Before/AfterEnd)
     int element = -1;           // the foot's element
     double azimuth = 0;         // the tangent at the foot

@@ -136,18 +136,20 @@ std::string reverseTable(const std::vector<ReverseRow>& rows, char delimiter)
             cells.push_back(fourDecimalText(row.offset));
             cells.push_back(row.element ? elementKindName(*row.element) : std::string());
             cells.push_back(row.jd);
+            cells.emplace_back();
             break;
+        // Beyond an end: the chainage and offset on the end's tangent
+        // produced, no element, and the note of how far outside.
         case ReverseWhere::BeforeStart:
-            cells.push_back("在路线外：起点之前 " + fourDecimalText(row.beyond) + " m");
-            cells.insert(cells.end(), {"", "", ""});
+            cells.insert(cells.end(), {chainageText4(row.chainage, row.showOccurrence), fourDecimalText(row.offset), "",
+                                       "", "在路线外：起点之前 " + fourDecimalText(row.beyond) + " m"});
             break;
         case ReverseWhere::AfterEnd:
-            cells.push_back("在路线外：终点之后 " + fourDecimalText(row.beyond) + " m");
-            cells.insert(cells.end(), {"", "", ""});
+            cells.insert(cells.end(), {chainageText4(row.chainage, row.showOccurrence), fourDecimalText(row.offset), "",
+                                       "", "在路线外：终点之后 " + fourDecimalText(row.beyond) + " m"});
             break;
         case ReverseWhere::NoFoot:
-            cells.emplace_back("在路线外：没有垂足");
-            cells.insert(cells.end(), {"", "", ""});
+            cells.insert(cells.end(), {"", "", "", "", "在路线外：没有垂足"});
             break;
         }
         appendRow(out, cells, delimiter);

@@ -18,7 +18,7 @@ namespace tav::route {
 
 inline constexpr const char* kForwardHeadings[] = {"桩号", "偏距", "X坐标", "Y坐标", "切线方位角(度.分秒)",
                                                    "切线方位角"};
-inline constexpr const char* kReverseHeadings[] = {"点名", "X坐标", "Y坐标", "桩号", "偏距", "线元", "交点"};
+inline constexpr const char* kReverseHeadings[] = {"点名", "X坐标", "Y坐标", "桩号", "偏距", "线元", "交点", "说明"};
 
 struct ForwardRow {
     Chainage chainage;
@@ -34,9 +34,9 @@ struct ReverseRow {
     std::string name;
     PlanPoint point;
     ReverseWhere where = ReverseWhere::OnRoute;
-    Chainage chainage;            // OnRoute
+    Chainage chainage;            // OnRoute; BeforeStart, AfterEnd: on the end's tangent produced
     bool showOccurrence = false;
-    double offset = 0;            // OnRoute, right positive
+    double offset = 0;            // right positive, square to the same line
     double beyond = 0;            // BeforeStart, AfterEnd: the distance beyond that end
     std::optional<ElementKind> element;
     std::string jd;

@@ -301,12 +301,12 @@ std::string reverseAnswer(const RouteArguments& line, const RouteSource& source,
             }
             break;
         case ReverseResult::Where::BeforeStart:
-            row.where = ReverseWhere::BeforeStart;
-            row.beyond = found.beyond;
-            break;
         case ReverseResult::Where::AfterEnd:
-            row.where = ReverseWhere::AfterEnd;
+            row.where = found.where == ReverseResult::Where::BeforeStart ? ReverseWhere::BeforeStart
+                                                                         : ReverseWhere::AfterEnd;
             row.beyond = found.beyond;
+            row.chainage = displayedChainage(source.stationMap, found.station);
+            row.offset = found.offset;
             break;
         case ReverseResult::Where::NoFoot:
             row.where = ReverseWhere::NoFoot;

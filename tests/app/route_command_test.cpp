@@ -267,7 +267,7 @@ TEST(RoutePoint, ChainagesBeforeK0ReadAndWriteAsDrawingsWriteThem)
     // 反算 answers with the same text, and the stake table names its stakes so.
     const RouteCommandOutput station = run({"station", kBeforeK0, "10037,20034"});
     ASSERT_EQ(station.exitCode, 0) << station.err;
-    EXPECT_EQ(linesOf(station.out).at(1), "1,10037.0000,20034.0000,K0-050.0000,5.0000,直线,");
+    EXPECT_EQ(linesOf(station.out).at(1), "1,10037.0000,20034.0000,K0-050.0000,5.0000,直线,,");
     const RouteCommandOutput stakes = run({"stakes", kBeforeK0, "--interval", "20", "--to", "K0+000"});
     ASSERT_EQ(stakes.exitCode, 0) << stakes.err;
     const std::vector<std::string> rows = linesOf(stakes.out);
@@ -375,10 +375,22 @@ TEST(RouteStation, PointsBesideTheRoadAndBeyondItsEnds)
     ASSERT_EQ(output.exitCode, 0) << output.err;
     const std::vector<std::string> lines = linesOf(output.out);
     ASSERT_EQ(lines.size(), 4U) << output.out;
-    EXPECT_EQ(lines[0], "点名,X坐标,Y坐标,桩号,偏距,线元,交点");
-    EXPECT_EQ(lines[1], "1,10077.0000,20064.0000,K10+100.0000,5.0000,直线,");
-    EXPECT_EQ(cellsOf(lines[2])[3], "在路线外：起点之前 7.0000 m");
-    EXPECT_EQ(cellsOf(lines[3])[3], "在路线外：终点之后 10.0000 m");
+    EXPECT_EQ(lines[0], "点名,X坐标,Y坐标,桩号,偏距,线元,交点,说明");
+    EXPECT_EQ(lines[1], "1,10077.0000,20064.0000,K10+100.0000,5.0000,直线,,");
+    // Beyond an end: the chainage and offset on the end's tangent produced,
+    // and how far outside.
+    const std::vector<std::string> before = cellsOf(lines[2]);
+    EXPECT_EQ(before[3], "K9+993.0000");
+    EXPECT_EQ(before[4], "0.0000");
+    EXPECT_EQ(before[7], "在路线外：起点之前 7.0000 m");
+    const std::vector<std::string> after = cellsOf(lines[3]);
+    EXPECT_EQ(after[4], "0.0000");
+    EXPECT_EQ(after[7], "在路线外：终点之后 10.0000 m");
+    // 3 m left of the point 7 m before BP: left is (0.6, -0.8).
+    const RouteCommandOutput beside = run({"station", kRoad, std::to_string(10000 - 0.8 * 7 + 0.6 * 3) + "," +
+                                                                 std::to_string(20000 - 0.6 * 7 - 0.8 * 3)});
+    ASSERT_EQ(beside.exitCode, 0) << beside.err;
+    EXPECT_EQ(cellsOf(linesOf(beside.out).at(1))[4], "-3.0000");
 }
 
 TEST(RouteStation, ForwardThenReverseGivesTheChainageAndOffsetBack)

@@ -152,11 +152,9 @@ TEST(ReverseLocate, FarPointsFindTheNearestPlaceOfTheWholeRoad)
         const ReverseResult found = index.locate(point);
         ASSERT_NE(found.where, ReverseResult::Where::NoFoot);
         double distance = std::abs(found.offset);
-        if (found.where != ReverseResult::Where::OnRoute) {
-            const std::optional<Pose> end = poseAtStation(route.alignment(), found.station);
-            ASSERT_TRUE(end.has_value());
-            distance = std::hypot(end->point.x - point.x, end->point.y - point.y);
-        }
+        // Beyond an end the route's nearest point is the end itself: along
+        // its tangent and square to it.
+        if (found.where != ReverseResult::Where::OnRoute) distance = std::hypot(found.beyond, found.offset);
         ASSERT_LE(distance, nearest + 1e-6) << point.x << " " << point.y;
         ASSERT_GE(distance, nearest - 0.01) << point.x << " " << point.y;
     }
@@ -182,6 +180,9 @@ TEST(ReverseLocate, PointsBeyondTheEndsAreOutsideByTheirDistanceAlongTheTangent)
             ASSERT_EQ(found.where, atStart ? ReverseResult::Where::BeforeStart : ReverseResult::Where::AfterEnd)
                 << beyond << " " << offset;
             ASSERT_NEAR(found.beyond, beyond, roundTrip);
+            // The foot on the end's tangent produced: its station and offset.
+            ASSERT_NEAR(found.station, atStart ? route.start() - beyond : route.end() + beyond, roundTrip);
+            ASSERT_NEAR(found.offset, offset, roundTrip);
         }
     }
     // On the end's square line the point is still on the route, at the end.
