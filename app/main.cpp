@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "form1.h"
 #include "missing_display.h"
+#include "program_identity.h"
 #include "translations.h"
 #include "window_features.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char* argv[])
     tav::ToolkitStartGuard startGuard;
     QApplication application(argc, argv);
     startGuard.started();
-    QApplication::setApplicationName(QStringLiteral("tavrelov"));
+    tav::setProgramIdentity();
     QApplication::setDesktopFileName(QStringLiteral("tavrelov"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tavrelov.png")));
     tav::loadToolkitTranslations(application);
