@@ -401,8 +401,14 @@ std::string answerOf(const RouteArguments& line, std::string& err)
         return curveTableAnswer(line, loadedRoute(line, err), err);
     case RouteCommandKind::Stakes:
         return stakeTableAnswer(line, loadedRoute(line, err), err);
-    case RouteCommandKind::LandXml:
-        return landXmlText(loadedRoute(line, err).alignment, currentLandXmlStamp(TAVRELOV_VERSION));
+    case RouteCommandKind::LandXml: {
+        LandXmlFile file = landXmlFile(loadedRoute(line, err).alignment, currentLandXmlStamp(TAVRELOV_VERSION));
+        if (!file.refusal.empty()) {
+            addLine(err, file.refusal);
+            throw Stopped{kStoppedByErrors};
+        }
+        return std::move(file.text);
+    }
     }
     return {};
 }

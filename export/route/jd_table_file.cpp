@@ -39,16 +39,14 @@ RouteProblem fileProblem(ProblemKind kind, std::string text)
     return problem;
 }
 
-// How many rows at the top of a file may come before its header row: a
-// title, the project's name, a group heading row.
-constexpr std::size_t kHeaderSearchRows = 20;
+constexpr std::size_t kHeaderSearchRows = kJdHeaderSearchRows;
 constexpr std::string_view kEquationSection = "[断链]";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// A cell longer than this holds no figure of a design table, whatever it
-// holds; a problem shows the first kShownCellBytes of it.
-constexpr std::size_t kLongestFigureCell = 256;
+// A cell longer than kLongestJdFigureCell holds no figure of a design
+// table, whatever it holds; a problem shows the first kShownCellBytes of it.
+constexpr std::size_t kLongestFigureCell = kLongestJdFigureCell;
 // Coordinates beyond a billion metres (as the LandXML reader bounds them)
 // are no road's.
 constexpr double kLargestCoordinate = largestCoordinate;
@@ -646,12 +644,11 @@ private:
 char tableDelimiter(std::string_view text)
 {
     // The header is near the top: a hostile file is not read three times more.
-    constexpr std::size_t kHeaderBytes = std::size_t{1} << 20;
-    const std::string_view top = text.substr(0, kHeaderBytes);
+    const std::string_view top = text.substr(0, kJdHeaderSearchBytes);
     std::optional<char> chosen;
     int chosenRow = 0;
     for (const char delimiter : {'\t', ';', ','}) {
-        DelimitedRecords records(top, delimiter);
+        DelimitedRecords records(top, delimiter, kMaxJdTableCells);
         std::vector<std::string> cells;
         for (std::size_t row = 0; row < kHeaderSearchRows && records.next(cells); ++row) {
             if (chosen && records.recordNumber() >= chosenRow) break;
@@ -777,7 +774,7 @@ JdTableReading readJdTableText(std::string_view bytes, std::string_view routeNam
         }
         reading.encoding = decoded->encoding;
         reading.delimiter = tableDelimiter(decoded->utf8);
-        DelimitedRecords records(decoded->utf8, reading.delimiter);
+        DelimitedRecords records(decoded->utf8, reading.delimiter, kMaxJdTableCells);
         TableReader reader(reading, reading.delimiter == ';');
         std::vector<std::string> cells;
         while (records.next(cells)) {

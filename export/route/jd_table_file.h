@@ -10,7 +10,7 @@
 // separator (3000,125), as spreadsheets save where the region writes so.
 //
 // A file from outside is hostile until read: one over kMaxJdTableFileBytes
-// or kMaxJdTableRows rows is refused. Every problem of its cells is reported
+// or kMaxJdTableRows rows is refused (the bounds: reader_bounds.h). Every problem of its cells is reported
 // at once, each naming the row as a spreadsheet counts it (the header row of
 // a plain file is row 1), the JD and the column.
 
@@ -20,15 +20,12 @@
 #include <vector>
 
 #include "jd_table.h"
+#include "reader_bounds.h"  // kMaxJdTableFileBytes, kMaxJdTableRows, ...
 #include "route_problem.h"
 #include "text_encoding.h"
 
 namespace tav::route {
 
-inline constexpr std::size_t kMaxJdTableFileBytes = std::size_t{64} * 1024 * 1024;
-inline constexpr int kMaxJdTableRows = 1'000'000;
-// Reading stops at this many problems; those found are reported.
-inline constexpr std::size_t kMaxJdTableProblems = 10'000;
 
 // The input cells of one JD row as the file writes them (trimmed), for a
 // grid that shows what was typed: a cell that is not a number keeps its

@@ -44,19 +44,22 @@ constexpr double kValueTolerance = 0.001;
 // Shorter elements carry no direction of their own and are left out.
 constexpr double kShortestElement = 1e-9;
 
-// Numbers no road has: coordinates and stations beyond a million
-// kilometres, elements longer than ten thousand kilometres, radii under a
-// millimetre; a spiral that turns more than two whole turns.
+// Numbers no road has (reader_bounds.h): coordinates and stations beyond a
+// million kilometres, elements longer than ten thousand kilometres, radii
+// under a millimetre; a spiral that turns more than two whole turns.
 constexpr double kLargestCoordinate = largestCoordinate;
-constexpr double kLongestElement = 1e7;
-constexpr double kSmallestRadius = 1e-3;
-constexpr double kLargestSpiralTurn = 4.0 * kPi;
+constexpr double kLongestElement = kLongestLandXmlElement;
+constexpr double kSmallestRadius = kSmallestLandXmlRadius;
+constexpr double kLargestSpiralTurn = kLargestLandXmlSpiralTurn;
 
-// Elements nested deeper than this are no LandXML (its deepest is about ten).
-constexpr std::size_t kDeepestNesting = 256;
-// A coordinate text longer than this is no pair of numbers.
-constexpr std::size_t kLongestPointText = 512;
+constexpr std::size_t kDeepestNesting = kDeepestLandXmlNesting;
+constexpr std::size_t kLongestPointText = kLongestLandXmlPointText;
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+// The parser's bounds as the messages and docs/limits.md state them are the
+// library's own.
+static_assert(kLongestXmlMarkup == XML_MAX_LOOKUP_LIMIT && kLongestXmlMarkup == XML_MAX_TEXT_LENGTH);
+static_assert(kLongestXmlName == XML_MAX_NAME_LENGTH);
 
 [[noreturn]] void fail(LandXmlFailureKind kind, int line, std::string element, std::string attribute,
                        std::string text)
@@ -251,6 +254,75 @@ struct Attributes {
     }
 };
 
+// A bound of the XML parser a file went past. libxml2 tells these only in
+// its words ("Huge input lookup", "AttValue length too long", "Comment too
+// big found", "Name too long"), which are read here, never shown.
+enum class ParserLimit { None, Markup, Name };
+
+ParserLimit parserLimitOf(int code, std::string_view message)
+{
+    if (code == XML_ERR_NAME_TOO_LONG || message.find("Name too long") != std::string_view::npos) {
+        return ParserLimit::Name;
+    }
+    for (const std::string_view words : {"Huge input lookup", "too long", "too big", "huge text"}) {
+        if (message.find(words) != std::string_view::npos) return ParserLimit::Markup;
+    }
+    return ParserLimit::None;
+}
+
+// What is wrong with the XML, in Chinese, by the parser's error number; an
+// error without words here is named by its number.
+std::string syntaxProblemText(int code)
+{
+    struct Words {
+        int code;
+        const char* text;
+    };
+    static constexpr Words kWords[] = {
+        {XML_ERR_DOCUMENT_START, "文件开头不是 XML"},
+        {XML_ERR_DOCUMENT_EMPTY, "文件开头不是 XML 元素（缺少“<”）"},
+        {XML_ERR_DOCUMENT_END, "根元素结束后还有内容"},
+        {XML_ERR_EXTRA_CONTENT, "根元素结束后还有内容"},
+        {XML_ERR_INVALID_HEX_CHARREF, "字符引用不是 XML 允许的字符"},
+        {XML_ERR_INVALID_DEC_CHARREF, "字符引用不是 XML 允许的字符"},
+        {XML_ERR_INVALID_CHARREF, "字符引用不是 XML 允许的字符"},
+        {XML_ERR_INVALID_CHAR, "含有 XML 不允许的字符"},
+        {XML_ERR_ENTITYREF_SEMICOL_MISSING, "实体引用缺少“;”"},
+        {XML_ERR_UNDECLARED_ENTITY, "引用了未声明的实体"},
+        {XML_WAR_UNDECLARED_ENTITY, "引用了未声明的实体"},
+        {XML_ERR_UNSUPPORTED_ENCODING, "声明的编码无法识别"},
+        {XML_ERR_INVALID_ENCODING, "字节与声明的编码不符"},
+        {XML_ERR_STRING_NOT_STARTED, "缺少引号"},
+        {XML_ERR_STRING_NOT_CLOSED, "引号没有结束"},
+        {XML_ERR_LT_IN_ATTRIBUTE, "属性值中有“<”"},
+        {XML_ERR_ATTRIBUTE_NOT_STARTED, "属性值缺少引号"},
+        {XML_ERR_ATTRIBUTE_NOT_FINISHED, "属性值没有结束"},
+        {XML_ERR_ATTRIBUTE_WITHOUT_VALUE, "属性没有值"},
+        {XML_ERR_ATTRIBUTE_REDEFINED, "同一个属性写了两次"},
+        {XML_ERR_EQUAL_REQUIRED, "属性名后缺少“=”"},
+        {XML_ERR_SPACE_REQUIRED, "缺少空白（属性之间须隔开）"},
+        {XML_ERR_COMMENT_NOT_FINISHED, "注释没有结束（缺少“-->”）"},
+        {XML_ERR_HYPHEN_IN_COMMENT, "注释中有“--”"},
+        {XML_ERR_PI_NOT_FINISHED, "处理指令没有结束"},
+        {XML_ERR_CDATA_NOT_FINISHED, "CDATA 段没有结束"},
+        {XML_ERR_DOCTYPE_NOT_FINISHED, "DOCTYPE 声明没有结束"},
+        {XML_ERR_RESERVED_XML_NAME, "XML 声明不在文件开头"},
+        {XML_ERR_XMLDECL_NOT_STARTED, "XML 声明的写法有误"},
+        {XML_ERR_XMLDECL_NOT_FINISHED, "XML 声明的写法有误"},
+        {XML_ERR_LT_REQUIRED, "缺少“<”"},
+        {XML_ERR_NAME_REQUIRED, "缺少元素名"},
+        {XML_ERR_GT_REQUIRED, "标签缺少“>”"},
+        {XML_ERR_LTSLASH_REQUIRED, "缺少结束标签“</”"},
+        {XML_ERR_TAG_NAME_MISMATCH, "开始标签与结束标签不配对"},
+        {XML_ERR_TAG_NOT_FINISHED, "元素没有结束"},
+        {XML_NS_ERR_UNDEFINED_NAMESPACE, "使用了未声明的命名空间前缀"},
+    };
+    for (const Words& words : kWords) {
+        if (words.code == code) return words.text;
+    }
+    return "XML 语法错误（libxml2 错误 " + wholeText(code) + "）";
+}
+
 struct Reader {
     xmlParserCtxtPtr context = nullptr;
     RawFile file;
@@ -266,7 +338,8 @@ struct Reader {
     bool parseError = false;
     int errorCode = 0;
     int errorLine = 0;
-    std::string errorMessage;
+    std::string errorMessage;  // in Chinese
+    ParserLimit errorLimit = ParserLimit::None;
     bool terminating = false;
     bool errorWhileTerminating = false;
     bool failureWhileTerminating = false;
@@ -617,9 +690,9 @@ void onError(void* data, xmlErrorPtr error)
     reader.errorCode = error->code;
     reader.errorLine = error->line;
     reader.errorWhileTerminating = reader.terminating;
-    std::string message = error->message != nullptr ? error->message : "";
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    reader.errorMessage = shown(message);
+    const std::string_view message = error->message != nullptr ? error->message : "";
+    reader.errorLimit = parserLimitOf(error->code, message);
+    reader.errorMessage = syntaxProblemText(error->code);
 }
 
 // Refuses every external entity, DTD and schema the parser might ask for,
@@ -762,6 +835,11 @@ RawFile parse(const ChunkSource& next)
             (!reader.parseError || (reader.errorWhileTerminating && reader.errorCode != XML_ERR_INTERNAL_ERROR &&
                                     reader.errorLine >= lastLine - 1));
         if (cutShort) fail(LandXmlFailureKind::Truncated, reader.errorLine, "", "", reader.errorMessage);
+        switch (reader.errorLimit) {
+        case ParserLimit::Markup: fail(LandXmlFailureKind::MarkupTooLong, reader.errorLine, "", "", "");
+        case ParserLimit::Name: fail(LandXmlFailureKind::NameTooLong, reader.errorLine, "", "", "");
+        case ParserLimit::None: break;
+        }
         fail(LandXmlFailureKind::NotXml, reader.errorLine, "", "", reader.errorMessage);
     }
     if (reader.failure) throw *reader.failure;
@@ -1372,6 +1450,14 @@ std::string landXmlFailureText(const LandXmlFailure& failure)
         break;
     case LandXmlFailureKind::TooManyAlignments:
         body = "路线超过 " + wholeText(static_cast<long long>(kMaxLandXmlAlignments)) + " 条，文件不予读取";
+        break;
+    case LandXmlFailureKind::MarkupTooLong:
+        body = "一段注释、CDATA、处理指令、属性值或标签长于 XML 解析的上限（约 " +
+               wholeText(static_cast<long long>(kLongestXmlMarkup)) + " 字节），文件不予读取";
+        break;
+    case LandXmlFailureKind::NameTooLong:
+        body = "元素名或属性名超过 " + wholeText(static_cast<long long>(kLongestXmlName)) +
+               " 个字符，超出 XML 解析的上限，文件不予读取";
         break;
     case LandXmlFailureKind::TooManyPoints:
         body = "点（<CgPoint>）超过 " + wholeText(static_cast<long long>(kMaxLandXmlPoints)) + " 个，文件不予读取";

@@ -25,7 +25,7 @@
 // read; no DTD is loaded, no entity declared in the file is accepted, no
 // external entity is resolved and no other file or network address is
 // opened; elements, alignments and points are bounded in number; every
-// number must be a finite number. The first such problem ends the reading
+// number must be a finite number (the bounds: reader_bounds.h). The first such problem ends the reading
 // with one LandXmlFailure naming the file, the line and what is wrong.
 // Problems of one alignment's geometry (elements that do not meet, a spiral
 // that does not end where it says, ...) are that alignment's RouteProblems,
@@ -40,22 +40,20 @@
 #include <vector>
 
 #include "alignment.h"
+#include "reader_bounds.h"  // kMaxLandXmlBytes, kMaxLandXmlElements, ...
 #include "route_problem.h"
 
 namespace tav::route {
 
-inline constexpr std::size_t kMaxLandXmlBytes = std::size_t{256} << 20;  // 256 MiB
-// Line, Curve, Spiral and other geometry elements over the whole file.
-inline constexpr std::size_t kMaxLandXmlElements = 100'000;  // a 300 km road has about 2,000
-inline constexpr std::size_t kMaxLandXmlAlignments = 10'000;
-inline constexpr std::size_t kMaxLandXmlPoints = 1'000'000;  // <CgPoint>s, for pntRef
 
 // Why a file cannot be read as alignments at all.
 enum class LandXmlFailureKind {
     UnreadableFile,      // cannot be opened or read (text: the system's reason)
     FileTooLarge,        // more than kMaxLandXmlBytes
     EmptyFile,           // no bytes, or only blanks
-    NotXml,              // not well-formed XML (text: the parser's words)
+    NotXml,              // not well-formed XML (text: what is wrong, in Chinese)
+    MarkupTooLong,       // a comment, CDATA, processing instruction, attribute value or tag of kLongestXmlMarkup bytes or more
+    NameTooLong,         // an element's or attribute's name of more than kLongestXmlName characters
     Truncated,           // the XML stops before its root element is closed
     EntityDeclared,      // the file declares entities (a DTD's <!ENTITY ...>)
     ExternalReference,   // the file asks for an external entity or DTD

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "atomic_file.h"
+#include "reader_bounds.h"
 #include "element_geometry.h"
 
 namespace tav::route {
@@ -371,9 +372,41 @@ std::string landXmlText(const Alignment& alignment, const LandXmlStamp& stamp)
     return out;
 }
 
-void writeLandXmlFile(const std::string& path, const Alignment& alignment, const LandXmlStamp& stamp)
+std::string landXmlBoundRefusal(const Alignment& alignment)
 {
-    writeFileAtomically(path, landXmlText(alignment, stamp));
+    const auto count = [](std::size_t value) { return std::to_string(value); };
+    if (alignment.elements.size() > kMaxLandXmlElements) {
+        return "路线有 " + count(alignment.elements.size()) + " 个线元，超过 LandXML 文件可读入的 " +
+               count(kMaxLandXmlElements) + " 个，不予写出（写出的文件将无法读回）";
+    }
+    if (alignment.equations.size() > kMaxLandXmlElements) {
+        return "路线有 " + count(alignment.equations.size()) + " 个断链，超过 LandXML 文件可读入的 " +
+               count(kMaxLandXmlElements) + " 个，不予写出（写出的文件将无法读回）";
+    }
+    return {};
+}
+
+LandXmlFile landXmlFile(const Alignment& alignment, const LandXmlStamp& stamp)
+{
+    LandXmlFile file;
+    file.refusal = landXmlBoundRefusal(alignment);
+    if (!file.refusal.empty()) return file;
+    file.text = landXmlText(alignment, stamp);
+    if (file.text.size() > kMaxLandXmlBytes) {
+        const auto megabytes = [](std::size_t bytes) { return std::to_string((bytes + (1U << 20) - 1) >> 20); };
+        file.refusal = "LandXML 文件将有 " + megabytes(file.text.size()) + " MB，超过可读入的 " +
+                       megabytes(kMaxLandXmlBytes) + " MB，不予写出（写出的文件将无法读回）";
+        file.text.clear();
+    }
+    return file;
+}
+
+std::string writeLandXmlFile(const std::string& path, const Alignment& alignment, const LandXmlStamp& stamp)
+{
+    const LandXmlFile file = landXmlFile(alignment, stamp);
+    if (!file.refusal.empty()) return file.refusal;
+    writeFileAtomically(path, file.text);
+    return {};
 }
 
 }  // namespace tav::route

@@ -33,7 +33,24 @@ struct LandXmlStamp {
 // The whole file's bytes, UTF-8.
 [[nodiscard]] std::string landXmlText(const Alignment& alignment, const LandXmlStamp& stamp);
 
-// Writes the file atomically; throws tav::WriteFailure (atomic_file.h).
-void writeLandXmlFile(const std::string& path, const Alignment& alignment, const LandXmlStamp& stamp);
+// What the program writes it reads back: a route with more elements or 断链
+// than the LandXML reader takes (kMaxLandXmlElements, reader_bounds.h), or
+// whose file would be larger than it reads (kMaxLandXmlBytes), is not
+// written. The reason in Chinese, told before any byte is written; empty
+// when the file may be written.
+[[nodiscard]] std::string landXmlBoundRefusal(const Alignment& alignment);
+
+// The file's bytes, or (text empty) why they are not written.
+struct LandXmlFile {
+    std::string text;
+    std::string refusal;
+};
+[[nodiscard]] LandXmlFile landXmlFile(const Alignment& alignment, const LandXmlStamp& stamp);
+
+// Writes the file atomically, or nothing when the route is beyond the
+// reader's bounds: returns that refusal, empty when written. Throws
+// tav::WriteFailure (atomic_file.h).
+[[nodiscard]] std::string writeLandXmlFile(const std::string& path, const Alignment& alignment,
+                                           const LandXmlStamp& stamp);
 
 }  // namespace tav::route

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "alignment.h"
+#include "reader_bounds.h"  // kMaxPointFileBytes, kMaxPoints, ...
 
 namespace tav::route {
 
@@ -60,12 +61,6 @@ struct PointFileContents {
     std::vector<PointFileProblem> problems;  // any problem means the points are not to be used
 };
 
-inline constexpr std::size_t kMaxPointFileBytes = std::size_t{256} << 20;  // 256 MiB
-// Cells of a line past this many are not read.
-inline constexpr std::size_t kMaxPointCells = 64;
-inline constexpr std::size_t kMaxPoints = 5'000'000;
-// Past this many problems the rest of the file is not looked at.
-inline constexpr std::size_t kMaxPointFileProblems = 100;
 
 // The format a file name's extension names (.dat, .csv, .txt, any letter
 // case), or nothing.

@@ -265,11 +265,56 @@ TEST(LandXmlHostile, MillionsOfElementsAreRefusedAtTheBound)
     const LandXmlRead read = readLandXmlText(around(repeated("<Line/>", 2'000'000)), "many.xml");
     ASSERT_TRUE(read.failure.has_value());
     EXPECT_EQ(read.failure->kind(), LandXmlFailureKind::TooManyElements);
-    EXPECT_NE(landXmlFailureText(*read.failure).find("100000"), std::string::npos);
+    EXPECT_NE(landXmlFailureText(*read.failure).find("线元超过 " + std::to_string(kMaxLandXmlElements) + " 个"),
+              std::string::npos)
+        << landXmlFailureText(*read.failure);
     // A file of as many elements as the bound allows is not refused for their number.
     const LandXmlRead bounded = readLandXmlText(around(repeated("<Line/>", kMaxLandXmlElements)), "bound.xml");
     ASSERT_TRUE(bounded.failure.has_value());
     EXPECT_EQ(bounded.failure->kind(), LandXmlFailureKind::MissingPart) << landXmlFailureText(*bounded.failure);
+}
+
+// The parser's own bounds and its syntax errors are told in Chinese, the
+// bound named: a 70 MB comment is no "Huge input lookup".
+TEST(LandXmlHostile, ParserBoundsAndSyntaxErrorsAreSaidInChinese)
+{
+    const std::string good = goodFile();
+    const std::size_t root = good.rfind("</LandXML>");
+    const auto inside = [&good, root](const std::string& part) { return good.substr(0, root) + part + good.substr(root); };
+    const std::string markup = "约 " + std::to_string(kLongestXmlMarkup) + " 字节";
+    const struct {
+        const char* name;
+        std::string bytes;
+        LandXmlFailureKind kind;
+        std::string says;
+    } cases[] = {
+        {"a comment of 70 MB", inside("<!--" + std::string(std::size_t{70} << 20, 'c') + "-->"),
+         LandXmlFailureKind::MarkupTooLong, markup},
+        {"an attribute value of 11 MB", inside("<Feature name=\"" + std::string(std::size_t{11} << 20, 'a') + "\"/>"),
+         LandXmlFailureKind::MarkupTooLong, markup},
+        {"a CDATA section of 11 MB", inside("<Feature><![CDATA[" + std::string(std::size_t{11} << 20, 'd') + "]]></Feature>"),
+         LandXmlFailureKind::MarkupTooLong, markup},
+        {"an element name one past the bound", inside("<F" + std::string(kLongestXmlName, 'n') + "/>"),
+         LandXmlFailureKind::NameTooLong, std::to_string(kLongestXmlName) + " 个字符"},
+        {"mismatched tags", "<LandXML><Alignments></LandXML>", LandXmlFailureKind::NotXml, "开始标签与结束标签不配对"},
+        {"content after the root", good + "<x/>", LandXmlFailureKind::NotXml, "根元素结束后还有内容"},
+        {"a control character", inside("\x01"), LandXmlFailureKind::NotXml, "含有 XML 不允许的字符"},
+        {"an attribute twice", inside("<Feature name=\"a\" name=\"b\"/>"), LandXmlFailureKind::NotXml,
+         "同一个属性写了两次"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LandXmlRead read = readLandXmlText(c.bytes, "big.xml");
+        ASSERT_TRUE(read.failure.has_value());
+        const std::string text = landXmlFailureText(*read.failure);
+        EXPECT_EQ(read.failure->kind(), c.kind) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        // No word of the parser's own English.
+        for (const char* english : {"Huge", "internal", "too", "found", "mismatch", "Extra", "Char"})
+            EXPECT_EQ(text.find(english), std::string::npos) << text;
+    }
+    // An element name at the bound is read.
+    EXPECT_FALSE(readLandXmlText(inside("<F" + std::string(kLongestXmlName - 1, 'n') + "/>"), "name.xml").failure);
 }
 
 TEST(LandXmlHostile, FilesThatAreNotThereOrNotFilesAreUnreadable)

@@ -8,9 +8,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <cstdio>
 #include <regex>
 #include <string>
 
+#include "landxml_read.h"
 #include "landxml_test_support.h"
 #include "landxml_write.h"
 
@@ -235,7 +237,7 @@ TEST(LandXmlWrite, TheFileIsWrittenWhole)
 {
     const std::string path = ::testing::TempDir() + "landxml_write_test.xml";
     const Alignment a = everyKindOfElement();
-    writeLandXmlFile(path, a, fixedStamp());
+    EXPECT_EQ(writeLandXmlFile(path, a, fixedStamp()), "");
     std::string written;
     {
         std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -247,6 +249,42 @@ TEST(LandXmlWrite, TheFileIsWrittenWhole)
     }
     std::remove(path.c_str());
     EXPECT_EQ(written, landXmlText(a, fixedStamp()));
+}
+
+// The writer's bound is the reader's: a route of as many elements as the
+// reader takes is written and reads back; one more is refused before a
+// byte is written, the old file kept, the bound named.
+TEST(LandXmlWrite, ARouteBeyondTheReadersBoundIsRefusedBeforeWriting)
+{
+    std::vector<Piece> pieces(kMaxLandXmlElements);
+    for (std::size_t i = 0; i < pieces.size(); ++i) pieces[i] = {ElementKind::Line, 10, 0, 0, i % 2 == 0 ? 0.001 : -0.001};
+    const Alignment atBound = chainOf("bound", {3000000, 500000}, 0.5, 0, pieces);
+    const LandXmlFile file = landXmlFile(atBound, fixedStamp());
+    ASSERT_EQ(file.refusal, "");
+    const LandXmlRead read = readLandXmlText(file.text, "bound.xml");
+    ASSERT_FALSE(read.failure.has_value()) << landXmlFailureText(*read.failure);
+    EXPECT_EQ(read.contents->alignments.front().alignment.elements.size(), kMaxLandXmlElements);
+
+    pieces.push_back({ElementKind::Line, 10, 0, 0, 0.001});
+    const Alignment beyond = chainOf("beyond", {3000000, 500000}, 0.5, 0, pieces);
+    const std::string path = ::testing::TempDir() + "landxml_beyond_the_bound.xml";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("old", f);
+        std::fclose(f);
+    }
+    const std::string refusal = writeLandXmlFile(path, beyond, fixedStamp());
+    EXPECT_EQ(refusal, "路线有 " + std::to_string(kMaxLandXmlElements + 1) + " 个线元，超过 LandXML 文件可读入的 " +
+                           std::to_string(kMaxLandXmlElements) + " 个，不予写出（写出的文件将无法读回）");
+    EXPECT_EQ(landXmlFile(beyond, fixedStamp()).text, "");
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char kept[8] = {};
+    EXPECT_EQ(std::fread(kept, 1, sizeof kept, f), 3U);
+    std::fclose(f);
+    std::remove(path.c_str());
+    EXPECT_STREQ(kept, "old");
 }
 
 TEST(LandXmlWrite, TheStampIsADateAndATimeTheSchemaTakes)

@@ -59,8 +59,13 @@ LandXmlOpening openLandXml(const QString& path, const AlignmentChoice& choose)
 bool exportLandXml(QWidget& parent, const route::Alignment& alignment, const QString& path)
 {
     try {
-        route::writeLandXmlFile(QFile::encodeName(path).toStdString(), alignment,
-                                route::currentLandXmlStamp(QCoreApplication::applicationVersion().toStdString()));
+        const std::string refusal = route::writeLandXmlFile(
+            QFile::encodeName(path).toStdString(), alignment,
+            route::currentLandXmlStamp(QCoreApplication::applicationVersion().toStdString()));
+        if (!refusal.empty()) {
+            QMessageBox::warning(&parent, QString::fromUtf8(kWriteFailedTitle), QString::fromStdString(refusal));
+            return false;
+        }
     } catch (const WriteFailure& failure) {
         QMessageBox::warning(&parent, QString::fromUtf8(kWriteFailedTitle), writeFailedText(failure));
         return false;
