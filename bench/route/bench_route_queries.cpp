@@ -25,6 +25,7 @@
 #include "route_queries.h"
 #include "route_stakes.h"
 #include "stationing.h"
+#include "switchback_jds.h"
 
 namespace tav::route::bench {
 
@@ -126,6 +127,50 @@ void BM_ReverseLocate(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(probes.size()));
 }
 BENCHMARK(BM_ReverseLocate)->Unit(benchmark::kMillisecond);
+
+// The switchback of 5,000 JDs, each leg back beside the one before.
+const Alignment& switchbackRoad()
+{
+    static const Alignment road = [] {
+        const JdRoute route = computeJdRoute(switchbackJds(5000, 24));
+        if (hasErrors(route.problems) || route.alignment.elements.empty()) {
+            for (const RouteProblem& problem : route.problems) {
+                const std::string line = problemText(problem) + "\n";
+                std::fputs(line.c_str(), stderr);
+            }
+            refuse("the switchback did not compute");
+        }
+        return route.alignment;
+    }();
+    return road;
+}
+
+// The same count of points within 50 m of the switchback: many of them have
+// a foot on the neighbouring leg too, within the offset limit.
+void BM_ReverseLocateSwitchback(benchmark::State& state)
+{
+    const Alignment& road = switchbackRoad();
+    const ReverseIndex index(road);
+    const std::vector<Probe> probes = probesWithinFiftyMetres(road, 100000);
+    int secondFeet = 0;
+    for (const Probe& probe : probes) {
+        const ReverseResult found = index.locate(probe.point);
+        // A point beside a hairpin may lie nearer the neighbouring leg than
+        // its own: it must then come back to a foot at least as near.
+        if (found.where != ReverseResult::Where::OnRoute || std::abs(found.offset) > std::abs(probe.offset) + 1e-4)
+            refuse("a switchback point found no foot as near as its own");
+        secondFeet += found.anotherFoot ? 1 : 0;
+    }
+    if (secondFeet < 10000) refuse("the switchback's points do not see the neighbouring legs");
+    for (auto _ : state) {
+        for (const Probe& probe : probes) benchmark::DoNotOptimize(index.locate(probe.point));
+    }
+    state.counters["points"] = static_cast<double>(probes.size());
+    state.counters["elements"] = static_cast<double>(road.elements.size());
+    state.counters["secondFeet"] = secondFeet;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(probes.size()));
+}
+BENCHMARK(BM_ReverseLocateSwitchback)->Unit(benchmark::kMillisecond);
 
 void BM_PointAtStation(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace tav::route {
 
@@ -78,6 +79,13 @@ struct Box {
         const double dx = std::max({minX - p.x, 0.0, p.x - maxX});
         const double dy = std::max({minY - p.y, 0.0, p.y - maxY});
         return std::hypot(dx, dy);
+    }
+    // The same, squared: the search compares boxes without a square root.
+    [[nodiscard]] double nearestDistanceSquared(PlanPoint p) const
+    {
+        const double dx = std::max({minX - p.x, 0.0, p.x - maxX});
+        const double dy = std::max({minY - p.y, 0.0, p.y - maxY});
+        return dx * dx + dy * dy;
     }
     [[nodiscard]] double farthestDistance(PlanPoint p) const
     {
@@ -179,10 +187,49 @@ Probe solveInBracket(const Element& element, PlanPoint point, double a, double b
     return p;
 }
 
+// The right of a tangent: square to it, clockwise.
+Vec rightOfTangent(Vec t) { return {-t.y, t.x}; }
+
 struct ElementFacts {
     Box box;
     Pose end;
+    Vec startTangent;  // of the start and end azimuths, worked out once
+    Vec endTangent;
     bool kinkAtStart = false;
+    // A clothoid's samples for the search of its feet, [firstSample,
+    // firstSample + samples) of the index's table; none where the table was
+    // full (they are then computed for each point).
+    int samples = 0;
+    std::size_t firstSample = 0;
+};
+
+// A clothoid's point and tangent at one of its samples, computed once for
+// every point asked: the tangent condition there is then two products.
+struct Sample {
+    double s = 0;
+    PlanPoint point;
+    Vec tangent;
+};
+
+// The most samples the index keeps over all its clothoids (40 bytes each):
+// a hostile alignment of a million sharp spirals falls back to computing
+// them point by point rather than holding gigabytes.
+constexpr std::size_t mostKeptSamples = std::size_t{1} << 20;
+
+// How many pieces a clothoid's sign changes are looked for over when the
+// point may lie inside its sharpest radius.
+int sampleCountOf(const Element& element)
+{
+    const double length = element.length;
+    const double turn = std::abs(element.endCurvature * length - element.startCurvature * length);
+    return std::clamp(static_cast<int>(std::ceil(turn / 0.05 + largestCurvature(element) * length)), 16, mostSamples);
+}
+
+// The candidates of one search, nearest first by their box.
+struct Pending {
+    double distance = 0;  // squared
+    int node = 0;
+    friend bool operator<(const Pending& a, const Pending& b) { return a.distance > b.distance; }
 };
 
 }  // namespace
@@ -234,6 +281,7 @@ struct ReverseIndex::Data {
     Alignment alignment;
     std::vector<ElementFacts> facts;
     std::vector<Node> nodes;
+    std::vector<Sample> samples;  // of the clothoids, each from its start to its end
 
     int build(int first, int last)
     {
@@ -266,8 +314,9 @@ struct ReverseIndex::Data {
         if (fact.kinkAtStart) {
             const Pose& previousEnd = facts[static_cast<std::size_t>(index) - 1].end;
             const Vec d = between(element.start, point);
-            const double aheadOfPrevious = dot(between(previousEnd.point, point), tangentOf(previousEnd.azimuth));
-            const double behindThis = dot(d, tangentOf(element.startAzimuth));
+            const double aheadOfPrevious =
+                dot(between(previousEnd.point, point), facts[static_cast<std::size_t>(index) - 1].endTangent);
+            const double behindThis = dot(d, fact.startTangent);
             if (aheadOfPrevious > 0 && behindThis < 0) {
                 const double mean = previousEnd.azimuth +
                                     0.5 * std::remainder(element.startAzimuth - previousEnd.azimuth,
@@ -282,9 +331,9 @@ struct ReverseIndex::Data {
         switch (element.kind) {
         case ElementKind::Line: {
             const Vec d = between(element.start, point);
-            const double s = dot(d, tangentOf(element.startAzimuth));
+            const double s = dot(d, fact.startTangent);
             if (s < -footTolerance || s > length + footTolerance) return;
-            const double offset = dot(d, rightOf(element.startAzimuth));
+            const double offset = dot(d, rightOfTangent(fact.startTangent));
             feet.push_back(Foot{index, std::clamp(s, 0.0, length), element.startStation + std::clamp(s, 0.0, length),
                                 std::abs(offset), offset, element.startAzimuth});
             return;
@@ -294,7 +343,7 @@ struct ReverseIndex::Data {
             // centre through the point.
             const double k = element.startCurvature;
             if (k == 0) return;
-            const Vec toCentre = rightOf(element.startAzimuth);
+            const Vec toCentre = rightOfTangent(fact.startTangent);
             const PlanPoint centre{element.start.x + toCentre.x / k, element.start.y + toCentre.y / k};
             const Vec u = between(centre, point);
             const double reach = std::hypot(u.x, u.y);
@@ -313,8 +362,8 @@ struct ReverseIndex::Data {
             return;
         }
         case ElementKind::Clothoid: {
-            const double startAlong = dot(between(element.start, point), tangentOf(element.startAzimuth));
-            const double endAlong = dot(between(fact.end.point, point), tangentOf(fact.end.azimuth));
+            const double startAlong = dot(between(element.start, point), fact.startTangent);
+            const double endAlong = dot(between(fact.end.point, point), fact.endTangent);
             const double k = largestCurvature(element);
             if (k * fact.box.farthestDistance(point) < 1.0) {
                 // Nearer to every point of the element than its smallest
@@ -330,17 +379,39 @@ struct ReverseIndex::Data {
                 return;
             }
             // Far inside a sharp spiral the condition may turn back: look for
-            // each change of sign from ahead to behind over short pieces.
-            const double turn = std::abs(element.endCurvature * length - element.startCurvature * length);
-            const int samples = std::clamp(static_cast<int>(std::ceil(turn / 0.05 + k * length)), 16, mostSamples);
-            const double h = length / samples;
+            // each change of sign from ahead to behind over short pieces, on
+            // the samples kept in the index where it has them.
+            if (fact.samples > 0) {
+                const Sample* kept = samples.data() + fact.firstSample;
+                const auto alongAt = [&](const Sample& at) { return dot(between(at.point, point), at.tangent); };
+                double previous = alongAt(kept[0]);
+                for (int i = 1; i <= fact.samples; ++i) {
+                    const double next = alongAt(kept[i]);
+                    if (previous >= 0 && next < 0) {
+                        // Started where the condition, straight between the two
+                        // samples, would cross zero.
+                        const double a = kept[i - 1].s;
+                        const double b = kept[i].s;
+                        const double start = a + (b - a) * previous / (previous - next);
+                        const Probe p = solveInBracket(element, point, a, b, start);
+                        if (isNearestAlong(p)) feet.push_back(footOf(index, element, p));
+                    } else if (i == fact.samples && std::abs(next) <= footTolerance) {
+                        const Probe p = probe(element, point, length);
+                        if (isNearestAlong(p)) feet.push_back(footOf(index, element, p));
+                    }
+                    previous = next;
+                }
+                return;
+            }
+            const int count = sampleCountOf(element);
+            const double h = length / count;
             Probe previous = probe(element, point, 0);
-            for (int i = 1; i <= samples; ++i) {
-                const Probe next = probe(element, point, i == samples ? length : h * i);
+            for (int i = 1; i <= count; ++i) {
+                const Probe next = probe(element, point, i == count ? length : h * i);
                 if (previous.along >= 0 && next.along < 0) {
                     const Probe p = solveInBracket(element, point, previous.s, next.s, 0.5 * (previous.s + next.s));
                     if (isNearestAlong(p)) feet.push_back(footOf(index, element, p));
-                } else if (i == samples && std::abs(next.along) <= footTolerance && isNearestAlong(next)) {
+                } else if (i == count && std::abs(next.along) <= footTolerance && isNearestAlong(next)) {
                     feet.push_back(footOf(index, element, next));
                 }
                 previous = next;
@@ -360,10 +431,27 @@ ReverseIndex::ReverseIndex(const Alignment& alignment) : data_(std::make_unique<
         ElementFacts fact;
         fact.box = boxOf(elements[i]);
         fact.end = endPose(elements[i]);
+        fact.startTangent = tangentOf(elements[i].startAzimuth);
+        fact.endTangent = tangentOf(fact.end.azimuth);
         if (i > 0) {
             const double previousEnd = data_->facts[i - 1].end.azimuth;
             fact.kinkAtStart =
                 std::abs(std::remainder(elements[i].startAzimuth - previousEnd, 2.0 * std::numbers::pi)) > kinkAngle;
+        }
+        const Element& element = elements[i];
+        if (element.kind == ElementKind::Clothoid && element.length > 0) {
+            const int count = sampleCountOf(element);
+            if (data_->samples.size() + static_cast<std::size_t>(count) + 1 <= mostKeptSamples) {
+                fact.samples = count;
+                fact.firstSample = data_->samples.size();
+                // At the same places as the search point by point takes them.
+                const double h = element.length / count;
+                for (int j = 0; j <= count; ++j) {
+                    const double along = j == count ? element.length : h * j;
+                    const Pose pose = poseAlong(element, along);
+                    data_->samples.push_back(Sample{along, pose.point, tangentOf(pose.azimuth)});
+                }
+            }
         }
         data_->facts.push_back(fact);
     }
@@ -401,34 +489,65 @@ ReverseResult ReverseIndex::locate(PlanPoint point, double offsetLimit) const
     }
     const double endDistance = best;
 
-    // Feet within the offset limit all count (a second one is reported);
-    // beyond it only the nearest matters.
-    std::vector<Foot> feet;
-    std::array<int, 128> stack{};
-    int depth = 0;
-    stack[static_cast<std::size_t>(depth++)] = 0;
-    while (depth > 0) {
-        const Data::Node& node = data.nodes[static_cast<std::size_t>(stack[static_cast<std::size_t>(--depth)])];
-        const double reach = std::max(best, offsetLimit);
-        if (node.box.nearestDistance(point) > reach) continue;
+    // Nearest first: the boxes in the order of their distance from the
+    // point, until the nearest left is farther than anything that could still
+    // change the answer: a foot nearer than the best so far, or, within the
+    // offset limit, a second foot nearer than the second so far. A road that
+    // comes back beside itself then costs what a straight one does: the
+    // neighbouring leg's boxes are opened only while they can hold a nearer
+    // foot. Of feet equally near, the one of lower station is the nearest,
+    // whatever order the boxes are opened in.
+    const auto nearer = [](const Foot& a, const Foot& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.station < b.station);
+    };
+    thread_local std::vector<Foot> feet;
+    feet.clear();
+    const Foot* nearest = nullptr;
+    double second = infinity;  // the nearest foot apart from the nearest one's place
+    const auto rank = [&] {
+        nearest = nullptr;
+        for (const Foot& foot : feet)
+            if (nearest == nullptr || nearer(foot, *nearest)) nearest = &foot;
+        second = infinity;
+        for (const Foot& foot : feet)
+            if (std::abs(foot.station - nearest->station) > sameFoot) second = std::min(second, foot.distance);
+    };
+    // The bound only shrinks as feet are found, but for a nearest foot
+    // replaced by one within sameFoot of the second's place: the second is
+    // then another foot, at most sameFoot farther (two feet that close along
+    // the road are that close on the ground). A box is therefore left out
+    // when it is farther than the bound by more than that.
+    const auto boundNow = [&] {
+        return std::max(std::min(best, nearest ? nearest->distance : infinity), std::min(offsetLimit, second));
+    };
+    const auto squared = [](double d) { return d * d; };
+    thread_local std::vector<Pending> pending;
+    pending.clear();
+    pending.push_back({data.nodes.front().box.nearestDistanceSquared(point), 0});
+    double bound = boundNow();
+    while (!pending.empty()) {
+        std::pop_heap(pending.begin(), pending.end());
+        const Pending next = pending.back();
+        pending.pop_back();
+        if (next.distance > squared(bound)) break;  // every box left is as far or farther
+        const Data::Node& node = data.nodes[static_cast<std::size_t>(next.node)];
         if (node.left < 0) {
             const std::size_t before = feet.size();
             data.feetOn(node.first, point, feet);
-            for (std::size_t i = before; i < feet.size(); ++i) best = std::min(best, feet[i].distance);
+            if (feet.size() != before) {
+                rank();
+                bound = boundNow();
+            }
             continue;
         }
-        const Data::Node& left = data.nodes[static_cast<std::size_t>(node.left)];
-        const Data::Node& right = data.nodes[static_cast<std::size_t>(node.right)];
-        // The nearer child last, so that it is searched first.
-        const bool leftNearer = left.box.nearestDistance(point) <= right.box.nearestDistance(point);
-        if (depth + 2 > static_cast<int>(stack.size())) break;  // deeper than any balanced tree of int elements
-        stack[static_cast<std::size_t>(depth++)] = leftNearer ? node.right : node.left;
-        stack[static_cast<std::size_t>(depth++)] = leftNearer ? node.left : node.right;
+        const double keep = squared(bound + sameFoot);
+        for (const int child : {node.left, node.right}) {
+            const double distance = data.nodes[static_cast<std::size_t>(child)].box.nearestDistanceSquared(point);
+            if (distance > keep) continue;
+            pending.push_back({distance, child});
+            std::push_heap(pending.begin(), pending.end());
+        }
     }
-
-    const Foot* nearest = nullptr;
-    for (const Foot& foot : feet)
-        if (nearest == nullptr || foot.distance < nearest->distance) nearest = &foot;
 
     if (nearest == nullptr || endDistance < nearest->distance) {
         if (endDistance == infinity) return result;  // no foot at all
@@ -461,14 +580,14 @@ ReverseResult ReverseIndex::locate(PlanPoint point, double offsetLimit) const
     result.offset = nearest->offset;
     result.element = nearest->element;
     result.azimuth = nearest->azimuth;
-    double otherDistance = infinity;
+    const Foot* other = nullptr;
     for (const Foot& foot : feet) {
         if (foot.distance > offsetLimit || std::abs(foot.station - nearest->station) <= sameFoot) continue;
-        if (foot.distance < otherDistance) {
-            otherDistance = foot.distance;
-            result.anotherFoot = true;
-            result.anotherStation = foot.station;
-        }
+        if (other == nullptr || nearer(foot, *other)) other = &foot;
+    }
+    if (other != nullptr) {
+        result.anotherFoot = true;
+        result.anotherStation = other->station;
     }
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -116,6 +117,77 @@ TEST(JdRouteQueries, TheStakeTableHoldsEveryMainPointAndBothEquationsOnce)
     }
     EXPECT_EQ(keys, route.alignment.keyPoints.size());
     EXPECT_EQ(equations, 2u);
+}
+
+// A switchback: eleven hairpins of R 30 with 30 m spirals, each leg of about
+// 650 m running back beside the one before, the JDs 110 m apart up the
+// slope. Against the road sampled every 0.1 m, for points within 60 m of
+// it: the nearest foot is as near as the nearest sample, and a second foot
+// is told exactly when the sampled distance has another least value, apart
+// from the nearest one's place, within the offset limit. A search that
+// stops before the neighbouring leg is looked at misses the second foot; one
+// that takes the first foot it meets misses the nearer.
+TEST(JdRouteQueries, OnASwitchbackTheNearestFootAndTheSecondAreTheSampledOnes)
+{
+    JdTable table;
+    table.rows.push_back(jd("BP", 3000000, 500000));
+    for (int i = 1; i <= 11; ++i)
+        table.rows.push_back(jd("JD", 3000000 + 110.0 * i, 500000 + (i % 2 == 1 ? 640.0 : 0.0), 30, 30, 30));
+    table.rows.push_back(jd("EP", 3000000 + 110.0 * 12, 500000 + 640.0));
+    table.rows.front().chainage = 0.0;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) table.rows[i].sourceRow = static_cast<int>(i) + 2;
+    const JdRoute route = computeJdRoute(table);
+    ASSERT_FALSE(hasErrors(route.problems));
+    const Alignment& road = route.alignment;
+    const double start = startStation(road);
+    const double end = endStation(road);
+
+    struct Sample {
+        double station;
+        PlanPoint point;
+    };
+    std::vector<Sample> samples;
+    for (double s = start; s < end; s += 0.1) samples.push_back({s, poseAtStation(road, s)->point});
+
+    const ReverseIndex index(road);
+    constexpr double limit = 50;
+    std::mt19937_64 random(2027);
+    std::uniform_real_distribution<double> station(start + 1, end - 1), offset(-60, 60);
+    int seconds = 0;
+    for (int i = 0; i < 400; ++i) {
+        const PlanPoint point = pointAtStation(road, station(random), offset(random))->point;
+        std::vector<double> distances;
+        distances.reserve(samples.size());
+        for (const Sample& sample : samples)
+            distances.push_back(std::hypot(sample.point.x - point.x, sample.point.y - point.y));
+        const auto least = std::min_element(distances.begin(), distances.end());
+        const double nearestStation = samples[static_cast<std::size_t>(least - distances.begin())].station;
+
+        const ReverseResult found = index.locate(point, limit);
+        ASSERT_EQ(found.where, ReverseResult::Where::OnRoute) << point.x << " " << point.y;
+        ASSERT_LE(std::abs(found.offset), *least + 1e-6) << point.x << " " << point.y;
+        ASSERT_GE(std::abs(found.offset), *least - 0.01) << point.x << " " << point.y;
+
+        // The sampled feet: least values among the neighbours on either
+        // side, away from the nearest one's place.
+        double otherDistance = INFINITY;
+        double otherStation = 0;
+        for (std::size_t k = 1; k + 1 < distances.size(); ++k) {
+            if (distances[k] > distances[k - 1] || distances[k] > distances[k + 1]) continue;
+            if (std::abs(samples[k].station - nearestStation) < 1.0) continue;
+            if (distances[k] < otherDistance) {
+                otherDistance = distances[k];
+                otherStation = samples[k].station;
+            }
+        }
+        if (std::abs(otherDistance - limit) < 0.01) continue;  // at the limit: either answer is right
+        ASSERT_EQ(found.anotherFoot, otherDistance < limit) << point.x << " " << point.y << " " << otherDistance;
+        if (found.anotherFoot) {
+            ++seconds;
+            EXPECT_NEAR(found.anotherStation, otherStation, 0.1) << point.x << " " << point.y;
+        }
+    }
+    EXPECT_GT(seconds, 40) << "the points must see the neighbouring legs";
 }
 
 }  // namespace
