@@ -21,7 +21,7 @@ constexpr double kRadiansPerDegree = kPi / 180.0;
 // chainages beyond a million kilometres, an element longer than ten
 // thousand kilometres, a radius under a millimetre, a spiral that turns
 // more than two whole turns.
-constexpr double kLargestCoordinate = 1e9;
+constexpr double kLargestCoordinate = largestCoordinate;
 constexpr double kLongestElement = 1e7;
 constexpr double kSmallestRadius = 1e-3;
 constexpr double kLargestSpiralTurn = 4.0 * kPi;

@@ -106,6 +106,7 @@ PointFileFormat pointsFormat(std::string_view text)
 RouteCommandKind commandKind(std::string_view word)
 {
     if (word == "table") return RouteCommandKind::Table;
+    if (word == "elements") return RouteCommandKind::Elements;
     if (word == "stakes") return RouteCommandKind::Stakes;
     if (word == "point") return RouteCommandKind::Point;
     if (word == "station") return RouteCommandKind::Station;
@@ -122,6 +123,7 @@ bool takes(RouteCommandKind kind, std::string_view option)
     case RouteCommandKind::Help:
         return false;
     case RouteCommandKind::Table:
+    case RouteCommandKind::Elements:
         return option == "--format";
     case RouteCommandKind::Stakes:
         return option == "--format" || option == "--interval" || option == "--curve-interval" ||
@@ -217,6 +219,7 @@ RouteArguments readRouteArguments(std::span<const std::string_view> arguments)
                 refuse(UsageProblem::NotAPoint, {}, argument);
             case RouteCommandKind::Help:
             case RouteCommandKind::Table:
+            case RouteCommandKind::Elements:
             case RouteCommandKind::Stakes:
             case RouteCommandKind::LandXml:
                 refuse(UsageProblem::ExtraArgument, {}, argument);
@@ -273,6 +276,7 @@ RouteArguments readRouteArguments(std::span<const std::string_view> arguments)
     switch (line.kind) {
     case RouteCommandKind::Help:
     case RouteCommandKind::Table:
+    case RouteCommandKind::Elements:
         break;
     case RouteCommandKind::Stakes:
         if (line.interval <= 0) refuse(UsageProblem::NoInterval);

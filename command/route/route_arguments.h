@@ -18,7 +18,7 @@
 
 namespace tav::route {
 
-enum class RouteCommandKind { Help, Table, Stakes, Point, Station, LandXml };
+enum class RouteCommandKind { Help, Table, Elements, Stakes, Point, Station, LandXml };
 
 enum class RouteOutputFormat { Csv, Tsv, Cass, Pnezd };
 

@@ -10,6 +10,7 @@
 #include "atomic_file.h"
 #include "bounded_file.h"
 #include "curve_table.h"
+#include "element_sheet.h"
 #include "landxml_write.h"
 #include "point_file_read.h"
 #include "route_answer_tables.h"
@@ -329,6 +330,13 @@ std::string curveTableAnswer(const RouteArguments& line, const RouteSource& sour
                : curveTableCsv(*source.jdTable, *source.jdRoute, source.stationMap);
 }
 
+// The 线元表 of any road: a JD table's, a LandXML alignment's, a 线元表's own.
+std::string elementSheetAnswer(const RouteArguments& line, const RouteSource& source)
+{
+    return line.format == RouteOutputFormat::Tsv ? elementSheetTsv(source.alignment, source.stationMap, ".")
+                                                 : elementSheetCsv(source.alignment, source.stationMap);
+}
+
 std::string stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std::string& err)
 {
     StakeRequest request;
@@ -399,6 +407,8 @@ std::string answerOf(const RouteArguments& line, std::string& err)
         return reverseAnswer(line, loadedRoute(line, err), err);
     case RouteCommandKind::Table:
         return curveTableAnswer(line, loadedRoute(line, err), err);
+    case RouteCommandKind::Elements:
+        return elementSheetAnswer(line, loadedRoute(line, err));
     case RouteCommandKind::Stakes:
         return stakeTableAnswer(line, loadedRoute(line, err), err);
     case RouteCommandKind::LandXml: {

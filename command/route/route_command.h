@@ -1,7 +1,7 @@
 #pragma once
 
-// The route commands of the command line (tavrelov route table | stakes |
-// point | station | landxml), run without a display: the arguments after
+// The route commands of the command line (tavrelov route table | elements |
+// stakes | point | station | landxml), run without a display: the arguments after
 // `route` in, the exit status and the bytes for standard output and
 // standard error out. A file asked for with -o is written whole or not at
 // all, and only when the command computed (a pipe or a device is written

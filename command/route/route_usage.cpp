@@ -27,9 +27,9 @@ std::string usageProblemText(const UsageFailure& failure)
     const std::string& argument = failure.argument();
     switch (failure.problem()) {
     case UsageProblem::NoCommand:
-        return "缺少路线命令（table、stakes、point、station 或 landxml）";
+        return "缺少路线命令（table、elements、stakes、point、station 或 landxml）";
     case UsageProblem::UnknownCommand:
-        return "没有路线命令 " + quoted(argument) + "（可用 table、stakes、point、station、landxml）";
+        return "没有路线命令 " + quoted(argument) + "（可用 table、elements、stakes、point、station、landxml）";
     case UsageProblem::UnknownOption:
         return "未知选项 " + quoted(argument);
     case UsageProblem::MissingValue:
@@ -51,7 +51,7 @@ std::string usageProblemText(const UsageFailure& failure)
     case UsageProblem::NotAPoint:
         return quoted(argument) + " 应写作 X,Y，如 4041133.369,500123.456";
     case UsageProblem::NoFile:
-        return "缺少路线文件（交点表 CSV 或 LandXML）";
+        return "缺少路线文件（交点表、线元表 CSV 或 LandXML）";
     case UsageProblem::ExtraArgument:
         return "多余的参数 " + quoted(argument);
     case UsageProblem::NoInterval:
@@ -79,6 +79,9 @@ std::string routeHelpText()
     return "Route commands (路线), run without a display:\n"
            "  tavrelov route table FILE [--format csv|tsv] [-o OUT]\n"
            "      the 直曲表 (curve and straight table) of the route\n"
+           "  tavrelov route elements FILE [--format csv|tsv] [-o OUT]\n"
+           "      the 线元表 (element table) of any route: start chainage, X, Y, azimuth, length,\n"
+           "      start and end radius (∞ for a straight end) and turn of each element, and its 断链\n"
            "  tavrelov route stakes FILE --interval N [--curve-interval M] [--from K] [--to K]\n"
            "                       [--offsets L,R[;L2,R2]] [--relative] [--at K,K,...]\n"
            "                       [--format csv|tsv|cass|pnezd] [-o OUT]\n"
@@ -94,11 +97,12 @@ std::string routeHelpText()
            "  tavrelov route landxml FILE -o OUT.xml\n"
            "      the route as a LandXML 1.2 alignment\n"
            "\n"
-           "FILE is a JD table (交点表: CSV, TSV or semicolon-separated, UTF-8 or GB18030) or a\n"
-           "LandXML file (.xml); --alignment NAME picks one alignment of a LandXML file that holds\n"
-           "several. Chainages K are written K3+628.633 or 3628.633, and before K0 as K0-050\n"
-           "(50 m before K0+000; -K0+050 and -50 read the same); where a 长链 makes a chainage\n"
-           "occur twice, the second is K3+628.633(2). Output is UTF-8, to standard output or\n"
+           "FILE is a JD table (交点表: CSV, TSV or semicolon-separated, UTF-8 or GB18030), a\n"
+           "线元表 (its own file or a [线元] section) or a LandXML file (.xml); --alignment NAME\n"
+           "picks one alignment of a LandXML file that holds several. Chainages K are written\n"
+           "K3+628.633 or 3628.633, and before K0 as K0-050 (50 m before K0+000; -K0+050 and\n"
+           "-50 read the same); where a 长链 makes a chainage occur twice, the second is\n"
+           "K3+628.633(2). Output is UTF-8, to standard output or\n"
            "to OUT with -o: a file is written whole or not at all (a read-only one is refused),\n"
            "a pipe or device is written into as it stands, and -o - is standard output.\n"
            "Problems go to standard error, one a line, starting with the row and JD or the point.\n"

@@ -110,9 +110,9 @@ std::optional<HeadingKind> lookUp(std::string_view normalised)
     return std::nullopt;
 }
 
-// The heading without bracketed parts: units "(m)", "[m]", "(°′″)", and the
-// axis hints of "北坐标(X)".
-std::string withoutBrackets(std::string_view text)
+}  // namespace
+
+std::string headingWithoutBrackets(std::string_view text)
 {
     std::string out;
     int depth = 0;
@@ -138,6 +138,8 @@ std::string withoutBrackets(std::string_view text)
     }
     return out;
 }
+
+namespace {
 
 // A generic column and the ones of its two halves.
 bool refines(HeadingKind general, HeadingKind specific)
@@ -191,7 +193,7 @@ std::optional<HeadingKind> headingKind(std::string_view heading, std::string_vie
     if (text.empty()) return std::nullopt;
     const auto kindOf = [](const std::string& candidate) -> std::optional<HeadingKind> {
         if (auto kind = lookUp(candidate)) return kind;
-        const std::string bare = withoutBrackets(candidate);
+        const std::string bare = headingWithoutBrackets(candidate);
         if (auto kind = lookUp(bare)) return kind;
         return nameAndLetters(bare);
     };

@@ -33,6 +33,10 @@ enum class HeadingKind {
 // line breaks removed, Latin letters in upper case.
 [[nodiscard]] std::string normalisedHeading(std::string_view heading);
 
+// A normalised heading without its bracketed parts: units "(m)", "[m]",
+// "(°′″)", and the axis hints of "北坐标(X)".
+[[nodiscard]] std::string headingWithoutBrackets(std::string_view normalised);
+
 // What one heading names, or nothing for a column to ignore. `group` is the
 // heading of a group row above it (a merged cell spans to the right), empty
 // when none: "转角" above "左" and "右" names the two turn columns.

@@ -20,6 +20,7 @@
 #include "number_rules.h"
 #include "number_text.h"
 #include "point_table_text.h"
+#include "table_cells.h"
 
 namespace tav::route {
 
@@ -42,127 +43,15 @@ RouteProblem fileProblem(ProblemKind kind, std::string text)
 constexpr std::size_t kHeaderSearchRows = kJdHeaderSearchRows;
 constexpr std::string_view kEquationSection = "[断链]";
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// A cell longer than kLongestJdFigureCell holds no figure of a design
-// table, whatever it holds; a problem shows the first kShownCellBytes of it.
-constexpr std::size_t kLongestFigureCell = kLongestJdFigureCell;
 // Coordinates beyond a billion metres (as the LandXML reader bounds them)
 // are no road's.
 constexpr double kLargestCoordinate = largestCoordinate;
-constexpr std::size_t kShownCellBytes = 48;
-
-// The start of a long cell, cut between characters, and an ellipsis.
-std::string shortened(std::string_view cell)
-{
-    std::size_t cut = std::min(cell.size(), kShownCellBytes);
-    while (cut > 0 && cut < cell.size() && (static_cast<unsigned char>(cell[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(cell.substr(0, cut)) + "…";
-}
-
 // The row that opens the [断链] section: [断链] in either width, with blanks
 // or in 【】 brackets.
 bool isEquationSection(std::string_view cell)
 {
     const std::string heading = normalisedHeading(cell);
     return heading == kEquationSection || heading == "【断链】";
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// A cell a design table leaves without a value: empty, or a dash or slash
-// in any of its widths ("—", "－", "/").
-bool isEmptyCell(std::string_view cell)
-{
-    const std::string ascii = asciiNumberForms(cell);
-    std::string_view rest = trimmed(ascii);
-    while (!rest.empty()) {
-        if (rest.front() == '-' || rest.front() == '/' || rest.front() == ' ') {
-            rest.remove_prefix(1);
-        } else if (rest.starts_with("—") || rest.starts_with("–")) {
-            rest.remove_prefix(3);
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Blanks around a cell go, the no-break space (U+00A0) a spreadsheet pastes
-// among them included, and the ideographic space (U+3000) of a Chinese
-// input method.
-void trimCell(std::string& cell)
-{
-    constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
-    constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
-    std::string_view rest = cell;
-    for (bool more = true; more;) {
-        more = false;
-        while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
-        while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
-        for (const std::string_view space : {kNoBreakSpace, kIdeographicSpace}) {
-            if (rest.starts_with(space)) {
-                rest.remove_prefix(space.size());
-                more = true;
-            }
-            if (rest.ends_with(space)) {
-                rest.remove_suffix(space.size());
-                more = true;
-            }
-        }
-    }
-    if (rest.size() == cell.size()) return;
-    cell = std::string(rest);
-}
-
-// A row without a value: every cell blank, or a dash as design tables rule
-// a line with.
-bool isEmptyRow(const std::vector<std::string>& cells)
-{
-    for (const std::string& cell : cells) {
-        if (!isEmptyCell(cell)) return false;
-    }
-    return true;
-}
-
-// One plain number: sign, digits with at most one point, exponent; the
-// whole cell apart from blanks, full-width forms read as ASCII. No grouping,
-// no words such as inf or nan.
-std::optional<double> readNumber(std::string_view cell)
-{
-    const std::string ascii = asciiNumberForms(cell);
-    std::string_view text = trimmed(ascii);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    const std::size_t first = !text.empty() && text.front() == '-' ? 1 : 0;
-    if (text.size() <= first) return std::nullopt;
-    if (!(text[first] == '.' || (text[first] >= '0' && text[first] <= '9'))) return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-// K12+345.678 or 12345.678, and as the 直曲表 writes a 长链's repeat,
-// K12+345.678(2): the displayed chainage the check compares.
-std::optional<double> readChainage(std::string_view cell)
-{
-    if (auto chainage = readKilometreChainage(cell)) return chainage;
-    if (auto number = readNumber(cell)) return number;
-    if (const auto named = readChainageName(cell)) return named->chainage.value;
-    return std::nullopt;
-}
-
-// An angle in degrees: 15°03′08″ or packed 15.0308, signed.
-std::optional<double> readAngle(std::string_view cell)
-{
-    const std::optional<DmsAngle> angle = hasDmsSign(cell) ? readSignedDmsText(cell) : readPackedDmsText(cell);
-    if (!angle) return std::nullopt;
-    return decimalDegrees(*angle);
 }
 
 struct Turn {
@@ -300,10 +189,24 @@ public:
     void readRow(int number, const std::vector<std::string>& cells)
     {
         if (full() || isEmptyRow(cells)) return;
+        if (isElementSection(cells.front())) {
+            startElements();
+            inEquations_ = false;
+            return;
+        }
         if (isEquationSection(cells.front())) {
-            finishHeaderSearch();
+            if (!reading_.elementTable) finishHeaderSearch();
+            inElements_ = false;
             inEquations_ = true;
             equationHeaderPending_ = true;
+            return;
+        }
+        if (inElements_) {
+            if (elements_->hasHeader()) {
+                elements_->row(number, cells);
+            } else {
+                elements_->header(number, cells);
+            }
             return;
         }
         if (inEquations_) {
@@ -311,6 +214,13 @@ public:
             return;
         }
         if (!headerFound_) {
+            // A file of its own whose header is a 线元表's.
+            if (!reading_.elementTable && isElementHeading(cells)) {
+                above_.clear();
+                startElements();
+                elements_->header(number, cells);
+                return;
+            }
             searchHeader(number, cells);
             return;
         }
@@ -319,6 +229,10 @@ public:
 
     void finish()
     {
+        if (reading_.elementTable) {
+            finishElements();
+            return;
+        }
         finishHeaderSearch();
         JdTable& table = reading_.table;
         const std::size_t count = table.rows.size();
@@ -361,6 +275,33 @@ public:
     [[nodiscard]] bool full() const noexcept { return reading_.problems.size() >= kMaxJdTableProblems; }
 
 private:
+    // The [线元] section (or a 线元表's header row) begins: the rows that
+    // follow are elements until another section.
+    void startElements()
+    {
+        if (!reading_.elementTable) {
+            reading_.elementTable.emplace();
+            reading_.elementTable->name = reading_.table.name;
+            elements_.emplace(*reading_.elementTable, reading_.elementTexts, reading_.problems, decimalComma_);
+        }
+        inElements_ = true;
+    }
+
+    // The road is its elements, with the file's [断链]; JD rows beside them
+    // would be a second road.
+    void finishElements()
+    {
+        JdTable& table = reading_.table;
+        if (!table.rows.empty()) {
+            RouteProblem problem = fileProblem(ProblemKind::TwoTables, "");
+            problem.row = headerRow_;
+            reading_.problems.push_back(problem);
+        }
+        reading_.elementTable->equations = table.equations;
+        std::stable_sort(reading_.problems.begin(), reading_.problems.end(),
+                         [](const RouteProblem& a, const RouteProblem& b) { return a.row < b.row; });
+    }
+
     void cellProblem(ProblemKind kind, int row, const std::string& jd, JdColumn column, std::string_view text)
     {
         RouteProblem problem;
@@ -623,6 +564,8 @@ private:
 
     JdTableReading& reading_;
     bool decimalComma_ = false;
+    std::optional<ElementRowsReader> elements_;
+    bool inElements_ = false;
     ColumnPlaces columns_;
     ColumnPlaces equationColumns_;
     std::vector<std::pair<int, std::vector<std::string>>> above_;  // rows before the header
@@ -653,7 +596,7 @@ char tableDelimiter(std::string_view text)
         for (std::size_t row = 0; row < kHeaderSearchRows && records.next(cells); ++row) {
             if (chosen && records.recordNumber() >= chosenRow) break;
             const ColumnPlaces places(headingKinds(cells, nullptr));
-            if (places.has(HeadingKind::X) && places.has(HeadingKind::Y)) {
+            if ((places.has(HeadingKind::X) && places.has(HeadingKind::Y)) || isElementHeading(cells)) {
                 chosen = delimiter;
                 chosenRow = records.recordNumber();
                 break;
@@ -666,74 +609,6 @@ char tableDelimiter(std::string_view text)
 std::string tooManyRowsText()
 {
     return "超过 " + std::to_string(kMaxJdTableRows) + " 行";
-}
-
-// The shortest fixed form that reads back to the same double: 3217.403,
-// 1100, 0.5.
-void appendFixedNumber(std::string& out, double value)
-{
-    std::array<char, 400> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    out.append(text.data(), result.ptr);
-}
-
-// Plain metres in the shortest fixed form. A number whose fixed form runs
-// past kLongestExactFixed characters (1e308 has 309 digits, more than a
-// figure cell may hold) takes the shortest form with an exponent, which
-// reads back the same.
-constexpr std::ptrdiff_t kLongestExactFixed = 64;
-
-void appendExactNumber(std::string& out, double value)
-{
-    std::array<char, 400> text{};
-    auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (result.ptr - text.data() > kLongestExactFixed) {
-        result = std::to_chars(text.data(), text.data() + text.size(), value);
-    }
-    out.append(text.data(), result.ptr);
-}
-
-// K-form text that reads back to the same double, or plain metres where the
-// K form cannot carry it exactly.
-void appendExactChainage(std::string& out, double chainage)
-{
-    // Before K0 the metres stand before the kilometre: K1-075.932.
-    const double magnitude = std::abs(chainage);
-    const double kilometres = std::floor(magnitude / 1000.0);
-    const double metres = magnitude - kilometres * 1000.0;
-    if (metres >= 0 && metres < 1000.0 && kilometres < 1e12) {
-        std::string text = "K";
-        appendExactNumber(text, kilometres);
-        text.push_back(chainage < 0 ? '-' : '+');
-        if (metres < 100) text.push_back('0');
-        if (metres < 10) text.push_back('0');
-        appendExactNumber(text, metres);
-        if (readKilometreChainage(text) == chainage) {
-            out.append(text);
-            return;
-        }
-    }
-    appendExactNumber(out, chainage);
-}
-
-// Degrees as 15°03′08.1″, the seconds as exact as the double allows.
-void appendExactAngle(std::string& out, double degrees)
-{
-    double rest = std::abs(degrees);
-    if (degrees < 0) out.push_back('-');
-    double whole = std::floor(rest);
-    rest = (rest - whole) * 60.0;
-    double minutes = std::floor(rest);
-    double seconds = (rest - minutes) * 60.0;
-    appendFixedNumber(out, whole);
-    out.append("°");
-    // Past 2^53 degrees a double has no fraction: no minutes and seconds are
-    // written, so that the cell stays as short as the figure it came from.
-    if (whole >= 0x1p53) return;
-    appendFixedNumber(out, minutes);
-    out.append("′");
-    appendFixedNumber(out, seconds);
-    out.append("″");
 }
 
 bool isChainageCheck(JdColumn column)
@@ -791,6 +666,8 @@ JdTableReading readJdTableText(std::string_view bytes, std::string_view routeNam
         reading.table.equations.clear();
         reading.rowTexts.clear();
         reading.equationTexts.clear();
+        reading.elementTable.reset();
+        reading.elementTexts.clear();
         reading.problems.assign(1, refused.problem);
     }
     return reading;

@@ -15,10 +15,12 @@
 // a plain file is row 1), the JD and the column.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "element_table_file.h"
 #include "jd_table.h"
 #include "reader_bounds.h"  // kMaxJdTableFileBytes, kMaxJdTableRows, ...
 #include "route_problem.h"
@@ -47,6 +49,11 @@ struct JdTableReading {
     char delimiter = ',';
     std::vector<JdRowTexts> rowTexts;           // one per table.rows, in the same order
     std::vector<JdEquationTexts> equationTexts; // every row of the [断链] section
+    // The road as elements: the file's [线元] section, or a file whose header
+    // row is a 线元表's (element_table_file.h), with the [断链] section's
+    // equations. `table` then holds no rows (JD rows beside it are an error).
+    std::optional<ElementTable> elementTable;
+    std::vector<ElementRowTexts> elementTexts;  // one per elementTable->rows
 };
 
 // The table from a file's bytes. `routeName` names the route (the file's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "element_route.h"
 #include "jd_table_file.h"
 #include "landxml_read.h"
 
@@ -40,6 +41,19 @@ RouteSource loadJdTable(const std::string& path)
     }
     if (hasErrors(source.problems)) {
         source.outcome = RouteSourceOutcome::StoppedByErrors;
+        return source;
+    }
+    if (reading.elementTable) {
+        ElementRoute route = computeElementRoute(*reading.elementTable);
+        source.problems.insert(source.problems.end(), route.problems.begin(), route.problems.end());
+        if (hasErrors(route.problems)) {
+            source.outcome = RouteSourceOutcome::StoppedByErrors;
+            return source;
+        }
+        source.alignment = std::move(route.alignment);
+        source.stationMap = stationMap(source.alignment);
+        source.elementTable = std::move(reading.elementTable);
+        source.outcome = RouteSourceOutcome::Loaded;
         return source;
     }
     JdRoute route = computeJdRoute(reading.table);

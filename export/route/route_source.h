@@ -1,15 +1,17 @@
 #pragma once
 
 // A route loaded from a file, whatever its kind: a JD table (交点表, CSV,
-// TSV or semicolon-separated) computed into its chain of elements, or one
-// alignment of a LandXML file. What every route command of the command line
-// starts from. Toolkit-free.
+// TSV or semicolon-separated) computed into its chain of elements, a 线元表
+// (a file of its own or the road file's [线元] section) placed as its
+// elements, or one alignment of a LandXML file. What every route command of
+// the command line starts from. Toolkit-free.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "alignment.h"
+#include "element_table.h"
 #include "jd_route.h"
 #include "jd_table.h"
 #include "route_problem.h"
@@ -33,6 +35,7 @@ struct RouteSource {
     StationMap stationMap;
     std::optional<JdTable> jdTable;  // when the route came from a JD table
     std::optional<JdRoute> jdRoute;  // its computed rows
+    std::optional<ElementTable> elementTable;  // when the route came from a 线元表 (file or [线元] section)
     std::vector<RouteProblem> problems;
     std::vector<std::string> alignmentNames;  // a LandXML file's alignments, in file order
     std::string fileFailure;  // why a LandXML file could not be read, naming the file; empty otherwise

@@ -124,6 +124,8 @@ std::vector<UsageCase> usageCases()
         {"OffsetsNotPairs", {"stakes", kRoad, "--interval", "20", "--offsets", "5;5"}, "应写作 左,右"},
         {"NegativeSideStake", {"stakes", kRoad, "--interval", "20", "--offsets", "-5,5"}, "边桩距不能为负"},
         {"TableCannotBeCass", {"table", kRoad, "--format", "cass"}, "不能输出格式 “cass”"},
+        {"ElementsCannotBeCass", {"elements", kRoad, "--format", "cass"}, "不能输出格式 “cass”"},
+        {"ElementsTakeNoInterval", {"elements", kRoad, "--interval", "20"}, "未知选项 “--interval”"},
         {"RepeatedOption", {"stakes", kRoad, "--interval", "20", "--interval", "10"}, "--interval 给了两次"},
         {"PointNotAChainage", {"point", kRoad, "abc,5"}, "“abc,5” 应写作 桩号[,偏距]"},
         {"PointNothingAsked", {"point", kRoad}, "没有要计算的桩号"},
@@ -158,7 +160,7 @@ TEST(RouteHelp, ListsEveryRouteCommandOnStandardOutput)
         const RouteCommandOutput output = run(words);
         EXPECT_EQ(output.exitCode, 0);
         EXPECT_TRUE(output.err.empty());
-        for (const char* command : {"route table", "route stakes", "route point", "route station", "route landxml",
+        for (const char* command : {"route table", "route elements", "route stakes", "route point", "route station", "route landxml",
                                     "--alignment", "--curve-interval", "--relative", "--offsets", "--points"})
             EXPECT_NE(output.out.find(command), std::string::npos) << command;
     }
@@ -817,6 +819,65 @@ TEST(RouteLandXml, TheWrittenAlignmentAnswersAsTheJdTableDoes)
     const RouteCommandOutput table = run({"table", xml});
     EXPECT_EQ(table.exitCode, 2);
     EXPECT_NE(table.err.find("没有直曲表"), std::string::npos) << table.err;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RouteElements, TheSheetOfAJdRoadAnswersAsTheJdTableDoes)
+{
+    const auto folder = scratchFolder();
+    const std::string sheet = (folder / "road_elements.csv").string();
+    const RouteCommandOutput written = run({"elements", kRoad, "-o", sheet});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    const std::vector<std::string> lines = linesOf(readText(sheet));
+    ASSERT_GE(lines.size(), 14u);
+    EXPECT_EQ(lines[0], "起点桩号,起点X,起点Y,起点方位角,长度,起点半径,终点半径,转向");
+    // Straight, spiral, arc, spiral for each of the two curves, and the last straight.
+    EXPECT_EQ(lines[1], "K10+000.000,10000.000,20000.000,36°52′11.6″,644.9841,∞,∞,");
+    EXPECT_EQ(lines[2], "K10+624.984,10515.987,20386.990,36°52′11.6″,150.0000,∞,1000.0000,右");
+    EXPECT_EQ(lines[11], "[断链]");
+    EXPECT_EQ(lines[13], "K10+500.000,K10+480.000,长链 20 m");
+    const RouteCommandOutput tsv = run({"elements", kRoad, "--format", "tsv"});
+    ASSERT_EQ(tsv.exitCode, 0);
+    EXPECT_EQ(linesOf(tsv.out)[2], "K10+624.984\t10515.987\t20386.990\t36°52′11.6″\t150.0000\t∞\t1000.0000\t右");
+
+    // The sheet read back: the same stakes and 正算 across both 断链, within
+    // what the sheet's millimetres and tenths of a second leave.
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"point", "K10+490(2),3", "K10+760,7.25", "K11+500,1", "K12+590,15", "K12+700,-0.5"},
+             {"stakes", "--interval", "50", "--offsets", "5,5"},
+         }) {
+        std::vector<std::string> fromTable = linesOf(answerOn(kRoad, words));
+        const std::vector<std::string> fromSheet = linesOf(answerOn(sheet, words));
+        std::erase_if(fromTable, [](const std::string& line) { return line.rfind("QZ ", 0) == 0; });
+        ASSERT_EQ(fromSheet.size(), fromTable.size()) << words.front();
+        for (std::size_t i = 1; i < fromTable.size(); ++i) {
+            const std::vector<std::string> a = cellsOf(fromTable[i]), b = cellsOf(fromSheet[i]);
+            ASSERT_EQ(a.size(), b.size());
+            EXPECT_EQ(a[0], b[0]) << fromTable[i];
+            for (std::size_t c = 1; c < a.size(); ++c) {
+                if (a[c].find("°") != std::string::npos) continue;  // an azimuth, to 0.1″ either way
+                if (a[c].empty() || a[c].find_first_not_of("-0123456789.") != std::string::npos) {
+                    EXPECT_EQ(a[c], b[c]) << fromTable[i];
+                } else {
+                    EXPECT_NEAR(numberOf(a[c]), numberOf(b[c]), 3.5e-3) << fromTable[i] << "\n" << fromSheet[i];
+                }
+            }
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RouteElements, ErrorsOfAnElementTableStopWithRowAndColumn)
+{
+    const auto folder = scratchFolder();
+    const std::string path = (folder / "ramp_elements.csv").string();
+    writeText(path, "[线元]\n起点桩号,起点X,起点Y,起点方位角,长度,起点半径,终点半径,转向\n"
+                    "K0+000,3000,5000,30,60,∞,∞,\n,,,,0,∞,60,右\n,,,,40,60,60,\n");
+    const RouteCommandOutput output = run({"stakes", path, "--interval", "10"});
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_TRUE(output.out.empty());
+    EXPECT_EQ(output.err, "第 4 行（第 2 个线元），长度：必须大于 0（0.000）\n"
+                          "第 5 行（第 3 个线元），转向：半径有限的线元须写明转向（左/右、L/R 或 -1/+1）\n");
     std::filesystem::remove_all(folder);
 }
 
