@@ -110,12 +110,28 @@ std::string figureText(JdColumn column, double value, bool withDirection)
     return metresText(value);
 }
 
+// An angle's difference as a surveyor reads one, to a tenth of a second
+// rounded once, in the largest units it reaches: 2.0″, 5′03.2″, 9°30′14.0″.
+std::string angleDifferenceText(double degrees)
+{
+    if (!std::isfinite(degrees)) return "?";
+    const double tenths = std::round(std::abs(degrees) * 36000.0);
+    if (!(tenths < 9e15)) return angleText(std::abs(degrees));
+    const auto all = static_cast<long long>(tenths);
+    const long long wholeDegrees = all / 36000;
+    const long long minutes = (all / 600) % 60;
+    const long long secondTenths = all % 600;
+    const std::string seconds = fixedText(static_cast<double>(secondTenths) / 10.0, 1) + "″";
+    if (wholeDegrees == 0 && minutes == 0) return seconds;
+    const std::string paddedSeconds = (secondTenths < 100 ? "0" : "") + seconds;
+    const std::string minutesText = wholeText(minutes) + "′" + paddedSeconds;
+    if (wholeDegrees == 0) return minutesText;
+    return wholeText(wholeDegrees) + "°" + (minutes < 10 ? "0" : "") + minutesText;
+}
+
 std::string differenceText(JdColumn column, double amount)
 {
-    if (column == JdColumn::Turn || column == JdColumn::Azimuth) {
-        const double seconds = std::abs(amount) * 3600.0;
-        return fixedText(seconds, 1) + "″";
-    }
+    if (column == JdColumn::Turn || column == JdColumn::Azimuth) return angleDifferenceText(amount);
     return metresText(std::abs(amount));
 }
 

@@ -91,6 +91,13 @@ TEST(ProblemText, FiguresAreWrittenAsTheColumnPrintsThem)
         {"turn written without its direction",
          with(at(ProblemKind::CheckDiffers, 7, "JD5", JdColumn::Turn), 40.451472, -40.450083, 0.001389),
          "第 7 行 JD5，转角：表中为 40°27′05.3″，计算为 左 40°27′00.3″，相差 5.0″"},
+        // Differences past a minute and a degree read in °′″, not in seconds.
+        {"turn differs by minutes",
+         with(at(ProblemKind::CheckDiffers, 3, "JD1", JdColumn::Turn), 28.41056, 28.32639, 0.08417),
+         "第 3 行 JD1，转角：表中为 28°24′38.0″，计算为 右 28°19′35.0″，相差 5′03.0″"},
+        {"azimuth differs by degrees",
+         with(at(ProblemKind::CheckDiffers, 4, "JD2", JdColumn::Azimuth), 81.0, 71.49611, 9.50389),
+         "第 4 行 JD2，方位角：表中为 81°00′00.0″，计算为 71°29′46.0″，相差 9°30′14.0″"},
         {"azimuth carried into the next minute",
          with(at(ProblemKind::CheckDiffers, 4, "JD2", JdColumn::Azimuth), 71.35281, 71.349999999, 0.00281),
          "第 4 行 JD2，方位角：表中为 71°21′10.1″，计算为 71°21′00.0″，相差 10.1″"},
