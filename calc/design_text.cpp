@@ -1,5 +1,6 @@
 #include "design_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -476,6 +477,84 @@ std::optional<double> readKilometreChainage(std::string_view text)
     const auto plain = plainChainageText(text, DecimalMark::Point);
     if (!plain) return std::nullopt;
     return numberOf(*plain);
+}
+
+namespace {
+
+// The last number of a text: where it ends, and how many decimals it has.
+struct LastNumber {
+    std::size_t begin = 0;
+    std::size_t end = 0;  // one past its last digit; 0 when there is none
+    int decimals = 0;
+};
+
+LastNumber lastNumberOf(std::string_view text)
+{
+    LastNumber number;
+    std::size_t last = text.size();
+    while (last > 0 && !isDigit(text[last - 1])) --last;
+    if (last == 0) return number;
+    number.end = last;
+    std::size_t first = last;
+    while (first > 0 && isDigit(text[first - 1])) --first;
+    if (first > 1 && (text[first - 1] == '.' || text[first - 1] == ',') && isDigit(text[first - 2])) {
+        number.decimals = static_cast<int>(last - first);
+        --first;
+        while (first > 0 && isDigit(text[first - 1])) --first;
+    }
+    number.begin = first;
+    return number;
+}
+
+double tenthPower(int n)
+{
+    double value = 1;
+    for (int i = 0; i < n; ++i) value /= 10;
+    return value;
+}
+
+}  // namespace
+
+double printedUnit(std::string_view text)
+{
+    const std::string ascii = asciiNumberForms(text);
+    if (ascii.find_first_of("eE") != std::string::npos && ascii.find_first_of("kK") == std::string::npos) return 0;
+    const LastNumber number = lastNumberOf(ascii);
+    if (number.end == 0) return 0;
+    return tenthPower(number.decimals);
+}
+
+double printedAngleUnit(std::string_view text)
+{
+    const std::string ascii = asciiNumberForms(text);
+    const LastNumber number = lastNumberOf(ascii);
+    if (number.end == 0) return 0;
+    constexpr double kUnitOf[] = {1.0, 1.0 / 60.0, 1.0 / 3600.0};  // degrees, minutes, seconds
+    if (!hasDmsSign(ascii)) {
+        // Packed: the first two decimals are minutes, the next two seconds.
+        const int d = number.decimals;
+        switch (d) {
+        case 0: return 1.0;
+        case 1: return 10.0 / 60.0;
+        case 2: return 1.0 / 60.0;
+        case 3: return 10.0 / 3600.0;
+        default: return tenthPower(d - 4) / 3600.0;
+        }
+    }
+    // The part the last number is: the sign after it, or the part after the
+    // sign before it (32°38′49.7 is seconds).
+    std::string_view after = std::string_view(ascii).substr(number.end);
+    while (!after.empty() && isBlankOrTab(after.front())) after.remove_prefix(1);
+    int part = -1;
+    if (const DmsSign* sign = signAt(after)) part = static_cast<int>(sign->part);
+    if (part < 0) {
+        const std::string_view before = std::string_view(ascii).substr(0, number.begin);
+        for (std::size_t i = before.size(); i > 0 && part < 0; --i) {
+            if (const DmsSign* sign = signAt(before.substr(i - 1))) part = std::min(static_cast<int>(sign->part) + 1, 2);
+        }
+        if (part < 0) part = 0;
+    }
+    return kUnitOf[part] * tenthPower(number.decimals);
 }
 
 bool looksLikeKilometreForm(std::string_view text)

@@ -87,6 +87,18 @@ struct DmsAngle {
 // 之前 50 m 写作 K0-050，之前 1950 m 写作 K1-950". Nothing for any other text.
 [[nodiscard]] std::optional<std::string> oldNegativeChainageAdvice(std::string_view text);
 
+// The unit of the last digit of a figure as a table prints it, in the
+// figure's own unit: 0.01 for "123.46", 0.001 for "K1+234.567", 1 for
+// "K1+234"; 0 where the text has no digit or writes an exponent. A figure
+// that differs from the computed one by no more than about this much
+// differs by its printing's rounding.
+[[nodiscard]] double printedUnit(std::string_view text);
+
+// The same for an angle, in degrees: 1″ for "28°24′38″", "右 28°24'38\"" and
+// packed "28.2438", 0.1″ for "28°24′38.5″" and "28.24385", 1′ for "28°24′"
+// and "28.24". 0 where the text has no digit.
+[[nodiscard]] double printedAngleUnit(std::string_view text);
+
 // True when a chainage text is written in kilometre form, well or badly: it
 // begins with K or k, or a '+' stands after its first digit ("K3+1628",
 // "3+62+8"). Such a text is not a plain number.

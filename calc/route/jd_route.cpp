@@ -32,6 +32,13 @@ constexpr double kTouching = 0.0005;
 constexpr double kLengthCheck = 0.001 + 1e-9;
 constexpr double kAngleCheck = (1.0 + 1e-6) / 3600.0;  // degrees
 
+// A figure printed to `unit` (the unit of its last digit) that differs by
+// no more than 1.5 of them differs by its rounding: a note, not a warning.
+Severity checkSeverity(double difference, double unit)
+{
+    return std::abs(difference) <= 1.5 * unit * (1.0 + 1e-9) ? Severity::Note : Severity::Warning;
+}
+
 struct Leg {
     bool valid = false;
     double length = 0;
@@ -318,19 +325,20 @@ void compareChecks(const JdTable& table, const JdRoute& route, std::vector<Route
         const double displayedJd = displayedFor(map, c.jdStation);
         const double displayed[5] = {displayedFor(map, c.KZH), displayedFor(map, c.KHY), displayedFor(map, c.KQZ),
                                      displayedFor(map, c.KYH), displayedFor(map, c.KHZ)};
-        auto chainageDiffers = [&](double given) {
+        auto chainageDiffers = [&](double given, double unit) {
             if (std::abs(given - displayedJd) <= kLengthCheck) return;
-            RouteProblem p = problemAt(table, i, ProblemKind::ChainageDiffers, JdColumn::Chainage, Severity::Warning);
+            RouteProblem p = problemAt(table, i, ProblemKind::ChainageDiffers, JdColumn::Chainage,
+                                       checkSeverity(given - displayedJd, unit));
             p.given = given;
             p.computed = displayedJd;
             p.amount = given - displayedJd;
             problems.push_back(p);
         };
         // BP's chainage is the route's start, not a check.
-        if (i > 0 && row.chainage) chainageDiffers(*row.chainage);
+        if (i > 0 && row.chainage) chainageDiffers(*row.chainage, row.chainageUnit);
         for (const JdCheck& check : row.checks) {
             if (check.column == JdColumn::Chainage) {
-                if (i > 0 && !row.chainage) chainageDiffers(check.value);
+                if (i > 0 && !row.chainage) chainageDiffers(check.value, check.unit);
                 continue;
             }
             if (check.column == JdColumn::Turn) {
@@ -340,7 +348,9 @@ void compareChecks(const JdTable& table, const JdRoute& route, std::vector<Route
                 const double computedDegrees = degreesOf(c.alpha);
                 const bool directionDiffers = givenTurn != 0 && c.turn != 0 && givenTurn != c.turn;
                 if (!directionDiffers && std::abs(givenMagnitude - computedDegrees) <= kAngleCheck) continue;
-                RouteProblem p = problemAt(table, i, ProblemKind::CheckDiffers, JdColumn::Turn, Severity::Warning);
+                RouteProblem p = problemAt(table, i, ProblemKind::CheckDiffers, JdColumn::Turn,
+                                           directionDiffers ? Severity::Warning
+                                                            : checkSeverity(givenMagnitude - computedDegrees, check.unit));
                 // The direction as the cell wrote it, none when it did not.
                 p.text = givenTurn < 0 ? "左" : givenTurn > 0 ? "右" : "";
                 p.given = givenTurn < 0 ? -givenMagnitude : givenMagnitude;
@@ -358,7 +368,8 @@ void compareChecks(const JdTable& table, const JdRoute& route, std::vector<Route
                 tolerance = kAngleCheck;
             }
             if (std::abs(difference) <= tolerance) continue;
-            RouteProblem p = problemAt(table, i, ProblemKind::CheckDiffers, check.column, Severity::Warning);
+            RouteProblem p =
+                problemAt(table, i, ProblemKind::CheckDiffers, check.column, checkSeverity(difference, check.unit));
             p.given = check.value;
             p.computed = computed.value;
             p.amount = difference;

@@ -49,6 +49,10 @@ struct JdCheck {
     JdColumn column = JdColumn::T1;
     double value = 0;  // metres, chainage metres, or degrees for Turn and Azimuth
     int turn = 0;      // Turn only: -1 左, +1 右, 0 not written (a signed value carries it in `value`)
+    // The unit of the last digit printed, in the value's unit (0.001 for
+    // 158.751, 1″ as degrees for 28°24′38″); 0 when not known. A difference
+    // within 1.5 of these is the printing's rounding, not a typo.
+    double unit = 0;
 };
 
 struct JdRow {
@@ -60,6 +64,7 @@ struct JdRow {
     std::optional<double> ls1, ls2;  // transition lengths as given
     std::optional<double> a1, a2;    // clothoid parameters as given (Ls = A² / R)
     std::vector<JdCheck> checks;
+    double chainageUnit = 0;  // the unit of the 交点桩号's last digit printed, 0 when not known
 };
 
 struct JdTable {

@@ -522,6 +522,8 @@ std::string problemText(const RouteProblem& p)
         body = "设计高程位置“" + p.text + "”应为 中线、路基边缘 或 中央分隔带边缘";
         break;
     }
+    // A note's difference is its printing's rounding, said so.
+    if (p.severity == Severity::Note) body += "（在表中末位数字的舍入范围内）";
     return placeText(p) + body;
 }
 

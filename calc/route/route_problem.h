@@ -17,7 +17,10 @@
 
 namespace tav::route {
 
-enum class Severity { Error, Warning };
+// A note is a check figure that differs from the computed one by no more
+// than its printing's rounding (1.5 units of its last printed digit): told,
+// never hidden, and marked more quietly than a warning, which it is not.
+enum class Severity { Error, Warning, Note };
 
 enum class ProblemKind {
     // Reading a table or file.

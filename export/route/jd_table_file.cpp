@@ -437,6 +437,7 @@ private:
         }
         bool chainageUnreadable = false;
         row.chainage = value(cells, HeadingKind::Chainage, number, jd, readChainage, &chainageUnreadable);
+        if (row.chainage) row.chainageUnit = printedUnit(cellOf(cells, HeadingKind::Chainage));
         if (first) bpChainageUnreadable_ = chainageUnreadable;
         row.radius = value(cells, HeadingKind::Radius, number, jd, readNumber).value_or(0);
 
@@ -476,38 +477,42 @@ private:
         // One check a column: where a table gives a quantity twice (转角 and
         // a 左转角 column filled on the same row), the first one stands, so
         // the row is compared once and writes back as it reads.
-        const auto add = [&row](JdColumn column, double checked, int turn = 0) {
+        // Each check keeps the unit of its last printed digit, so that a
+        // difference of the printing's rounding is told from a typo.
+        const auto add = [&](JdColumn column, HeadingKind kind, double checked, int turn = 0) {
             for (const JdCheck& given : row.checks) {
                 if (given.column == column) return;
             }
-            row.checks.push_back(JdCheck{column, checked, turn});
+            const std::string_view cell = cellOf(cells, kind);
+            const bool angle = column == JdColumn::Turn || column == JdColumn::Azimuth;
+            row.checks.push_back(JdCheck{column, checked, turn, angle ? printedAngleUnit(cell) : printedUnit(cell)});
         };
         if (const auto turn = value(cells, HeadingKind::Turn, number, jd, readTurn)) {
-            add(JdColumn::Turn, turn->degrees, turn->direction);
+            add(JdColumn::Turn, HeadingKind::Turn, turn->degrees, turn->direction);
         }
         for (const auto& [kind, direction] : {std::pair{HeadingKind::TurnLeft, -1}, std::pair{HeadingKind::TurnRight, 1}}) {
-            if (const auto turn = value(cells, kind, number, jd, readAngle)) add(JdColumn::Turn, *turn, direction);
+            if (const auto turn = value(cells, kind, number, jd, readAngle)) add(JdColumn::Turn, kind, *turn, direction);
         }
         if (const auto t = value(cells, HeadingKind::TBoth, number, jd, readNumber)) {
-            if (!columns_.has(HeadingKind::T1)) add(JdColumn::T1, *t);
-            if (!columns_.has(HeadingKind::T2)) add(JdColumn::T2, *t);
+            if (!columns_.has(HeadingKind::T1)) add(JdColumn::T1, HeadingKind::TBoth, *t);
+            if (!columns_.has(HeadingKind::T2)) add(JdColumn::T2, HeadingKind::TBoth, *t);
         }
         constexpr std::array<HeadingKind, 7> kLengths{HeadingKind::T1, HeadingKind::T2, HeadingKind::Ly,
                                                       HeadingKind::L,  HeadingKind::E,  HeadingKind::J,
                                                       HeadingKind::Distance};
         for (const HeadingKind kind : kLengths) {
-            if (const auto length = value(cells, kind, number, jd, readNumber)) add(columnOf(kind), *length);
+            if (const auto length = value(cells, kind, number, jd, readNumber)) add(columnOf(kind), kind, *length);
         }
         constexpr std::array<HeadingKind, 5> kMainPoints{HeadingKind::ZH, HeadingKind::HY, HeadingKind::QZ,
                                                          HeadingKind::YH, HeadingKind::HZ};
         for (const HeadingKind kind : kMainPoints) {
-            if (const auto chainage = value(cells, kind, number, jd, readChainage)) add(columnOf(kind), *chainage);
+            if (const auto chainage = value(cells, kind, number, jd, readChainage)) add(columnOf(kind), kind, *chainage);
         }
         if (const auto azimuth = value(cells, HeadingKind::Azimuth, number, jd, readAngle)) {
-            add(JdColumn::Azimuth, *azimuth);
+            add(JdColumn::Azimuth, HeadingKind::Azimuth, *azimuth);
         }
         if (const auto straight = value(cells, HeadingKind::Straight, number, jd, readNumber)) {
-            add(JdColumn::Straight, *straight);
+            add(JdColumn::Straight, HeadingKind::Straight, *straight);
         }
     }
 

@@ -230,6 +230,28 @@ TEST(KilometreChainage, TheOldNegativeFormIsToldHowToWriteEitherReading)
     }
 }
 
+// The unit of the last digit a table printed: what its rounding can be.
+TEST(PrintedUnit, IsTheUnitOfTheLastDigitWritten)
+{
+    struct Case {
+        std::string_view text;
+        double unit;
+    };
+    for (const Case& c : {Case{"123.46", 0.01}, Case{"158.751", 0.001}, Case{"1100", 1}, Case{"K1+234.567", 0.001},
+                          Case{"K1+234", 1}, Case{"K0-050.5", 0.1}, Case{"３６２８．６", 0.1}, Case{"", 0},
+                          Case{"1.5e3", 0}}) {
+        EXPECT_NEAR(printedUnit(c.text), c.unit, 1e-15) << c.text;
+    }
+    const double second = 1.0 / 3600.0;
+    for (const Case& c : {Case{"28°24′38″", second}, Case{"右 28°24'38\"", second}, Case{"15°03'08\" 左偏", second},
+                          Case{"28°24′38.5″", second / 10}, Case{"28°24′", 1.0 / 60}, Case{"28°", 1},
+                          Case{"32°38′49.7", second / 10}, Case{"28度24分38秒", second}, Case{"28.2438", second},
+                          Case{"28.24385", second / 10}, Case{"28.24", 1.0 / 60}, Case{"28.2", 10.0 / 60},
+                          Case{"28", 1}, Case{"左", 0}}) {
+        EXPECT_NEAR(printedAngleUnit(c.text), c.unit, 1e-15) << c.text;
+    }
+}
+
 TEST(KilometreForm, PlainNumbersAndExponentsAreNotIt)
 {
     for (const std::string_view text : {"3628.633", "+3628.633", "3.628633e+3", "-20", "", "abc"}) {

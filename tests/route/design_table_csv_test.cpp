@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "jd_route.h"
 #include "jd_table_file.h"
@@ -81,6 +82,52 @@ TEST(DesignTableCsv, ATypoInTheFileIsOneWarningOnItsRowAndColumn)
         } else {
             // A turn without 左 or 右 is compared by its size alone.
             EXPECT_TRUE(remarks.empty()) << remarks.front();
+        }
+    }
+}
+
+// A figure printed to fewer digits differs from the computed one by its
+// rounding: within 1.5 units of its last printed digit that is a note, told
+// apart from a typo (a warning) and never hidden.
+TEST(DesignTableCsv, ADifferenceOfThePrintingsRoundingIsANoteNotATypo)
+{
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        Severity severity;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"T2 to the centimetre", ",276.894,", ",276.89,", Severity::Note,
+         "第 3 行 JD1，T2：表中为 276.890 m，计算为 276.894 m，相差 0.004 m（在表中末位数字的舍入范围内）"},
+        {"T2 to the centimetre with a typo", ",276.894,", ",276.94,", Severity::Warning,
+         "第 3 行 JD1，T2：表中为 276.940 m，计算为 276.894 m，相差 0.046 m"},
+        {"QZ to the decimetre", "K12+794.769", "K12+794.8", Severity::Note, "相差 0.031 m（在表中末位数字的舍入范围内）"},
+        {"turn to the minute", "右 28°24′36.0″", "右 28°25′", Severity::Note, "相差 24.0″（在表中末位数字的舍入范围内）"},
+        {"turn to the minute with a typo", "右 28°24′36.0″", "右 28°27′", Severity::Warning, "相差 2′24.0″"},
+        {"turn packed to the minute", "右 28°24′36.0″", "28.25", Severity::Note, "相差 24.0″（在表中末位数字的舍入范围内）"},
+    };
+    const std::string original = designTableText();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = original;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(c.from).size(), c.to);
+        const JdTableReading reading = readJdTableText(text, "design_table");
+        ASSERT_TRUE(reading.problems.empty()) << problemText(reading.problems.front());
+        const JdRoute route = computeJdRoute(reading.table);
+        std::vector<RouteProblem> remarks;
+        for (const RouteProblem& p : route.problems)
+            if (p.kind != ProblemKind::AnglePoint) remarks.push_back(p);
+        ASSERT_EQ(remarks.size(), 1u);
+        EXPECT_EQ(remarks[0].severity, c.severity);
+        EXPECT_FALSE(hasErrors(remarks));
+        const std::string message = problemText(remarks[0]);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        if (c.severity == Severity::Warning) {
+            EXPECT_EQ(message.find("舍入"), std::string::npos) << message;
         }
     }
 }
