@@ -521,6 +521,9 @@ std::string problemText(const RouteProblem& p)
     case ProblemKind::UnknownHeightPosition:
         body = "设计高程位置“" + p.text + "”应为 中线、路基边缘 或 中央分隔带边缘";
         break;
+    case ProblemKind::UnknownConvexity:
+        body = "“" + p.text + "” 应为 凸 或 凹";
+        break;
     }
     // A note's difference is its printing's rounding, said so.
     if (p.severity == Severity::Note) body += "（在表中末位数字的舍入范围内）";

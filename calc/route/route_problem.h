@@ -84,6 +84,7 @@ enum class ProblemKind {
     NoDesignHeight,         // warning: a stretch outside the profile (given, computed: its chainages)
     UnknownSectionItem,     // a [横断面] row the section does not know (text)
     UnknownHeightPosition,  // a 设计高程位置 other than 中线, 路基边缘, 中央分隔带边缘 (text)
+    UnknownConvexity,       // a 凸凹 cell that is neither (text)
 };
 
 struct RouteProblem {

@@ -197,12 +197,32 @@ struct RawEquation {
     std::string desc;
 };
 
+// One PVI of a <ProfAlign> as written: its kind, its curve's attributes
+// and its "station elevation" text.
+enum class ProfileTag { Pvi, ParaCurve, UnsymParaCurve, CircCurve };
+
+struct RawPvi {
+    ProfileTag tag = ProfileTag::Pvi;
+    std::string tagName;
+    int line = 0;
+    std::optional<RawNumber> length, lengthIn, lengthOut, radius;
+    std::string desc;
+    std::string text;
+};
+
 struct RawAlignment {
     std::string name;
     int line = 0;
     std::optional<RawNumber> staStart, length;
     std::vector<RawElement> elements;
     std::vector<RawEquation> equations;
+    // The first <ProfAlign> of its <Profile>s, and the first <ProfSurf>'s
+    // station and elevation pairs.
+    std::vector<RawPvi> pvis;
+    bool profAlignSeen = false;
+    bool profSurfSeen = false;
+    std::string groundText;
+    int groundLine = 0;
 };
 
 struct RawUnits {
@@ -224,8 +244,13 @@ struct RawFile {
 // ---------------------------------------------------------------- the parser's callbacks
 
 enum class Open {
-    Root, Units, UnitSystem, CgPoints, CgPoint, Alignments, Alignment, CoordGeom, Geometry, GeometryPoint, Ignored,
+    Root, Units, UnitSystem, CgPoints, CgPoint, Alignments, Alignment, CoordGeom, Geometry, GeometryPoint,
+    Profile, ProfAlign, ProfPvi, ProfSurf, PntList, Ignored,
 };
+
+// A <ProfSurf>'s point list is long (a pair every few metres of a road):
+// bounded apart from a point's text.
+constexpr std::size_t kLongestGroundText = std::size_t{32} << 20;
 
 bool isLandXmlNamespace(const xmlChar* uri)
 {
@@ -541,6 +566,48 @@ void onStartElement(void* data, const xmlChar* localName, const xmlChar* /*prefi
                     if (equations.size() >= kMaxLandXmlElements)
                         fail(LandXmlFailureKind::TooManyElements, reader.line(), "StaEquation", "", "");
                     equations.push_back(std::move(equation));
+                } else if (name == "Profile") {
+                    next = Open::Profile;
+                }
+                break;
+            case Open::Profile: {
+                RawAlignment& alignment = reader.file.alignments.back();
+                if (name == "ProfAlign" && !alignment.profAlignSeen) {
+                    alignment.profAlignSeen = true;
+                    next = Open::ProfAlign;
+                } else if (name == "ProfSurf" && !alignment.profSurfSeen) {
+                    alignment.profSurfSeen = true;
+                    alignment.groundLine = reader.line();
+                    next = Open::ProfSurf;
+                }
+                break;
+            }
+            case Open::ProfAlign:
+                if (name == "PVI" || name == "ParaCurve" || name == "UnsymParaCurve" || name == "CircCurve") {
+                    if (++reader.file.geometryCount > kMaxLandXmlElements)
+                        fail(LandXmlFailureKind::TooManyElements, reader.line(), std::string(name), "", "");
+                    next = Open::ProfPvi;
+                    RawPvi pvi;
+                    pvi.tagName = std::string(name);
+                    pvi.line = reader.line();
+                    pvi.tag = name == "PVI"              ? ProfileTag::Pvi
+                              : name == "ParaCurve"      ? ProfileTag::ParaCurve
+                              : name == "UnsymParaCurve" ? ProfileTag::UnsymParaCurve
+                                                         : ProfileTag::CircCurve;
+                    pvi.length = numberAttribute(reader, attributes, name, "length", false);
+                    pvi.lengthIn = numberAttribute(reader, attributes, name, "lengthIn", false);
+                    pvi.lengthOut = numberAttribute(reader, attributes, name, "lengthOut", false);
+                    pvi.radius = numberAttribute(reader, attributes, name, "radius", false);
+                    pvi.desc = textAttribute(attributes, "desc").value_or(std::string());
+                    reader.file.alignments.back().pvis.push_back(std::move(pvi));
+                }
+                break;
+            case Open::ProfSurf:
+                if (name == "PntList2D") {
+                    next = Open::PntList;
+                    // A gap in the ground line starts a new list: its first pair stays apart.
+                    std::string& ground = reader.file.alignments.back().groundText;
+                    if (!ground.empty()) ground.push_back(' ');
                 }
                 break;
             case Open::CoordGeom:
@@ -567,6 +634,8 @@ void onStartElement(void* data, const xmlChar* localName, const xmlChar* /*prefi
             case Open::UnitSystem:
             case Open::CgPoint:
             case Open::GeometryPoint:
+            case Open::ProfPvi:
+            case Open::PntList:
             case Open::Ignored: break;
             }
         }
@@ -641,8 +710,20 @@ void onEndElement(void* data, const xmlChar* /*localName*/, const xmlChar* /*pre
 void onCharacters(void* data, const xmlChar* characters, int length)
 {
     Reader& reader = readerOf(data);
-    if (reader.failure || reader.point == nullptr || length <= 0) return;
+    if (reader.failure || length <= 0) return;
     const Open current = reader.open.empty() ? Open::Ignored : reader.open.back();
+    if (current == Open::ProfPvi || current == Open::PntList) {
+        RawAlignment& alignment = reader.file.alignments.back();
+        std::string& text = current == Open::ProfPvi ? alignment.pvis.back().text : alignment.groundText;
+        const std::size_t longest = current == Open::ProfPvi ? kLongestPointText : kLongestGroundText;
+        text.append(reinterpret_cast<const char*>(characters), static_cast<std::size_t>(length));
+        if (text.size() > longest)
+            stopWith(reader, LandXmlFailure(LandXmlFailureKind::NotANumber, reader.line(),
+                                            current == Open::ProfPvi ? alignment.pvis.back().tagName : "PntList2D",
+                                            "", shown(trimmed(text))));
+        return;
+    }
+    if (reader.point == nullptr) return;
     if (current != Open::GeometryPoint && current != Open::CgPoint) return;
     reader.text.append(reinterpret_cast<const char*>(characters), static_cast<std::size_t>(length));
     if (reader.text.size() > kLongestPointText)
@@ -1135,6 +1216,82 @@ void checkPlacedEquations(LandXmlAlignment& out)
     }
 }
 
+// The numbers of a space-separated list (a PVI's "station elevation", a
+// PntList2D's pairs), each finite.
+std::vector<double> numbersOf(std::string_view text, int line, const std::string& element)
+{
+    std::vector<double> values;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isXmlBlank(text[i])) ++i;
+        std::size_t j = i;
+        while (j < text.size() && !isXmlBlank(text[j])) ++j;
+        if (j == i) break;
+        const std::string_view word = text.substr(i, j - i);
+        double value = 0;
+        switch (readNumber(word, value)) {
+        case NumberReading::Finite: break;
+        case NumberReading::Infinite:
+        case NumberReading::NotFinite: fail(LandXmlFailureKind::NotFinite, line, element, "", shown(word));
+        case NumberReading::NotANumber: fail(LandXmlFailureKind::NotANumber, line, element, "", shown(word));
+        }
+        values.push_back(value);
+        i = j;
+    }
+    return values;
+}
+
+// The alignment's <ProfAlign> as profile rows placed by their internal
+// stations (the schema's, no equation applied), and its <ProfSurf> as the
+// ground line. ParaCurve's length is the curve's; UnsymParaCurve's lengthIn
+// and lengthOut its two tangents; CircCurve a circle of its radius.
+ProfileTable profileOf(const Builder& b, const RawAlignment& raw)
+{
+    ProfileTable profile;
+    int row = 0;
+    for (const RawPvi& pvi : raw.pvis) {
+        const std::vector<double> values = numbersOf(pvi.text, pvi.line, pvi.tagName);
+        if (values.size() < 2) fail(LandXmlFailureKind::MissingPart, pvi.line, pvi.tagName, "", "“station elevation”");
+        if (values.size() > 2) fail(LandXmlFailureKind::NotANumber, pvi.line, pvi.tagName, "", shown(trimmed(pvi.text)));
+        ProfileRow out;
+        out.sourceRow = ++row;
+        out.name = pvi.desc;
+        out.continuous = true;
+        out.chainage = Chainage{values[0] * b.units.metres, 1};
+        out.height = values[1] * b.units.metres;
+        if (!(std::abs(out.chainage.value) <= kLargestCoordinate && std::abs(*out.height) <= kLargestCoordinate))
+            fail(LandXmlFailureKind::OutOfRange, pvi.line, pvi.tagName, "", shown(trimmed(pvi.text)));
+        const auto required = [&](const std::optional<RawNumber>& number, std::string_view attribute) {
+            if (!number) fail(LandXmlFailureKind::MissingPart, pvi.line, pvi.tagName, "", std::string(attribute));
+            return b.length(*number, pvi.line, pvi.tagName, attribute, kLargestCoordinate);
+        };
+        switch (pvi.tag) {
+        case ProfileTag::Pvi: break;
+        case ProfileTag::ParaCurve:
+            // A curve of no length is a grade break.
+            if (const double length = required(pvi.length, "length"); length != 0) out.length = length;
+            break;
+        case ProfileTag::UnsymParaCurve:
+            out.tangent1 = required(pvi.lengthIn, "lengthIn");
+            out.tangent2 = required(pvi.lengthOut, "lengthOut");
+            break;
+        case ProfileTag::CircCurve:
+            if (const double radius = required(pvi.radius, "radius"); radius != 0) {
+                out.radius = radius;
+                out.circular = true;
+            }
+            break;
+        }
+        profile.rows.push_back(std::move(out));
+    }
+    const std::vector<double> ground = numbersOf(raw.groundText, raw.groundLine, "PntList2D");
+    if (ground.size() % 2 != 0) fail(LandXmlFailureKind::MissingPart, raw.groundLine, "PntList2D", "", "最后一点的高程");
+    for (std::size_t i = 0; i + 1 < ground.size(); i += 2) {
+        profile.ground.push_back({ground[i] * b.units.metres, ground[i + 1] * b.units.metres});
+    }
+    return profile;
+}
+
 LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const RawAlignment& raw)
 {
     LandXmlAlignment out;
@@ -1333,6 +1490,7 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
         return out;
     }
     out.alignment.keyPoints = elementKeyPoints(out.alignment.elements);
+    out.profile = profileOf(b, raw);
     return out;
 }
 

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "alignment.h"
+#include "profile_table.h"
 #include "reader_bounds.h"  // kMaxLandXmlBytes, kMaxLandXmlElements, ...
 #include "route_problem.h"
 
@@ -108,6 +109,10 @@ struct LandXmlAlignment {
     int line = 0;                        // line of its <Alignment> in the file
     Alignment alignment;                 // no elements when an error stopped it
     std::vector<RouteProblem> problems;  // errors and warnings, in element order
+    // Its first <Profile><ProfAlign> as rows placed by internal stations
+    // (ProfileRow::continuous), and the first <ProfSurf> as the ground line;
+    // no rows when it has none.
+    ProfileTable profile;
 };
 
 struct LandXmlContents {

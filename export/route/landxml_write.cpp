@@ -324,6 +324,82 @@ LandXmlStamp currentLandXmlStamp(std::string applicationVersion)
 
 std::string landXmlText(const Alignment& alignment, const LandXmlStamp& stamp)
 {
+    return landXmlText(alignment, Profile{}, {}, stamp);
+}
+
+namespace {
+
+// "station elevation" to six decimals each.
+void appendStationHeight(std::string& out, double station, double height)
+{
+    appendLength(out, station);
+    out += ' ';
+    appendLength(out, height);
+}
+
+void appendProfile(std::string& out, const std::string& name, const Profile& profile,
+                   const std::vector<GroundPoint>& ground)
+{
+    if (profile.pvis.empty() && ground.empty()) return;
+    out += "      <Profile";
+    appendAttribute(out, "name", name);
+    out += ">\n";
+    if (!profile.pvis.empty()) {
+        out += "        <ProfAlign";
+        appendAttribute(out, "name", name);
+        out += ">\n";
+        for (const ProfilePvi& pvi : profile.pvis) {
+            const VerticalCurve& curve = pvi.curve;
+            std::string_view tag = "PVI";
+            out += "          <";
+            switch (curve.kind) {
+            case VerticalCurveKind::None: out += tag; break;
+            case VerticalCurveKind::Parabola:
+                if (curve.T1 == curve.T2) {
+                    tag = "ParaCurve";
+                    out += tag;
+                    appendLengthAttribute(out, "length", curve.T1 + curve.T2);
+                } else {
+                    tag = "UnsymParaCurve";
+                    out += tag;
+                    appendLengthAttribute(out, "lengthIn", curve.T1);
+                    appendLengthAttribute(out, "lengthOut", curve.T2);
+                }
+                break;
+            case VerticalCurveKind::Circle: {
+                tag = "CircCurve";
+                out += tag;
+                const double turned = std::abs(std::atan(pvi.gradeOut) - std::atan(pvi.gradeIn));
+                appendLengthAttribute(out, "length", curve.radius * turned);
+                appendLengthAttribute(out, "radius", curve.radius);
+                break;
+            }
+            }
+            if (!pvi.name.empty()) appendAttribute(out, "desc", pvi.name);
+            out += ">";
+            appendStationHeight(out, pvi.station, pvi.height);
+            out += "</";
+            out += tag;
+            out += ">\n";
+        }
+        out += "        </ProfAlign>\n";
+    }
+    if (!ground.empty()) {
+        out += "        <ProfSurf name=\"地面线\">\n          <PntList2D>";
+        for (std::size_t i = 0; i < ground.size(); ++i) {
+            if (i > 0) out += ' ';
+            appendStationHeight(out, ground[i].station, ground[i].height);
+        }
+        out += "</PntList2D>\n        </ProfSurf>\n";
+    }
+    out += "      </Profile>\n";
+}
+
+}  // namespace
+
+std::string landXmlText(const Alignment& alignment, const Profile& profile, const std::vector<GroundPoint>& ground,
+                        const LandXmlStamp& stamp)
+{
     std::string out;
     out.reserve(512 + alignment.elements.size() * 400);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -366,6 +442,7 @@ std::string landXmlText(const Alignment& alignment, const LandXmlStamp& stamp)
         if (!equation.note.empty()) appendAttribute(out, "desc", equation.note);
         out += "/>\n";
     }
+    appendProfile(out, alignment.name.empty() ? std::string("route") : alignment.name, profile, ground);
     out += "    </Alignment>\n";
     out += "  </Alignments>\n";
     out += "</LandXML>\n";
@@ -388,10 +465,16 @@ std::string landXmlBoundRefusal(const Alignment& alignment)
 
 LandXmlFile landXmlFile(const Alignment& alignment, const LandXmlStamp& stamp)
 {
+    return landXmlFile(alignment, Profile{}, {}, stamp);
+}
+
+LandXmlFile landXmlFile(const Alignment& alignment, const Profile& profile, const std::vector<GroundPoint>& ground,
+                        const LandXmlStamp& stamp)
+{
     LandXmlFile file;
     file.refusal = landXmlBoundRefusal(alignment);
     if (!file.refusal.empty()) return file;
-    file.text = landXmlText(alignment, stamp);
+    file.text = landXmlText(alignment, profile, ground, stamp);
     if (file.text.size() > kMaxLandXmlBytes) {
         const auto megabytes = [](std::size_t bytes) { return std::to_string((bytes + (1U << 20) - 1) >> 20); };
         file.refusal = "LandXML 文件将有 " + megabytes(file.text.size()) + " MB，超过可读入的 " +
@@ -403,10 +486,17 @@ LandXmlFile landXmlFile(const Alignment& alignment, const LandXmlStamp& stamp)
 
 std::string writeLandXmlFile(const std::string& path, const Alignment& alignment, const LandXmlStamp& stamp)
 {
-    const LandXmlFile file = landXmlFile(alignment, stamp);
+    return writeLandXmlFile(path, alignment, Profile{}, {}, stamp);
+}
+
+std::string writeLandXmlFile(const std::string& path, const Alignment& alignment, const Profile& profile,
+                             const std::vector<GroundPoint>& ground, const LandXmlStamp& stamp)
+{
+    const LandXmlFile file = landXmlFile(alignment, profile, ground, stamp);
     if (!file.refusal.empty()) return file.refusal;
     writeFileAtomically(path, file.text);
     return {};
 }
+
 
 }  // namespace tav::route

@@ -14,8 +14,10 @@
 // atomic writer.
 
 #include <string>
+#include <vector>
 
 #include "alignment.h"
+#include "profile.h"
 
 namespace tav::route {
 
@@ -51,6 +53,22 @@ struct LandXmlFile {
 // reader's bounds: returns that refusal, empty when written. Throws
 // tav::WriteFailure (atomic_file.h).
 [[nodiscard]] std::string writeLandXmlFile(const std::string& path, const Alignment& alignment,
+                                           const LandXmlStamp& stamp);
+
+// The same with the road's profile: after the equations a <Profile> whose
+// <ProfAlign> holds one <PVI> for the first and last PVI and a grade break,
+// a <ParaCurve length> for a symmetric parabola, an <UnsymParaCurve
+// lengthIn lengthOut> for unequal tangents and a <CircCurve length radius>
+// for a circle, each "station elevation" at its internal station (the
+// continuous station, no equation applied); and the ground line, when one
+// is given, as a <ProfSurf> of station and elevation pairs. Heights carry
+// six decimals.
+[[nodiscard]] std::string landXmlText(const Alignment& alignment, const Profile& profile,
+                                      const std::vector<GroundPoint>& ground, const LandXmlStamp& stamp);
+[[nodiscard]] LandXmlFile landXmlFile(const Alignment& alignment, const Profile& profile,
+                                      const std::vector<GroundPoint>& ground, const LandXmlStamp& stamp);
+[[nodiscard]] std::string writeLandXmlFile(const std::string& path, const Alignment& alignment,
+                                           const Profile& profile, const std::vector<GroundPoint>& ground,
                                            const LandXmlStamp& stamp);
 
 }  // namespace tav::route

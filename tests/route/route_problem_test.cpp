@@ -26,7 +26,7 @@ RouteProblem at(ProblemKind kind, int row, const char* jd, JdColumn column)
 
 // The last kinds of the two lists in route_problem.h and jd_table.h: a kind added
 // after them is to be named here.
-constexpr int kLastKind = static_cast<int>(ProblemKind::UnknownHeightPosition);
+constexpr int kLastKind = static_cast<int>(ProblemKind::UnknownConvexity);
 constexpr int kLastColumn = static_cast<int>(JdColumn::EquationAhead);
 
 TEST(ProblemText, EveryKindHasItsOwnTextAfterTheRowJdAndColumn)
