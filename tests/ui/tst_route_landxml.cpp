@@ -1,6 +1,6 @@
 // The route window's LandXML parts: the 线元表 of a road read as elements,
 // the choice among a file's alignments, a file that is no alignment, and
-// the road written out through the atomic writer (导出失败 naming the path
+// the road written out through the atomic writer (the reason naming the path
 // when it cannot be) and read back the same.
 
 #include <cmath>
@@ -325,9 +325,8 @@ void RouteLandXmlTest::aFileThatIsNoAlignmentSaysWhy()
 void RouteLandXmlTest::exportReadsBackTheSameRoad()
 {
     const route::JdRoute computed = road();
-    QWidget parent;
     const QString path = dir_.filePath(QStringLiteral("导出.xml"));
-    QVERIFY(exportLandXml(parent, computed.alignment, path));
+    QCOMPARE(writeLandXml(computed.alignment, path), QString());
     const LandXmlOpening opened = openLandXml(path, [](const QStringList&) { return std::optional<QString>(); });
     QVERIFY2(opened.route != nullptr, qPrintable(opened.failure));
     const auto& back = opened.route->route.alignment.elements;
@@ -343,21 +342,8 @@ void RouteLandXmlTest::exportReadsBackTheSameRoad()
 void RouteLandXmlTest::aFailedExportNamesThePath()
 {
     const route::JdRoute computed = road();
-    QWidget parent;
     const QString path = dir_.filePath(QStringLiteral("没有这个文件夹/导出.xml"));
-    QString title;
-    QString text;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            title = box->windowTitle();
-            text = box->text();
-            box->accept();
-        }
-    });
-    poll.start(10);
-    QVERIFY(!exportLandXml(parent, computed.alignment, path));
-    QCOMPARE(title, QStringLiteral("导出失败"));
+    const QString text = writeLandXml(computed.alignment, path);
     QVERIFY2(text.contains(QDir::toNativeSeparators(path)) || text.contains(path), qPrintable(text));
     QVERIFY(!QFile::exists(path));
 }

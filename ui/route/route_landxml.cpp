@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QWidget>
 
 #include "atomic_file.h"
 #include "export_actions.h"
@@ -56,21 +54,17 @@ LandXmlOpening openLandXml(const QString& path, const AlignmentChoice& choose)
     return opening;
 }
 
-bool exportLandXml(QWidget& parent, const route::Alignment& alignment, const QString& path)
+QString writeLandXml(const route::Alignment& alignment, const QString& path)
 {
     try {
         const std::string refusal = route::writeLandXmlFile(
             QFile::encodeName(path).toStdString(), alignment,
             route::currentLandXmlStamp(QCoreApplication::applicationVersion().toStdString()));
-        if (!refusal.empty()) {
-            QMessageBox::warning(&parent, QString::fromUtf8(kWriteFailedTitle), QString::fromStdString(refusal));
-            return false;
-        }
+        if (!refusal.empty()) return QString::fromStdString(refusal);
     } catch (const WriteFailure& failure) {
-        QMessageBox::warning(&parent, QString::fromUtf8(kWriteFailedTitle), writeFailedText(failure));
-        return false;
+        return writeFailedText(failure);
     }
-    return true;
+    return {};
 }
 
 }  // namespace tav::route_window

@@ -37,8 +37,8 @@ struct LandXmlOpening {
 // Reads `path`; asks `choose` only when the file holds several alignments.
 [[nodiscard]] LandXmlOpening openLandXml(const QString& path, const AlignmentChoice& choose);
 
-// Writes the road to `path` as LandXML 1.2; on failure says 导出失败 with
-// the path and the reason in a message box on `parent` and returns false.
-bool exportLandXml(QWidget& parent, const route::Alignment& alignment, const QString& path);
+// Writes the road to `path` as LandXML 1.2; empty when written, else why
+// not, naming the path (the window shows it in its failure box).
+[[nodiscard]] QString writeLandXml(const route::Alignment& alignment, const QString& path);
 
 }  // namespace tav::route_window

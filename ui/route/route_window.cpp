@@ -156,8 +156,14 @@ void RouteWindow::buildActions()
             });
     connect(newAction(*this, fileBar, QStringLiteral("保存"), QKeySequence::Save, "routeSave"), &QAction::triggered,
             this, [this] { save(); });
-    connect(newAction(*this, fileBar, QStringLiteral("另存为…"), QKeySequence::SaveAs, "routeSaveAs"),
-            &QAction::triggered, this, [this] { saveAs(); });
+    // The platform's own 另存为 keys are none on a plain X11 session (and on
+    // the offscreen platform): Ctrl+Shift+S is given in any case.
+    QAction* saveAsAction = newAction(*this, fileBar, QStringLiteral("另存为…"), {}, "routeSaveAs");
+    QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    if (!saveAsKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)))
+        saveAsKeys.prepend(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    saveAsAction->setShortcuts(saveAsKeys);
+    connect(saveAsAction, &QAction::triggered, this, [this] { saveAs(); });
     connect(newAction(*this, fileBar, QStringLiteral("导出 LandXML…"), {}, "routeExportLandXml"), &QAction::triggered,
             this, &RouteWindow::exportLandXml);
     recentMenu_ = new QMenu(QStringLiteral("最近的文件"), this);
@@ -330,7 +336,10 @@ void RouteWindow::changeEvent(QEvent* event)
     }
 }
 
-void RouteWindow::reportFailure(const QString& text) { QMessageBox::warning(this, kWindowTitle, text); }
+void RouteWindow::reportFailure(const QString& text)
+{
+    QMessageBox::warning(this, QString::fromUtf8(kRouteBoxTitle), text);
+}
 
 namespace {
 

@@ -78,8 +78,12 @@ struct RouteWindowDialogs {
         chooseAlignment;
 };
 
+// Every box of the route window, a failure or the question about unsaved
+// changes, is titled with the window's name; its text says what failed.
+inline constexpr const char* kRouteBoxTitle = "路线";
+
 // The question's title and text when the window closes with changes.
-inline constexpr const char* kUnsavedTitle = "路线";
+inline constexpr const char* kUnsavedTitle = kRouteBoxTitle;
 inline constexpr const char* kUnsavedText = "路线已修改，是否保存？";
 
 class RouteWindow final : public QMainWindow {
@@ -101,7 +105,7 @@ public:
     // be read or no alignment is chosen.
     bool openFile(const QString& path);
     // 导出 LandXML…: the road shown, asked for a file, written as LandXML 1.2
-    // through the atomic writer; 导出失败 with the path and the reason.
+    // through the atomic writer; a failure names the path and the reason.
     void exportLandXml();
     // The 线元表, shown while the road came as elements.
     [[nodiscard]] ElementTable& elementTable() const { return *elementView_; }

@@ -84,7 +84,8 @@ void RouteWindow::exportLandXml()
     if (chosen.isEmpty()) return;
     route::Alignment alignment = shown_->route.alignment;
     if (alignment.name.empty()) alignment.name = name.toStdString();
-    route_window::exportLandXml(*this, alignment, pathWithExtension(chosen, QStringLiteral(".xml")));
+    const QString why = writeLandXml(alignment, pathWithExtension(chosen, QStringLiteral(".xml")));
+    if (!why.isEmpty()) reportFailure(why);
 }
 
 }  // namespace tav::route_window
