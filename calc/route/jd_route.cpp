@@ -306,6 +306,40 @@ Computed computedFor(JdColumn column, const JdCurve& c, double displayedJd, cons
     return {0, false};
 }
 
+// The sheet's 交点间距 from one row to the next, and whether the
+// coordinates put the two points farther apart or nearer than its printing's
+// rounding allows.
+struct SheetDistance {
+    std::optional<double> given;
+    bool off = false;
+};
+
+std::vector<SheetDistance> sheetDistancesOf(const JdTable& table, const std::vector<Leg>& legs)
+{
+    std::vector<SheetDistance> distances(legs.size());
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        for (const JdCheck& check : table.rows[i].checks) {
+            if (check.column != JdColumn::Distance) continue;
+            distances[i].given = check.value;
+            const double difference = std::abs(check.value - legs[i].length);
+            distances[i].off = difference > kLengthCheck && difference > 1.5 * check.unit * (1.0 + 1e-9);
+        }
+    }
+    return distances;
+}
+
+// A row whose coordinates disagree with the sheet: both its legs are off,
+// or, at BP or EP, its one leg is off while the next leg's distance agrees.
+bool coordinatesOff(const std::vector<SheetDistance>& legs, int row)
+{
+    const auto n = static_cast<int>(legs.size()) + 1;
+    const auto at = [&legs](int leg) -> const SheetDistance& { return legs[static_cast<std::size_t>(leg)]; };
+    const auto agrees = [&](int leg) { return leg >= 0 && leg < n - 1 && at(leg).given && !at(leg).off; };
+    if (row > 0 && row < n - 1) return at(row - 1).off && at(row).off;
+    if (row == 0) return n > 1 && at(0).off && agrees(1);
+    return row == n - 1 && at(n - 2).off && agrees(n - 3);
+}
+
 // The displayed chainage of a continuous station, for comparing the
 // chainage columns: after a 断链 a design table prints displayed chainages.
 double displayedFor(const StationMap& map, double station)
@@ -489,7 +523,11 @@ JdRoute computeJdRoute(const JdTable& table)
         return route;
     }
 
-    // The straights between: none may run backwards.
+    // The straights between: none may run backwards. Where they do, a typo
+    // in a coordinate is the usual cause: the sheet's own 交点间距 shows
+    // which legs the coordinates lengthen or shorten, and the JD between
+    // two such legs is the one whose coordinates are off.
+    const std::vector<SheetDistance> sheetDistances = sheetDistancesOf(table, legs);
     std::vector<double> straights(static_cast<std::size_t>(n - 1));
     for (int i = 0; i + 1 < n; ++i) {
         const JdCurve& a = route.curves[static_cast<std::size_t>(i)];
@@ -507,6 +545,16 @@ JdRoute computeJdRoute(const JdTable& table)
             p.text = table.rows[static_cast<std::size_t>(i)].name;
         }
         p.amount = -straight;
+        const SheetDistance& sheet = sheetDistances[static_cast<std::size_t>(i)];
+        if (sheet.given && sheet.off) {
+            p.sheetDistance = true;
+            p.given = *sheet.given;
+            p.computed = legs[static_cast<std::size_t>(i)].length;
+            p.fromJd = table.rows[static_cast<std::size_t>(i)].name;
+            p.toJd = table.rows[static_cast<std::size_t>(i) + 1].name;
+            for (const int end : {i, i + 1})
+                if (coordinatesOff(sheetDistances, end)) p.suspect = table.rows[static_cast<std::size_t>(end)].name;
+        }
         problems.push_back(p);
     }
     if (hasErrors(problems)) {

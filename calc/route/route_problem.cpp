@@ -135,6 +135,17 @@ std::string differenceText(JdColumn column, double amount)
     return metresText(std::abs(amount));
 }
 
+// Where the sheet's 交点间距 disagrees with the coordinates of curves that
+// overlap: both distances, and the JD whose coordinates are off.
+std::string sheetDistanceText(const RouteProblem& p)
+{
+    if (!p.sheetDistance) return "";
+    std::string out = "；表中 " + p.fromJd + " 至 " + p.toJd + " 的交点间距为 " + metresText(p.given) + "，按坐标为 " +
+                      metresText(p.computed);
+    if (!p.suspect.empty()) return out + "：" + p.suspect + " 的坐标与表中交点间距不符，多半输错";
+    return out + "：请核对这两个交点的坐标";
+}
+
 // A column the table cannot do without, and how a header row names it. An
 // east column headed with a bare E (text: that heading) was read as the 外距,
 // which is what a design table means by E.
@@ -375,13 +386,13 @@ std::string problemText(const RouteProblem& p)
         break;
     case ProblemKind::CurvesOverlap:
         body = "曲线与前一交点" + (p.text.empty() ? std::string() : " " + p.text) + " 的曲线重叠 " +
-               metresText(p.amount) + "（两曲线间的直线长为负）";
+               metresText(p.amount) + "（两曲线间的直线长为负）" + sheetDistanceText(p);
         break;
     case ProblemKind::CurveBeforeStart:
-        body = "曲线起点在路线起点 BP 之前 " + metresText(p.amount);
+        body = "曲线起点在路线起点 BP 之前 " + metresText(p.amount) + sheetDistanceText(p);
         break;
     case ProblemKind::CurveAfterEnd:
-        body = "曲线终点在路线终点 EP 之后 " + metresText(p.amount);
+        body = "曲线终点在路线终点 EP 之后 " + metresText(p.amount) + sheetDistanceText(p);
         break;
     case ProblemKind::AnglePoint:
         body = "未给半径，按无曲线的转角点计算（转角 " + turnText(p.computed) + "）";

@@ -103,6 +103,12 @@ struct RouteProblem {
     double computed = 0;    // the figure as computed
     double amount = 0;      // a difference, overlap or distance
     std::string text;       // the cell's text, a file's reason, a name
+    // Curves that overlap where the sheet's own 交点间距 from fromJd to toJd
+    // disagrees with the coordinates (given: the sheet's, computed: the
+    // coordinates'), and the JD whose coordinates are off, when one is.
+    bool sheetDistance = false;
+    std::string fromJd, toJd;
+    std::string suspect;
 };
 
 // The column's Chinese heading, as the 直曲表 prints it.

@@ -739,6 +739,49 @@ TEST(JdRouteErrors, OverlapAndOverrunCarryTheirAmountInMetres)
     EXPECT_NEAR(before.problems[0].amount, 500 * std::tan(20 * kPi / 180) - 100, 1e-6);
 }
 
+// A coordinate typo that makes two curves overlap: the sheet's own 交点间距
+// on the legs either side of the mistyped JD disagree with the coordinates,
+// and the overlap names that JD and both distances.
+TEST(JdRouteErrors, AnOverlapNamesTheJdWhoseCoordinatesDisagreeWithTheSheetsDistances)
+{
+    const auto rowOf = [](const char* name, double x, double y, double radius, double distance) {
+        JdRow row;
+        row.name = name;
+        row.point = {x, y};
+        row.radius = radius;
+        if (distance > 0) row.checks.push_back(JdCheck{JdColumn::Distance, distance, 0, 0.001});
+        return row;
+    };
+    // Legs of 500 m turning a right angle at JD1 and JD3 on R 200; JD2's Y
+    // typed 300 for 500 shortens the leg from JD1 to 300 m.
+    JdTable table;
+    table.rows = {rowOf("BP", 0, 0, 0, 500), rowOf("JD1", 500, 0, 200, 500), rowOf("JD2", 500, 300, 200, 500),
+                  rowOf("JD3", 0, 500, 200, 500), rowOf("EP", 0, 1000, 0, 0)};
+    for (std::size_t i = 0; i < table.rows.size(); ++i) table.rows[i].sourceRow = static_cast<int>(i) + 2;
+    table.rows[0].chainage = 0;
+    const JdRoute route = computeJdRoute(table);
+    const auto overlaps = problemsOfKind(route, ProblemKind::CurvesOverlap);
+    ASSERT_EQ(overlaps.size(), 1u) << problemText(route.problems.front());
+    const RouteProblem& p = *overlaps[0];
+    EXPECT_EQ(p.jd, "JD2");
+    EXPECT_TRUE(p.sheetDistance);
+    EXPECT_EQ(p.suspect, "JD2");
+    EXPECT_EQ(p.given, 500.0);
+    EXPECT_NEAR(p.computed, 300.0, 1e-9);
+    const std::string text = problemText(p);
+    EXPECT_NE(text.find("表中 JD1 至 JD2 的交点间距为 500.000 m，按坐标为 300.000 m：JD2 的坐标与表中交点间距不符"),
+              std::string::npos)
+        << text;
+
+    // Without the sheet's distances the overlap is told as before, with no guess.
+    for (JdRow& row : table.rows) row.checks.clear();
+    const JdRoute bare = computeJdRoute(table);
+    const auto plain = problemsOfKind(bare, ProblemKind::CurvesOverlap);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_FALSE(plain[0]->sheetDistance);
+    EXPECT_EQ(problemText(*plain[0]).find("交点间距"), std::string::npos) << problemText(*plain[0]);
+}
+
 TEST(JdRouteErrors, CurvesThatTouchWithinHalfAMillimetreAreFine)
 {
     // Two curves whose tangents T2 and T1 add up to the leg between them,
