@@ -402,7 +402,7 @@ std::optional<WrittenChainage> readWrittenChainage(std::string_view text, Decima
     const auto kilometres = readDigits(rest, false, regionalMark);
     if (!kilometres || rest.empty() || (rest.front() != '+' && rest.front() != '-')) return std::nullopt;
     // Metres before a kilometre only after a K, and with no other minus.
-    written.metresBefore = rest.front() == '-';
+    written.metresBefore = rest.starts_with('-');
     if (written.metresBefore && (!hasK || written.wholeNegative || written.kilometresNegative)) return std::nullopt;
     rest.remove_prefix(1);
     written.sign = rest.find(',') != std::string_view::npos ? ',' : '.';
@@ -449,7 +449,7 @@ std::optional<std::string> oldNegativeChainageAdvice(std::string_view text)
 {
     const std::optional<WrittenChainage> written = readWrittenChainage(text, DecimalMark::Point);
     if (!written || !isOldNegativeForm(*written)) return std::nullopt;
-    const auto withDecimals = [](std::string digits, const std::string& decimals) {
+    const auto withDecimals = [](const std::string& digits, const std::string& decimals) {
         return decimals.empty() ? digits : digits + "." + decimals;
     };
     const auto kilometreForm = [&](const std::string& whole, const std::string& decimals) {

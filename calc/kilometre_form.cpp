@@ -75,7 +75,7 @@ void appendKilometreForm(std::string& out, double chainage, int decimals)
     out.append(digits, result.ptr);
     out.push_back(chainage < 0 ? '-' : '+');
     result = std::to_chars(digits, digits + sizeof digits, metres, std::chars_format::fixed, decimals);
-    const auto point = std::find(digits, result.ptr, '.');
+    const char* const point = std::find(digits, result.ptr, '.');
     if (point - digits < 3) out.append(static_cast<std::size_t>(3 - (point - digits)), '0');
     out.append(digits, result.ptr);
 }
