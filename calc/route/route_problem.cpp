@@ -351,6 +351,7 @@ std::string problemText(const RouteProblem& p)
         break;
     case ProblemKind::OutOfRange:
         body = "“" + p.text + "” 超出道路数据的合理范围";
+        if (p.amount > 0) body += "（绝对值不超过 " + wholeText(std::llround(p.amount)) + " m）";
         break;
     case ProblemKind::MissingValue:
         body = "缺少数值，此格必须填写";
@@ -363,6 +364,9 @@ std::string problemText(const RouteProblem& p)
         break;
     case ProblemKind::UnknownEncoding:
         body = "文件编码无法识别（既不是 UTF-8，也不是 GB18030）";
+        break;
+    case ProblemKind::ReadingStopped:
+        body = "问题已有 " + wholeText(std::llround(p.amount)) + " 个，达到上限，其余各行未读";
         break;
     case ProblemKind::TooFewRows:
         body = "交点表只有 " + wholeText(std::llround(p.given)) + " 行，至少要有起点 BP、一个交点和终点 EP 三行";

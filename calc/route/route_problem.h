@@ -26,12 +26,13 @@ enum class ProblemKind {
     // Reading a table or file.
     NotANumber,          // a cell that must be a number is not one (text)
     OldNegativeChainage, // a chainage written the old way before K0, K-1+950, read as -50 and -1950 alike (text)
-    OutOfRange,          // a figure no road has: a coordinate beyond 1e9 m (text)
+    OutOfRange,          // a figure no road has: a coordinate beyond 1e9 m (text; amount: the bound when it is one number)
     MissingValue,        // a required cell is empty (X, Y, BP's chainage)
     MissingColumn,       // a required column is absent (X, Y)
     UnreadableFile,      // the file cannot be read (text: the reason)
     UnknownEncoding,     // neither UTF-8 nor GB18030
     TooFewRows,          // fewer than three points
+    ReadingStopped,      // so many problems that the rest of the table was not read (amount: that many)
     // The JD geometry.
     SamePlace,           // two consecutive points at the same place
     Collinear,           // three points in a line with a curve on the middle one

@@ -7,6 +7,7 @@
 #include "chainage_name.h"
 #include "design_text.h"
 #include "plain_text.h"
+#include "alignment.h"
 #include "route_usage.h"
 
 namespace tav::route {
@@ -213,6 +214,10 @@ RouteArguments readRouteArguments(std::span<const std::string_view> arguments)
                 refuse(UsageProblem::NotAStationOffset, {}, argument);
             case RouteCommandKind::Station:
                 if (auto point = readTypedPoint(argument)) {
+                    // Refused as the route's readers refuse such a point: its
+                    // offset would be a number of three hundred digits.
+                    if (!(std::abs(point->point.x) <= largestCoordinate && std::abs(point->point.y) <= largestCoordinate))
+                        refuse(UsageProblem::PointOutOfRange, {}, argument);
                     line.points.push_back(std::move(*point));
                     continue;
                 }

@@ -168,7 +168,9 @@ std::string inputFileText(const std::string& path, std::string& err)
 {
     BoundedFile file = readBoundedFile(path, kMaxInputFileBytes);
     if (!file.bytes) {
-        addLine(err, "无法读取文件“" + path + "”：" + file.reason);
+        addLine(err, "无法读取文件“" + path + "”：" +
+                         (file.tooLarge ? "文件超过 " + std::to_string(kMaxInputFileBytes >> 20) + " MB（--input 文件的上限）"
+                                        : file.reason));
         throw Stopped{kUsage};
     }
     auto decoded = decodeText(*file.bytes);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "alignment.h"
 #include "design_text.h"
 
 namespace tav::route {
@@ -50,6 +51,9 @@ std::string usageProblemText(const UsageFailure& failure)
         return quoted(argument) + " 应写作 桩号[,偏距]，如 K3+100,-5.5（左负右正）" + oldNegativeAdvice(argument);
     case UsageProblem::NotAPoint:
         return quoted(argument) + " 应写作 X,Y，如 4041133.369,500123.456";
+    case UsageProblem::PointOutOfRange:
+        return quoted(argument) + " 的坐标超出 ±" + std::to_string(static_cast<long long>(largestCoordinate)) +
+               " m（路线文件可读入的坐标范围）";
     case UsageProblem::NoFile:
         return "缺少路线文件（交点表、线元表 CSV 或 LandXML）";
     case UsageProblem::ExtraArgument:

@@ -21,6 +21,7 @@ enum class UsageProblem {
     NotAnOffsetPair,    // argument: not L,R
     NotAStationOffset,  // argument: not K[,OFFSET]
     NotAPoint,          // argument: not X,Y
+    PointOutOfRange,    // argument: X,Y beyond the coordinates the route's readers accept
     NoFile,             // the route file is missing
     ExtraArgument,      // argument: one the command takes no such
     NoInterval,         // route stakes without --interval

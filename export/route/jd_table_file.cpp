@@ -428,6 +428,7 @@ private:
             // between the points infinite.
             if (coordinate && !(std::abs(*coordinate) <= kLargestCoordinate)) {
                 cellProblem(ProblemKind::OutOfRange, number, jd, columnOf(kind), cellOf(cells, kind));
+                reading_.problems.back().amount = kLargestCoordinate;
                 coordinate.reset();
             }
             // An empty or unreadable coordinate stays a NaN, as the route
@@ -613,7 +614,18 @@ char tableDelimiter(std::string_view text)
 
 std::string tooManyRowsText()
 {
-    return "超过 " + std::to_string(kMaxJdTableRows) + " 行";
+    return "超过 " + std::to_string(kMaxJdTableRows) + " 行（交点表文件最多 " + std::to_string(kMaxJdTableRows) +
+           " 行，表头、空行和断链各行都算在内）";
+}
+
+// The last problem of a reading that stopped at kMaxJdTableProblems.
+void noteStoppedReading(JdTableReading& reading)
+{
+    if (reading.problems.size() < kMaxJdTableProblems) return;
+    RouteProblem stopped;
+    stopped.kind = ProblemKind::ReadingStopped;
+    stopped.amount = static_cast<double>(reading.problems.size());
+    reading.problems.push_back(stopped);
 }
 
 bool isChainageCheck(JdColumn column)
@@ -637,6 +649,7 @@ JdTableReading readJdTableCells(const std::vector<std::vector<std::string>>& row
         reader.readRow(number++, trimmedCells);
     }
     reader.finish();
+    noteStoppedReading(reading);
     return reading;
 }
 
@@ -666,6 +679,7 @@ JdTableReading readJdTableText(std::string_view bytes, std::string_view routeNam
             reader.readRow(records.recordNumber(), cells);
         }
         reader.finish();
+        noteStoppedReading(reading);
     } catch (const FileRefused& refused) {
         reading.table.rows.clear();
         reading.table.equations.clear();

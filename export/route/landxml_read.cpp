@@ -67,6 +67,16 @@ static_assert(kLongestXmlName == XML_MAX_NAME_LENGTH);
     throw LandXmlFailure(kind, line, std::move(element), std::move(attribute), std::move(text));
 }
 
+// A number past a bound no road goes beyond: the failure names the bound.
+[[noreturn]] void failOutOfRange(int line, std::string element, std::string attribute, std::string text,
+                                 std::string bound)
+{
+    LandXmlFailure failure(LandXmlFailureKind::OutOfRange, line, std::move(element), std::move(attribute),
+                           std::move(text));
+    failure.setBound(std::move(bound));
+    throw failure;
+}
+
 std::string wholeText(long long value)
 {
     char buffer[32];
@@ -1006,8 +1016,10 @@ struct Builder {
                                 std::string_view attribute, double largest) const
     {
         const double value = number.value * units.metres;
-        if (!(std::abs(value) <= largest))
-            fail(LandXmlFailureKind::OutOfRange, line, element, std::string(attribute), shown(number.text));
+        if (!(std::abs(value) <= largest)) {
+            failOutOfRange(line, element, std::string(attribute), shown(number.text),
+                           "绝对值不超过 " + wholeText(static_cast<long long>(largest)) + " m");
+        }
         return value;
     }
 
@@ -1025,8 +1037,10 @@ struct Builder {
             resolved = found->second;
         }
         const PlanPoint p{resolved.north * units.metres, resolved.east * units.metres};
-        if (!(std::abs(p.x) <= kLargestCoordinate && std::abs(p.y) <= kLargestCoordinate))
-            fail(LandXmlFailureKind::OutOfRange, stated.line, std::string(tag), "", "坐标");
+        if (!(std::abs(p.x) <= kLargestCoordinate && std::abs(p.y) <= kLargestCoordinate)) {
+            failOutOfRange(stated.line, std::string(tag), "", "坐标",
+                           "坐标不超过 ±" + wholeText(static_cast<long long>(kLargestCoordinate)) + " m");
+        }
         return p;
     }
 
@@ -1115,8 +1129,7 @@ struct Builder {
         if (!radius) fail(LandXmlFailureKind::MissingPart, element.line, element.tagName, "", attribute);
         if (radius->infinite || radius->value == 0) return 0;
         const double r = std::abs(length(*radius, element.line, element.tagName, attribute, kLargestCoordinate));
-        if (r < kSmallestRadius)
-            fail(LandXmlFailureKind::OutOfRange, element.line, element.tagName, attribute, shown(radius->text));
+        if (r < kSmallestRadius) failOutOfRange(element.line, element.tagName, attribute, shown(radius->text), "半径不小于 0.001 m");
         return rotation / r;
     }
 };
@@ -1330,8 +1343,7 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
         }
         std::optional<double> stated;
         if (r.length) stated = b.length(*r.length, r.line, r.tagName, "length", kLongestElement);
-        if (stated && *stated < 0)
-            fail(LandXmlFailureKind::OutOfRange, r.line, r.tagName, "length", shown(r.length->text));
+        if (stated && *stated < 0) failOutOfRange(r.line, r.tagName, "length", shown(r.length->text), "长度不能为负");
         Element element;
         element.startStation = station;
         element.start = start;
@@ -1424,8 +1436,9 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
             element.endCurvature = b.spiralCurvature(r.radiusEnd, r, "radiusEnd", rotation);
             const double turn =
                 0.5 * element.length * (std::abs(element.startCurvature) + std::abs(element.endCurvature));
-            if (turn > kLargestSpiralTurn)
-                fail(LandXmlFailureKind::OutOfRange, r.line, r.tagName, "length", shown(r.length->text));
+            if (turn > kLargestSpiralTurn) {
+                failOutOfRange(r.line, r.tagName, "length", shown(r.length->text), "一段缓和曲线转过的角度不超过两整圈");
+            }
             if (element.startCurvature == element.endCurvature)
                 element.kind = element.startCurvature == 0 ? ElementKind::Line : ElementKind::Arc;
             const bool tangentGiven = r.pi.present;
@@ -1461,7 +1474,8 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
             std::array<char, 64> text{};
             const auto written = std::to_chars(text.data(), text.data() + text.size(), element.length,
                                                std::chars_format::fixed, 3);
-            fail(LandXmlFailureKind::OutOfRange, r.line, r.tagName, "length", std::string(text.data(), written.ptr));
+            failOutOfRange(r.line, r.tagName, "length", std::string(text.data(), written.ptr),
+                           "线元长度不超过 " + wholeText(static_cast<long long>(kLongestElement)) + " m");
         }
         if (r.staStart) {
             // Either the station with no equation applied, or the displayed one.
@@ -1591,7 +1605,8 @@ std::string landXmlFailureText(const LandXmlFailure& failure)
         body = "“" + text + "” 不是有限的数（NaN 或无穷大）";
         break;
     case LandXmlFailureKind::OutOfRange:
-        body = "“" + text + "” 超出道路数据的合理范围";
+        body = "“" + text + "” 超出道路数据的合理范围" +
+               (failure.bound().empty() ? std::string() : "（" + failure.bound() + "）");
         break;
     case LandXmlFailureKind::MissingPart:
         body = "缺少 " + text;

@@ -85,7 +85,10 @@ public:
     [[nodiscard]] const std::string& element() const noexcept { return element_; }      // e.g. "Spiral"
     [[nodiscard]] const std::string& attribute() const noexcept { return attribute_; }  // e.g. "radiusEnd"
     [[nodiscard]] const std::string& text() const noexcept { return text_; }
+    // The bound a number went past, in words (OutOfRange): "不超过 ±1000000000 m".
+    [[nodiscard]] const std::string& bound() const noexcept { return bound_; }
     void setFile(std::string file) { file_ = std::move(file); }
+    void setBound(std::string bound) { bound_ = std::move(bound); }
     [[nodiscard]] const char* what() const noexcept override { return "LandXML file cannot be read"; }
 
 private:
@@ -95,6 +98,7 @@ private:
     std::string attribute_;
     std::string text_;
     std::string file_;
+    std::string bound_;
 };
 
 // The message for the user, in Chinese, naming the file first:

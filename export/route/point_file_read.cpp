@@ -133,7 +133,12 @@ PointFileContents readPointText(std::string_view bytes, PointFileFormat format)
         if (layout.name < cells.size()) point.name = cells[layout.name];
         bool good = true;
         const auto coordinate = [&](std::size_t index, PointField field) -> double {
-            if (auto value = readPlainNumber(cells[index])) return *value;
+            if (auto value = readPlainNumber(cells[index])) {
+                if (field == PointField::Height || std::abs(*value) <= largestCoordinate) return *value;
+                good = false;
+                problem(PointFileProblemKind::OutOfRange, lineNumber, field, 0, cells[index]);
+                return 0;
+            }
             good = false;
             problem(PointFileProblemKind::NotANumber, lineNumber, field, 0, cells[index]);
             return 0;
@@ -148,6 +153,9 @@ PointFileContents readPointText(std::string_view bytes, PointFileFormat format)
             break;
         }
         contents.points.push_back(std::move(point));
+    }
+    if (tooManyProblems()) {
+        contents.problems.push_back({PointFileProblemKind::ReadingStopped, 0, PointField::Name, kMaxPointFileProblems, {}});
     }
     if (contents.points.empty() && contents.problems.empty())
         contents.problems.push_back({PointFileProblemKind::NoPoints, 0, PointField::Name, 0, {}});
@@ -200,6 +208,13 @@ std::string pointFileProblemText(const PointFileProblem& problem)
             text += std::string(fieldName(problem.field)) + "为空";
         else
             text += std::string(fieldName(problem.field)) + "“" + problem.text + "”不是数字";
+        break;
+    case PointFileProblemKind::OutOfRange:
+        text += std::string(fieldName(problem.field)) + "“" + problem.text + "”超出 ±" +
+                std::to_string(static_cast<long long>(largestCoordinate)) + " m（路线的坐标以此为限）";
+        break;
+    case PointFileProblemKind::ReadingStopped:
+        text += "问题已有 " + std::to_string(problem.amount) + " 个，达到上限，其余各行未读";
         break;
     case PointFileProblemKind::NoPoints:
         text += "文件中没有点";

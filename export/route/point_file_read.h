@@ -45,6 +45,8 @@ enum class PointFileProblemKind {
     TooManyPoints,    // more than kMaxPoints points
     TooFewFields,     // a line without its X or Y (amount: fields found)
     NotANumber,       // a coordinate or height that is not a number (text: the cell)
+    OutOfRange,       // a coordinate beyond ±largestCoordinate, as the route's readers bound them (text: the cell)
+    ReadingStopped,   // kMaxPointFileProblems problems found: the rest of the file is not read
     NoPoints,         // not one point in the file
 };
 

@@ -98,6 +98,11 @@ std::vector<ProblemCase> problemCases()
         {"EveryBadLineReported", PointFileFormat::Csv, "A,1\nB,nan,2\nC,1,inf\n",
          {"第 1 行：只有 2 项，缺少 X坐标 或 Y坐标", "第 2 行：X坐标“nan”不是数字", "第 3 行：Y坐标“inf”不是数字"}},
         {"BadHeight", PointFileFormat::Cass, "P1,,1,2,h\n", {"第 1 行：高程“h”不是数字"}},
+        // Bounded as the route's readers bound coordinates: the point's
+        // offset would be a number of three hundred digits.
+        {"CoordinateBeyondTheBound", PointFileFormat::Csv, "A,1e308,20060\nB,10080,-1000000000.5\nC,1000000000,2\n",
+         {"第 1 行：X坐标“1e308”超出 ±1000000000 m（路线的坐标以此为限）",
+          "第 2 行：Y坐标“-1000000000.5”超出 ±1000000000 m（路线的坐标以此为限）"}},
         {"NoPoints", PointFileFormat::Csv, "点名,X,Y\n\n", {"文件中没有点"}},
         // Bytes that are neither UTF-8 nor GB18030 (0xFF never starts a GB18030 character).
         {"UnknownEncoding", PointFileFormat::Csv, "A,1,2\n\xFF\xFF\n", {"文件既不是 UTF-8 也不是 GB18030 编码"}},
@@ -124,8 +129,11 @@ TEST(PointFileBounds, ProblemsStopAtTheirLimitOnAFileOfGarbage)
     for (int i = 0; i < 10'000; ++i) text += "x,y,z\n";
     const PointFileContents contents = readPointText(text, PointFileFormat::Csv);
     // The first line is taken as headings; every other line is one problem,
-    // and the reading gives up at the limit instead of listing 10,000.
-    EXPECT_EQ(contents.problems.size(), kMaxPointFileProblems);
+    // and the reading gives up at the limit instead of listing 10,000,
+    // saying so with the bound.
+    ASSERT_EQ(contents.problems.size(), kMaxPointFileProblems + 1);
+    EXPECT_EQ(pointFileProblemText(contents.problems.back()),
+              "问题已有 " + std::to_string(kMaxPointFileProblems) + " 个，达到上限，其余各行未读");
     EXPECT_TRUE(contents.points.empty());
 }
 

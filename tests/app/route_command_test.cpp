@@ -131,6 +131,8 @@ std::vector<UsageCase> usageCases()
         {"PointNothingAsked", {"point", kRoad}, "没有要计算的桩号"},
         {"PointListAndFile", {"point", kRoad, "K10+100", "--input", kRoad}, "不能同时给出点和 --input"},
         {"StationNotAPoint", {"station", kRoad, "10080"}, "“10080” 应写作 X,Y"},
+        {"StationPointBeyondTheCoordinates", {"station", kRoad, "10080,1e308"},
+         "“10080,1e308” 的坐标超出 ±1000000000 m（路线文件可读入的坐标范围）"},
         {"StationFileOfUnknownFormat", {"station", kRoad, "--points", "survey.xls"}, "格式看不出来"},
         {"LandXmlWithoutOutput", {"landxml", kRoad}, "需要 -o"},
         {"ExtraArgument", {"table", kRoad, kRoad}, "多余的参数"},

@@ -894,6 +894,7 @@ TEST(JdTableFile, AFileOverTheRowLimitIsRefused)
     const JdTableReading reading = readJdTableText(text, "rows");
     ASSERT_EQ(reading.problems.size(), 1u) << problemList(reading);
     EXPECT_EQ(reading.problems[0].kind, ProblemKind::UnreadableFile);
+    EXPECT_EQ(problemText(reading.problems[0]), "文件无法读取：超过 1000000 行（交点表文件最多 1000000 行，表头、空行和断链各行都算在内）");
     EXPECT_TRUE(reading.table.rows.empty());
 
     // Exactly at the limit it is still read (the blank rows skipped).
@@ -912,9 +913,24 @@ TEST(JdTableFile, ProblemsStopAtTheirLimit)
     std::string text = "X,Y,桩号,R\n";
     for (int i = 0; i < 200000; ++i) text += "a,b,c,d\n";
     const JdTableReading reading = readJdTableText(text, "wrong");
-    EXPECT_EQ(reading.problems.size(), kMaxJdTableProblems);
-    EXPECT_EQ(reading.problems.back().row, 2501);  // four problems a row
-    EXPECT_EQ(reading.problems[4].jd, "JD1");       // row 3, named by its place
+    ASSERT_EQ(reading.problems.size(), kMaxJdTableProblems + 1);
+    EXPECT_EQ(reading.problems[kMaxJdTableProblems - 1].row, 2501);  // four problems a row
+    EXPECT_EQ(reading.problems[4].jd, "JD1");                         // row 3, named by its place
+    // The last one says the reading stopped, naming the bound.
+    EXPECT_EQ(reading.problems.back().kind, ProblemKind::ReadingStopped);
+    EXPECT_EQ(problemText(reading.problems.back()),
+              "问题已有 " + std::to_string(kMaxJdTableProblems) + " 个，达到上限，其余各行未读");
+}
+
+// A coordinate past the bound the readers share is told with the bound.
+TEST(JdTableFile, ACoordinateBeyondTheBoundIsToldWithTheBound)
+{
+    const JdTableReading reading = readJdTableText(kHead + "BP,0,0,0\nJD1,100,1000000000.5\nEP,100,100\n", "far");
+    ASSERT_EQ(reading.problems.size(), 1u) << problemList(reading);
+    EXPECT_NE(problemText(reading.problems[0]).find("“1000000000.5” 超出道路数据的合理范围（绝对值不超过 1000000000 m）"),
+              std::string::npos)
+        << problemText(reading.problems[0]);
+    EXPECT_TRUE(readJdTableText(kHead + "BP,0,0,0\nJD1,100,1000000000\nEP,100,100\n", "at").problems.empty());
 }
 
 class JdTableFiles : public ::testing::Test {

@@ -109,13 +109,14 @@ TEST(LandXmlHostile, EachHostileFileEndsInItsOwnFailureNamingTheFile)
         {"a coordinate NaN", around(line("", "NaN 5")), F::NotFinite, "NaN"},
         {"a coordinate with letters", around(line("", "12 abc")), F::NotANumber, "abc"},
         {"a point of one number", around(line("", "12")), F::MissingPart, "东坐标"},
-        {"a coordinate of a far planet", around(line("", "1e15 0")), F::OutOfRange, "合理范围"},
-        {"a negative length", around(line("length=\"-5\"")), F::OutOfRange, "-5"},
+        {"a coordinate of a far planet", around(line("", "1e15 0")), F::OutOfRange, "合理范围（坐标不超过 ±1000000000 m）"},
+        {"a negative length", around(line("length=\"-5\"")), F::OutOfRange, "“-5” 超出道路数据的合理范围（长度不能为负）"},
+        {"a station beyond the coordinates", around(line("staStart=\"2e9\"")), F::OutOfRange, "（绝对值不超过 1000000000 m）"},
         // Measured from the points, bounded as a stated length is: the file
         // read, written with its length stated, would not read back (found
         // by fuzz_landxml).
         {"a line of 25000 km from its points", around(line("", "28411023.1234 438912.5678", "2841117.8715 439102.6032")),
-         F::OutOfRange, "25569905.253"},
+         F::OutOfRange, "“25569905.253” 超出道路数据的合理范围（线元长度不超过 10000000 m）"},
         {"a half circle of 15700 km from its points",
          around("<Curve rot=\"cw\" radius=\"5000000\"><Start>0 0</Start><Center>0 5000000</Center><End>0 10000000</End></Curve>"),
          F::OutOfRange, "length"},
@@ -126,7 +127,7 @@ TEST(LandXmlHostile, EachHostileFileEndsInItsOwnFailureNamingTheFile)
         {"a spiral of a thousand turns",
          around("<Spiral length=\"100000\" radiusStart=\"INF\" radiusEnd=\"1\" rot=\"cw\" spiType=\"clothoid\">"
                 "<Start>0 0</Start><PI>5 0</PI><End>10 0.1</End></Spiral>"),
-         F::OutOfRange, "100000"},
+         F::OutOfRange, "“100000” 超出道路数据的合理范围（一段缓和曲线转过的角度不超过两整圈）"},
         {"a rot that is neither way", around("<Curve rot=\"left\"><Start>0 0</Start><Center>0 10</Center><End>10 10</End></Curve>"),
          F::UnknownValue, "left"},
         {"a pntRef to no point", around("<Line><Start pntRef=\"P9\"/><End>1 1</End></Line>"), F::UnknownPoint, "P9"},
