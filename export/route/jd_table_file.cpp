@@ -189,6 +189,34 @@ public:
     void readRow(int number, const std::vector<std::string>& cells)
     {
         if (full() || isEmptyRow(cells)) return;
+        if (isProfileSection(cells.front()) || isCrossSectionSection(cells.front())) {
+            if (!reading_.elementTable) finishHeaderSearch();
+            inElements_ = false;
+            inEquations_ = false;
+            if (isProfileSection(cells.front())) {
+                crossSection_.reset();
+                if (!profile_) profile_.emplace(profileSide_, decimalComma_);
+                inProfile_ = true;
+            } else {
+                crossSection_.emplace(profileSide_, decimalComma_);
+                inProfile_ = false;
+            }
+            return;
+        }
+        if (crossSection_) {
+            if (!isElementSection(cells.front()) && !isEquationSection(cells.front())) {
+                crossSection_->readRow(number, cells);
+                return;
+            }
+            crossSection_.reset();
+        }
+        if (inProfile_) {
+            if (!isElementSection(cells.front()) && !isEquationSection(cells.front())) {
+                profile_->readRow(number, cells);
+                return;
+            }
+            inProfile_ = false;
+        }
         if (isElementSection(cells.front())) {
             startElements();
             inEquations_ = false;
@@ -229,6 +257,7 @@ public:
 
     void finish()
     {
+        finishProfile();
         if (reading_.elementTable) {
             finishElements();
             return;
@@ -275,6 +304,19 @@ public:
     [[nodiscard]] bool full() const noexcept { return reading_.problems.size() >= kMaxJdTableProblems; }
 
 private:
+    // The profile and cross-section sections join the road's table and
+    // their problems its list.
+    void finishProfile()
+    {
+        if (profile_) profile_->finish();
+        reading_.profileGiven = profileSide_.profileGiven;
+        reading_.table.profile = std::move(profileSide_.profile);
+        reading_.table.crossSection = profileSide_.section;
+        reading_.profileTexts = std::move(profileSide_.rowTexts);
+        reading_.problems.insert(reading_.problems.end(), profileSide_.problems.begin(), profileSide_.problems.end());
+        profileSide_.problems.clear();
+    }
+
     // The [线元] section (or a 线元表's header row) begins: the rows that
     // follow are elements until another section.
     void startElements()
@@ -572,6 +614,10 @@ private:
     bool decimalComma_ = false;
     std::optional<ElementRowsReader> elements_;
     bool inElements_ = false;
+    ProfileReading profileSide_;
+    std::optional<ProfileSectionReader> profile_;
+    std::optional<CrossSectionReader> crossSection_;
+    bool inProfile_ = false;
     ColumnPlaces columns_;
     ColumnPlaces equationColumns_;
     std::vector<std::pair<int, std::vector<std::string>>> above_;  // rows before the header
@@ -852,6 +898,14 @@ std::string jdTableCsv(const JdTable& table)
             appendDelimitedField(out, equation.note, kComma);
             out.append(kLineEnd);
         }
+    }
+    if (!table.profile.rows.empty()) {
+        out.append(kLineEnd);
+        appendProfileSection(out, table.profile);
+    }
+    if (table.crossSection) {
+        if (table.profile.rows.empty()) out.append(kLineEnd);
+        appendCrossSectionSection(out, *table.crossSection);
     }
     return out;
 }

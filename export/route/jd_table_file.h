@@ -22,6 +22,7 @@
 
 #include "element_table_file.h"
 #include "jd_table.h"
+#include "profile_file.h"
 #include "reader_bounds.h"  // kMaxJdTableFileBytes, kMaxJdTableRows, ...
 #include "route_problem.h"
 #include "text_encoding.h"
@@ -54,6 +55,10 @@ struct JdTableReading {
     // equations. `table` then holds no rows (JD rows beside it are an error).
     std::optional<ElementTable> elementTable;
     std::vector<ElementRowTexts> elementTexts;  // one per elementTable->rows
+    // The [纵断面] and [横断面] sections (profile_file.h): their rows go to
+    // table.profile and table.crossSection, their problems to `problems`.
+    bool profileGiven = false;
+    std::vector<ProfileRowTexts> profileTexts;  // one per table.profile.rows
 };
 
 // The table from a file's bytes. `routeName` names the route (the file's
