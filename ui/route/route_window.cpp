@@ -68,7 +68,13 @@ RouteWindow::RouteWindow(Form1& form, QWidget* parent)
     updateTitle();
 }
 
-RouteWindow::~RouteWindow() = default;
+RouteWindow::~RouteWindow()
+{
+    // The parts go after this destructor, with the window's widget: the undo
+    // stack, cleared on its way out, signals that the table is clean again,
+    // and no part may call into a window that is no longer one.
+    for (QObject* part : findChildren<QObject*>()) QObject::disconnect(part, nullptr, this, nullptr);
+}
 
 void RouteWindow::buildGrids()
 {
@@ -303,7 +309,9 @@ bool RouteWindow::settleChanges()
 
 void RouteWindow::closeEvent(QCloseEvent* event)
 {
-    if (settleChanges())
+    // A window closed before was asked then; the program's quit closes
+    // every window once more.
+    if (isHidden() || settleChanges())
         event->accept();
     else
         event->ignore();
@@ -355,9 +363,13 @@ protected:
     {
         if (watched == &form_ && event->type() == QEvent::Close) {
             auto* window = form_.findChild<RouteWindow*>(QStringLiteral("routeWindow"), Qt::FindDirectChildrenOnly);
-            if (window != nullptr && !window->settleChanges()) {
-                event->ignore();
-                return true;
+            if (window != nullptr && window->isVisible()) {
+                if (!window->settleChanges()) {
+                    event->ignore();
+                    return true;
+                }
+                // Answered once: the route window goes with the main window.
+                window->hide();
             }
         }
         return QObject::eventFilter(watched, event);
