@@ -451,6 +451,11 @@ std::string problemText(const RouteProblem& p)
         body = p.text + " 的方位角为 " + angleText(p.given) + "，按坐标推算为 " + angleText(p.computed) + "，相差 " +
                differenceText(JdColumn::Azimuth, p.amount);
         break;
+    case ProblemKind::DirectionConvention:
+        body = "文件中全部 " + wholeText(std::llround(p.given)) + " 个方位角（dir、dirStart、dirEnd）都与按坐标推算的相差 " +
+               angleDifferenceText(p.amount) +
+               "：文件另有方位角的起算方向或转向（例如从东起算），方位角只作核对，线形按坐标计算";
+        break;
     case ProblemKind::UnsupportedContent:
         body = "路线无法使用的内容：" + p.text;
         break;

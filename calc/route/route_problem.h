@@ -58,6 +58,7 @@ enum class ProblemKind {
     UnitsConverted,      // warning: feet converted to metres (text: which foot)
     ElementValueDiffers, // warning: a stated length, radius or station differs from the geometry (text: attribute)
     DirectionDiffers,    // warning: a stated direction differs from the geometry (text: attribute; degrees)
+    DirectionConvention, // warning: every stated direction differs by one angle (given: how many; amount: degrees)
     UnsupportedContent,  // an element the route cannot carry (text: what)
     NoElements,          // an alignment without one element
     // A 线元表 (element_table.h).

@@ -1006,11 +1006,23 @@ double signedAngle(double angle)
     return a;
 }
 
+// A direction a file states (dir, dirStart, dirEnd), kept until every
+// element is read and compared with the azimuth the geometry gives.
+struct StatedDirection {
+    int position = 0;
+    double station = 0;
+    const char* attribute = "";
+    double radians = 0;    // as stated, in the file's unit
+    double azimuth = 0;    // from the geometry
+    double tolerance = 0;  // a second, or half the last digit written
+};
+
 struct Builder {
     const RawFile& file;
     const Units& units;
     LandXmlAlignment& out;
     const RawAlignment& raw;
+    std::vector<StatedDirection> directions{};
 
     [[nodiscard]] double length(const RawNumber& number, int line, const std::string& element,
                                 std::string_view attribute, double largest) const
@@ -1103,15 +1115,58 @@ struct Builder {
                                 : 0.5 * std::pow(10.0, 4 - d) * kOneSecond;
         }
         const double tolerance = std::max(kOneSecond, resolution) * (1.0 + 1e-9);
-        const double counterClockwise = std::abs(signedAngle(-radians - azimuth));
-        const double clockwise = std::abs(signedAngle(radians - azimuth));
-        if (counterClockwise <= tolerance || clockwise <= tolerance) return;
-        RouteProblem& p = problem(ProblemKind::DirectionDiffers, Severity::Warning, position, station);
-        p.text = attribute;
-        // As an azimuth, in whichever count the file comes nearer to.
-        p.given = normalisedAzimuth(clockwise < counterClockwise ? radians : -radians) * kDegreesPerRadian;
-        p.computed = normalisedAzimuth(azimuth) * kDegreesPerRadian;
-        p.amount = std::min(counterClockwise, clockwise) * kDegreesPerRadian;
+        directions.push_back({position, station, attribute, radians, azimuth, tolerance});
+    }
+
+    // A stated direction that agrees with the geometry in neither count.
+    static bool differs(const StatedDirection& d)
+    {
+        return std::abs(signedAngle(-d.radians - d.azimuth)) > d.tolerance &&
+               std::abs(signedAngle(d.radians - d.azimuth)) > d.tolerance;
+    }
+
+    // The angle every stated direction differs by in one count (1 clockwise,
+    // -1 counter-clockwise from north), when they all differ by one.
+    std::optional<double> commonTurn(double count) const
+    {
+        if (directions.size() < 2) return std::nullopt;
+        const StatedDirection& first = directions.front();
+        const double turned = signedAngle(count * first.radians - first.azimuth);
+        for (const StatedDirection& d : directions) {
+            if (!differs(d) || std::abs(signedAngle(count * d.radians - d.azimuth - turned)) > d.tolerance)
+                return std::nullopt;
+        }
+        return turned;
+    }
+
+    // The stated directions once every element is read. Where every one
+    // differs, and all by the same angle in one count, the file keeps
+    // another convention (from the east, say): one warning for the file,
+    // not one per element. Otherwise each direction that differs is its
+    // element's warning.
+    void finishDirections(double staStart)
+    {
+        for (const double count : {1.0, -1.0}) {
+            if (const std::optional<double> turned = commonTurn(count)) {
+                RouteProblem& p = problem(ProblemKind::DirectionConvention, Severity::Warning, -1, staStart);
+                p.given = static_cast<double>(directions.size());
+                p.amount = std::abs(*turned) * kDegreesPerRadian;
+                directions.clear();
+                return;
+            }
+        }
+        for (const StatedDirection& d : directions) {
+            if (!differs(d)) continue;
+            const double counterClockwise = std::abs(signedAngle(-d.radians - d.azimuth));
+            const double clockwise = std::abs(signedAngle(d.radians - d.azimuth));
+            RouteProblem& p = problem(ProblemKind::DirectionDiffers, Severity::Warning, d.position, d.station);
+            p.text = d.attribute;
+            // As an azimuth, in whichever count the file comes nearer to.
+            p.given = normalisedAzimuth(clockwise < counterClockwise ? d.radians : -d.radians) * kDegreesPerRadian;
+            p.computed = normalisedAzimuth(d.azimuth) * kDegreesPerRadian;
+            p.amount = std::min(counterClockwise, clockwise) * kDegreesPerRadian;
+        }
+        directions.clear();
     }
 
     [[nodiscard]] int rotationOf(const RawElement& element) const
@@ -1497,6 +1552,7 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
         const double given = b.length(*raw.length, raw.line, "Alignment", "length", kLargestCoordinate);
         b.checkValue(-1, staStart, "路线的 length", given, station - staStart);
     }
+    b.finishDirections(staStart);
     checkPlacedEquations(out);
     if (hasErrors(out.problems)) {
         out.alignment.elements.clear();

@@ -526,6 +526,50 @@ TEST(LandXmlProblems, ADirectionIsComparedInItsUnitToThePrecisionItIsWrittenTo)
     }
 }
 
+// A file whose every direction is counted another way (from the east,
+// counter-clockwise) is one warning for the file, not one per element;
+// directions that differ each by their own angle stay each element's.
+TEST(LandXmlProblems, AWholeFileInAnotherDirectionConventionIsOneWarning)
+{
+    // Three straights at azimuths 30°, 90° and 150°.
+    const auto xmlWith = [](const char* dir1, const char* dir2, const char* dir3) {
+        return std::string("<LandXML version=\"1.2\"><Units><Metric linearUnit=\"meter\" directionUnit=\"decimal "
+                           "degrees\"/></Units><Alignments><Alignment name=\"D\" staStart=\"0\"><CoordGeom>") +
+               "<Line dir=\"" + dir1 + "\"><Start>0 0</Start><End>866.0254037844 500.0000000000</End></Line>" +
+               "<Line dir=\"" + dir2 + "\"><Start>866.0254037844 500.0000000000</Start><End>866.0254037844 1500.0000000000</End></Line>" +
+               "<Line dir=\"" + dir3 + "\"><Start>866.0254037844 1500.0000000000</Start><End>0 2000.0000000000</End></Line>" +
+               "</CoordGeom></Alignment></Alignments></LandXML>";
+    };
+    const struct {
+        const char* name;
+        std::string xml;
+        int conventions;
+        int differs;
+    } cases[] = {
+        {"every direction from the east, counter-clockwise", xmlWith("60.00", "0.00", "300.00"), 1, 0},
+        {"every direction turned by the same 2°", xmlWith("32.00", "92.00", "152.00"), 1, 0},
+        {"as the schema counts", xmlWith("330.00", "270.00", "210.00"), 0, 0},
+        {"one typo among good ones", xmlWith("30.00", "95.00", "150.00"), 0, 1},
+        {"each off by its own angle", xmlWith("31.00", "95.00", "160.00"), 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LandXmlContents contents = readOk(c.xml);
+        const std::vector<RouteProblem>& problems = contents.alignments.front().problems;
+        const auto count = [&](ProblemKind kind) {
+            return std::count_if(problems.begin(), problems.end(), [kind](const RouteProblem& p) { return p.kind == kind; });
+        };
+        EXPECT_EQ(count(ProblemKind::DirectionConvention), c.conventions) << problemsText(problems);
+        EXPECT_EQ(count(ProblemKind::DirectionDiffers), c.differs) << problemsText(problems);
+        EXPECT_EQ(problems.size(), static_cast<std::size_t>(c.conventions + c.differs)) << problemsText(problems);
+        for (const RouteProblem& p : problems) EXPECT_EQ(p.severity, Severity::Warning);
+    }
+    const LandXmlContents east = readOk(xmlWith("60.00", "0.00", "300.00"));
+    const std::string text = problemText(east.alignments.front().problems.front());
+    EXPECT_NE(text.find("全部 3 个方位角"), std::string::npos) << text;
+    EXPECT_NE(text.find("相差 90°00′00.0″"), std::string::npos) << text;
+}
+
 TEST(LandXmlProblems, StationEquationsTheRouteCannotUseAreErrorsNamingTheirLine)
 {
     const Alignment road = chainOf("E", {0, 0}, 0.0, 0.0, {{ElementKind::Line, 300, 0, 0, 0}});
