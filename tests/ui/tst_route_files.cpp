@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "jd_table_file.h"
 #include "route_landxml.h"
 #include "route_panels.h"
 #include "route_window.h"
@@ -46,6 +47,7 @@ private slots:
 
     void saveAsHasItsKeyWhereThePlatformGivesNone();
     void everyFailureBoxCarriesTheWindowsTitle();
+    void aTableWithProblemsSavesEveryCellAsTyped();
 
 private:
     std::unique_ptr<WindowUnderTest> window_;
@@ -107,6 +109,37 @@ void RouteFilesTest::everyFailureBoxCarriesTheWindowsTitle()
     route.close();
     QTRY_COMPARE(window_->boxes().seenCount(), 3);
     for (const auto& box : window_->boxes().seen()) QCOMPARE(box.title, title);
+}
+
+// A table that does not compute yet is saved as typed; each cell, a line
+// break pasted from a spreadsheet cell among them, reads back whole and in
+// its own column.
+void RouteFilesTest::aTableWithProblemsSavesEveryCellAsTyped()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    QList<QStringList> cells = exampleRoadCells();
+    cells[0][0] = QStringLiteral("B\rP");
+    cells[1][0] = QStringLiteral("J;D\t1,\"主\"");
+    cells[1][4] = QStringLiteral("1l00");  // not a number: the table has a problem
+    cells[2][0] = QStringLiteral("E\r\nP\n");
+    route.jdGrid().writeBlock(0, 0, cells, QStringLiteral("粘贴"));
+    const QString path = dir_.filePath(QStringLiteral("有问题.csv"));
+    RouteWindowDialogs dialogs;
+    dialogs.askSaveFileName = [&path](QWidget&, const QString&) { return path; };
+    route.setDialogs(dialogs);
+    QVERIFY(route.saveAs());
+
+    const QByteArray bytes = readTestFile(path);
+    const tav::route::JdTableReading read = tav::route::readJdTableText(bytes.toStdString(), "有问题");
+    QCOMPARE(read.rowTexts.size(), std::size_t{3});
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QStringList& typed = cells[static_cast<qsizetype>(i)];
+        const tav::route::JdRowTexts& back = read.rowTexts[i];
+        QCOMPARE(QString::fromStdString(back.name), typed[0].trimmed());
+        QCOMPARE(QString::fromStdString(back.x), typed[1]);
+        QCOMPARE(QString::fromStdString(back.y), typed[2]);
+        QCOMPARE(QString::fromStdString(back.radius), typed[4]);
+    }
 }
 
 QTEST_MAIN(RouteFilesTest)

@@ -17,6 +17,7 @@
 #include "jd_table_file.h"
 #include "route_landxml.h"
 #include "route_window.h"
+#include "table_cell_text.h"
 #include "text_encoding.h"
 #include "whole_file.h"
 
@@ -162,16 +163,13 @@ bool RouteWindow::writeFile(const QString& path)
         // columns, so nothing typed is lost.
         QList<QStringList> rows{jdGridHeadings()};
         rows.append(jdModel_->rows());
-        QByteArray text("\xEF\xBB\xBF");
+        // Quoted by the one cell writer, as the JD table file is: a cell
+        // holding a line break pasted from a spreadsheet reads back whole.
+        std::string text("\xEF\xBB\xBF");
         const auto csvLine = [&text](const QStringList& cells) {
             for (qsizetype c = 0; c < cells.size(); ++c) {
                 if (c > 0) text += ',';
-                QString cell = cells[c];
-                if (cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n')) {
-                    cell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-                    cell = u'"' + cell + u'"';
-                }
-                text += cell.toUtf8();
+                appendDelimitedField(text, cells[c].toStdString(), ',');
             }
             text += "\r\n";
         };
@@ -184,7 +182,7 @@ bool RouteWindow::writeFile(const QString& path)
             csvLine(equationGridHeadings());
             for (const QStringList& row : equationModel_->rows()) csvLine(row);
         }
-        bytes = text;
+        bytes = QByteArray::fromStdString(text);
     }
     const QString why = writeWholeFile(path, bytes);
     if (!why.isEmpty()) {
