@@ -112,6 +112,7 @@ RouteCommandKind commandKind(std::string_view word)
     if (word == "point") return RouteCommandKind::Point;
     if (word == "station") return RouteCommandKind::Station;
     if (word == "landxml") return RouteCommandKind::LandXml;
+    if (word == "profile") return RouteCommandKind::Profile;
     if (word == "--help" || word == "-h" || word == "help") return RouteCommandKind::Help;
     refuse(UsageProblem::UnknownCommand, {}, word);
 }
@@ -120,6 +121,8 @@ RouteCommandKind commandKind(std::string_view word)
 bool takes(RouteCommandKind kind, std::string_view option)
 {
     if (option == "--alignment" || option == "-o" || option == "--output") return true;
+    if (option == "--profile") return kind != RouteCommandKind::Help && kind != RouteCommandKind::Table &&
+                                      kind != RouteCommandKind::Elements;
     switch (kind) {
     case RouteCommandKind::Help:
         return false;
@@ -137,6 +140,8 @@ bool takes(RouteCommandKind kind, std::string_view option)
                option == "--offset-limit";
     case RouteCommandKind::LandXml:
         return false;
+    case RouteCommandKind::Profile:
+        return option == "--format";
     }
     return false;
 }
@@ -227,6 +232,7 @@ RouteArguments readRouteArguments(std::span<const std::string_view> arguments)
             case RouteCommandKind::Elements:
             case RouteCommandKind::Stakes:
             case RouteCommandKind::LandXml:
+            case RouteCommandKind::Profile:
                 refuse(UsageProblem::ExtraArgument, {}, argument);
             }
         }
@@ -272,6 +278,8 @@ RouteArguments readRouteArguments(std::span<const std::string_view> arguments)
             line.pointsFile = std::string(value);
         } else if (option == "--points-format") {
             givenPointsFormat = pointsFormat(value);
+        } else if (option == "--profile") {
+            line.profileFile = std::string(value);
         } else if (option == "--offset-limit") {
             line.offsetLimit = positiveNumber(option, value);
         }
@@ -282,6 +290,7 @@ RouteArguments readRouteArguments(std::span<const std::string_view> arguments)
     case RouteCommandKind::Help:
     case RouteCommandKind::Table:
     case RouteCommandKind::Elements:
+    case RouteCommandKind::Profile:
         break;
     case RouteCommandKind::Stakes:
         if (line.interval <= 0) refuse(UsageProblem::NoInterval);

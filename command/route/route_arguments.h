@@ -18,7 +18,7 @@
 
 namespace tav::route {
 
-enum class RouteCommandKind { Help, Table, Elements, Stakes, Point, Station, LandXml };
+enum class RouteCommandKind { Help, Table, Elements, Stakes, Point, Station, LandXml, Profile };
 
 enum class RouteOutputFormat { Csv, Tsv, Cass, Pnezd };
 
@@ -48,6 +48,9 @@ struct RouteArguments {
     std::optional<std::string> alignment;
     std::optional<std::string> output;
     RouteOutputFormat format = RouteOutputFormat::Csv;
+    // --profile: the road's profile from a file of its own, in place of its
+    // file's [纵断面].
+    std::optional<std::string> profileFile;
 
     // route stakes
     double interval = 0;

@@ -12,6 +12,7 @@
 #include "curve_table.h"
 #include "element_sheet.h"
 #include "landxml_write.h"
+#include "vertical_curve_table.h"
 #include "point_file_read.h"
 #include "route_answer_tables.h"
 #include "route_arguments.h"
@@ -67,7 +68,15 @@ void reportProblems(std::string& err, const std::vector<RouteProblem>& problems,
 RouteSource loadedRoute(const RouteArguments& line, std::string& err)
 {
     RouteSource source = loadRoute(line.file, line.alignment);
-    reportProblems(err, source.problems, line.file);
+    if (line.profileFile && source.outcome == RouteSourceOutcome::Loaded) {
+        // The profile file's problems name its rows: told after the road's, under its name.
+        reportProblems(err, source.problems, line.file);
+        source.problems.clear();
+        withProfileFile(source, *line.profileFile);
+        reportProblems(err, source.problems, *line.profileFile);
+    } else {
+        reportProblems(err, source.problems, line.file);
+    }
     if (!source.fileFailure.empty()) addLine(err, source.fileFailure);
     switch (source.outcome) {
     case RouteSourceOutcome::Loaded:
@@ -332,6 +341,17 @@ std::string curveTableAnswer(const RouteArguments& line, const RouteSource& sour
                : curveTableCsv(*source.jdTable, *source.jdRoute, source.stationMap);
 }
 
+// The 竖曲线表: only a road with a profile has one.
+std::string profileAnswer(const RouteArguments& line, const RouteSource& source, std::string& err)
+{
+    if (!source.profile) {
+        addLine(err, "“" + line.file + "”中没有纵断面（[纵断面] 一段或 LandXML 的 <ProfAlign>），可用 --profile 给出纵断面文件");
+        throw Stopped{kUsage};
+    }
+    return line.format == RouteOutputFormat::Tsv ? verticalCurveTableTsv(*source.profile, source.stationMap, ".")
+                                                 : verticalCurveTableCsv(*source.profile, source.stationMap);
+}
+
 // The 线元表 of any road: a JD table's, a LandXML alignment's, a 线元表's own.
 std::string elementSheetAnswer(const RouteArguments& line, const RouteSource& source)
 {
@@ -413,8 +433,12 @@ std::string answerOf(const RouteArguments& line, std::string& err)
         return elementSheetAnswer(line, loadedRoute(line, err));
     case RouteCommandKind::Stakes:
         return stakeTableAnswer(line, loadedRoute(line, err), err);
+    case RouteCommandKind::Profile:
+        return profileAnswer(line, loadedRoute(line, err), err);
     case RouteCommandKind::LandXml: {
-        LandXmlFile file = landXmlFile(loadedRoute(line, err).alignment, currentLandXmlStamp(TAVRELOV_VERSION));
+        const RouteSource source = loadedRoute(line, err);
+        LandXmlFile file = landXmlFile(source.alignment, source.profile.value_or(Profile{}), source.ground,
+                                       currentLandXmlStamp(TAVRELOV_VERSION));
         if (!file.refusal.empty()) {
             addLine(err, file.refusal);
             throw Stopped{kStoppedByErrors};

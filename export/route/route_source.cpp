@@ -5,6 +5,7 @@
 #include "element_route.h"
 #include "jd_table_file.h"
 #include "landxml_read.h"
+#include "profile_file.h"
 
 namespace tav::route {
 
@@ -54,6 +55,7 @@ RouteSource loadJdTable(const std::string& path)
         source.stationMap = stationMap(source.alignment);
         source.elementTable = std::move(reading.elementTable);
         source.outcome = RouteSourceOutcome::Loaded;
+        attachProfile(source, reading.table.profile, reading.table.crossSection);
         return source;
     }
     JdRoute route = computeJdRoute(reading.table);
@@ -67,6 +69,7 @@ RouteSource loadJdTable(const std::string& path)
     source.jdTable = std::move(reading.table);
     source.jdRoute = std::move(route);
     source.outcome = RouteSourceOutcome::Loaded;
+    attachProfile(source, source.jdTable->profile, source.jdTable->crossSection);
     return source;
 }
 
@@ -107,6 +110,7 @@ RouteSource loadLandXml(const std::string& path, const std::optional<std::string
     source.alignment = chosen->alignment;
     source.stationMap = stationMap(source.alignment);
     source.outcome = RouteSourceOutcome::Loaded;
+    attachProfile(source, chosen->profile, std::nullopt);
     return source;
 }
 
@@ -118,6 +122,44 @@ RouteSource loadRoute(const std::string& path, const std::optional<std::string>&
 {
     if (isLandXmlPath(path)) return loadLandXml(path, alignmentName);
     return loadJdTable(path);  // a JD table holds one route: alignmentName is not used
+}
+
+void attachProfile(RouteSource& source, const ProfileTable& table, const std::optional<CrossSection>& section)
+{
+    if (section) source.crossSection = *section;
+    source.profile.reset();
+    if (table.rows.empty()) return;
+    ProfileComputation computed = computeProfile(table, source.stationMap);
+    source.problems.insert(source.problems.end(), computed.problems.begin(), computed.problems.end());
+    if (hasErrors(computed.problems)) {
+        source.outcome = RouteSourceOutcome::StoppedByErrors;
+        return;
+    }
+    source.profile = std::move(computed.profile);
+    source.ground = table.ground;
+    // Without a ground line of its own, the 地面高程 written beside the PVIs.
+    if (source.ground.empty()) {
+        for (const ProfilePvi& pvi : source.profile->pvis) {
+            if (const auto& ground = table.rows[static_cast<std::size_t>(pvi.row)].ground) {
+                source.ground.push_back({pvi.station, *ground});
+            }
+        }
+    }
+}
+
+void withProfileFile(RouteSource& source, const std::string& path)
+{
+    ProfileReading reading = readProfileFile(path);
+    source.problems.insert(source.problems.end(), reading.problems.begin(), reading.problems.end());
+    if (isUnreadable(reading.problems)) {
+        source.outcome = RouteSourceOutcome::Unreadable;
+        return;
+    }
+    if (hasErrors(reading.problems)) {
+        source.outcome = RouteSourceOutcome::StoppedByErrors;
+        return;
+    }
+    attachProfile(source, reading.profile, reading.section);
 }
 
 std::string jdNameOfElement(const RouteSource& source, int element)

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "alignment.h"
+#include "cross_section.h"
+#include "profile.h"
 #include "element_table.h"
 #include "jd_route.h"
 #include "jd_table.h"
@@ -39,6 +41,12 @@ struct RouteSource {
     std::vector<RouteProblem> problems;
     std::vector<std::string> alignmentNames;  // a LandXML file's alignments, in file order
     std::string fileFailure;  // why a LandXML file could not be read, naming the file; empty otherwise
+    // The road's profile when its file gives one ([纵断面], LandXML's
+    // <ProfAlign>) or a profile file was added (withProfileFile); its
+    // cross-section ([横断面]; 中线 and no width when none) and ground line.
+    std::optional<Profile> profile;
+    CrossSection crossSection;
+    std::vector<GroundPoint> ground;
 };
 
 // True when the path names a LandXML file (.xml, any letter case).
@@ -48,6 +56,16 @@ struct RouteSource {
 // alignment of a LandXML file (required where it holds several); it is not
 // used for a JD table.
 [[nodiscard]] RouteSource loadRoute(const std::string& path, const std::optional<std::string>& alignmentName);
+
+// Computes the profile of `table` on the loaded route into `source`, its
+// problems added to the source's; errors leave the source StoppedByErrors.
+// `section` replaces the source's cross-section when given.
+void attachProfile(RouteSource& source, const ProfileTable& table, const std::optional<CrossSection>& section);
+
+// The profile (and cross-section) of a profile file of its own on the loaded
+// route, in place of any its file gave; a file that cannot be read leaves
+// the source Unreadable.
+void withProfileFile(RouteSource& source, const std::string& path);
 
 // The JD name of an element's JD row, empty when it has none.
 [[nodiscard]] std::string jdNameOfElement(const RouteSource& source, int element);

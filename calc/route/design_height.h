@@ -1,0 +1,36 @@
+#pragma once
+
+// The design height of any point of the road: the profile's height at its
+// continuous station, taken where the cross-section says the profile lies
+// (设计高程位置), carried across the section to its offset. What the stake
+// table, 正算 and the 填挖 of measured points all ask.
+
+#include <optional>
+
+#include "cross_section.h"
+#include "profile.h"
+
+namespace tav::route {
+
+// Why a point has no design height.
+enum class NoDesignHeight {
+    OutsideProfile,  // before the profile's first PVI or beyond its last
+    BeyondSection,   // farther off the centre line than the section's outer edge (or no section)
+};
+
+struct DesignHeight {
+    std::optional<double> height;
+    std::optional<NoDesignHeight> why;  // set when height is not
+};
+
+[[nodiscard]] DesignHeight designHeightAt(const Profile& profile, const CrossSection& section, double station,
+                                          double offset);
+
+// 填挖 of a measured point: the design height less the measured one,
+// positive a fill (填), negative a cut (挖).
+[[nodiscard]] constexpr double fillOrCut(double designHeight, double measuredHeight) noexcept
+{
+    return designHeight - measuredHeight;
+}
+
+}  // namespace tav::route
