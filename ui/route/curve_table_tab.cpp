@@ -30,6 +30,10 @@ CurveTableTab::CurveTableTab(QWidget* parent) : QTableView(parent)
 void CurveTableTab::setRoute(std::shared_ptr<const ComputedRoute> route)
 {
     route_ = std::move(route);
+    if (route_ == nullptr) {
+        model_->setTable(curveTableHeadings(), {});
+        return;
+    }
     const CurveTable table = curveTable(*route_);
     model_->setTable(table.headings, table.rows);
     horizontalHeader()->setResizeContentsPrecision(200);

@@ -38,7 +38,10 @@ ForwardPanel::ForwardPanel(QWidget* parent) : RoutePanel(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(left);
-    layout->addWidget(results_, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(note_);
+    right->addWidget(results_, 1);
+    layout->addLayout(right, 1);
     connect(run, &QPushButton::clicked, this, [this] { compute(); });
     connect(copy, &QPushButton::clicked, this, &RoutePanel::copyResults);
 }
@@ -61,10 +64,13 @@ bool ForwardPanel::openListFile(const QString& path)
     return true;
 }
 
-bool ForwardPanel::compute()
+bool ForwardPanel::work(const ComputedRoute& computed, QString& why)
 {
-    const ComputedRoute* route = routeOrSay();
-    if (route == nullptr) return false;
+    const ComputedRoute* route = &computed;
+    const auto fail = [&why](const QString& reason) {
+        why = reason;
+        return false;
+    };
     QList<QStringList> rows;
     const QStringList lines = input_->toPlainText().split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
@@ -72,15 +78,15 @@ bool ForwardPanel::compute()
         if (cells.isEmpty()) continue;
         const QString where = QStringLiteral("正算第 %1 行").arg(i + 1);
         double station = 0;
-        QString why;
-        if (!stationOfTypedChainage(route->stations, cells[0], where + QStringLiteral(" 桩号"), station, why))
-            return say(why);
+        QString inner;
+        if (!stationOfTypedChainage(route->stations, cells[0], where + QStringLiteral(" 桩号"), station, inner))
+            return fail(inner);
         double offset = 0;
         if (cells.size() > 1 && !readNumber(cells[1], offset))
-            return say(QStringLiteral("%1 偏距：“%2” 不是数字").arg(where, cells[1]));
+            return fail(QStringLiteral("%1 偏距：“%2” 不是数字").arg(where, cells[1]));
         const std::optional<route::StationedPoint> point =
             route::pointAtStation(route->route.alignment, station, offset);
-        if (!point) return say(QStringLiteral("%1 桩号：不在路线上").arg(where));
+        if (!point) return fail(QStringLiteral("%1 桩号：不在路线上").arg(where));
         rows.append({fourDecimalChainage(route::displayedChainage(route->stations, station)), fixed(offset, 4),
                      fixed(point->point.x, 4), fixed(point->point.y, 4), packedAzimuth(point->azimuth),
                      signedAzimuth(point->azimuth), elementName(route->route.alignment, point->element),

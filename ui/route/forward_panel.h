@@ -16,10 +16,12 @@ class ForwardPanel final : public RoutePanel {
 
 public:
     explicit ForwardPanel(QWidget* parent = nullptr);
-    bool compute();
     void setAskOpenFileName(std::function<QString(QWidget&)> ask) { askOpenFileName_ = std::move(ask); }
     // Reads a text file of `桩号,偏距` lines into the input.
     bool openListFile(const QString& path);
+
+protected:
+    bool work(const ComputedRoute& route, QString& why) override;
 
 private:
     QPlainTextEdit* input_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -70,9 +71,66 @@ RoutePanel::RoutePanel(QWidget* parent) : QWidget(parent)
     results_->setModel(model_);
     results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     results_->verticalHeader()->setDefaultSectionSize(results_->fontMetrics().height() + 6);
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("resultNote"));
+    note_->setWordWrap(true);
+    note_->hide();
 }
 
-void RoutePanel::setRoute(std::shared_ptr<const ComputedRoute> route) { route_ = std::move(route); }
+QString RoutePanel::note() const { return note_->text(); }
+
+void RoutePanel::setRoute(std::shared_ptr<const ComputedRoute> route)
+{
+    changing_ = false;
+    if (route == route_) return;
+    route_ = std::move(route);
+    if (resultsOf_ == nullptr || resultsOf_ == route_) return;
+    // Results of the road before: worked out again from the boxes, or gone.
+    QString why;
+    if (route_ == nullptr || !route_->computed) {
+        why = QStringLiteral("路线有错误，未能计算");
+    } else if (work(*route_, why)) {
+        resultsOf_ = route_;
+        note_->setText(QStringLiteral("路线已修改：结果已按修改后的路线重新计算。"));
+        note_->show();
+        return;
+    }
+    dropResults(QStringLiteral("路线已修改，原结果已清除（%1）。").arg(why));
+}
+
+void RoutePanel::dropResults(const QString& why)
+{
+    if (resultsOf_ == nullptr && model_->rowCount() == 0) {
+        note_->clear();
+        note_->hide();
+        return;
+    }
+    resultsOf_.reset();
+    model_->setTable(model_->headings(), {});
+    forgetResults();
+    note_->setText(why);
+    note_->show();
+}
+
+bool RoutePanel::compute()
+{
+    const ComputedRoute* route = routeOrSay();
+    if (route == nullptr) return false;
+    QString why;
+    if (!work(*route, why)) return say(why);
+    resultsOf_ = route_;
+    note_->clear();
+    note_->hide();
+    return true;
+}
+
+bool RoutePanel::resultsAreCurrent()
+{
+    if (resultsOf_ == nullptr || model_->rowCount() == 0) return say(QStringLiteral("没有可导出的结果：请先计算。"));
+    if (changing_ || resultsOf_ != route_)
+        return say(QStringLiteral("路线已修改，结果正在按修改后的路线重新计算：请稍候再试。"));
+    return true;
+}
 
 bool RoutePanel::say(const QString& why)
 {
@@ -104,6 +162,7 @@ QList<QStringList> RoutePanel::resultRows() const { return model_->rows(); }
 
 void RoutePanel::copyResults()
 {
+    if (!resultsAreCurrent()) return;
     const QStringList headings = resultHeadings();
     QList<QStringList> rows{headings};
     rows.append(resultRows());
@@ -115,10 +174,7 @@ void RoutePanel::copyResults()
 
 void RoutePanel::exportResultsPdf(const QString& title, const AskFileName& ask)
 {
-    if (model_->rowCount() == 0) {
-        say(QStringLiteral("没有可导出的结果：请先计算。"));
-        return;
-    }
+    if (!resultsAreCurrent()) return;
     if (model_->rowCount() > kMostPrintedRows) {
         say(QStringLiteral("共 %1 行，超过 %2 行：请缩短起止范围或加大桩距后分段导出 PDF。")
                 .arg(model_->rowCount())
@@ -135,10 +191,7 @@ void RoutePanel::exportResultsPdf(const QString& title, const AskFileName& ask)
 
 void RoutePanel::exportResultsCsv(const QString& title, const AskFileName& ask)
 {
-    if (model_->rowCount() == 0) {
-        say(QStringLiteral("没有可导出的结果：请先计算。"));
-        return;
-    }
+    if (!resultsAreCurrent()) return;
     const QString path = ask ? ask(*this, QDir::home().filePath(title + QStringLiteral(".csv")),
                                    QStringLiteral("CSV 表格 (*.csv)"))
                              : QString();
@@ -159,10 +212,7 @@ void RoutePanel::exportResultsCsv(const QString& title, const AskFileName& ask)
 
 void RoutePanel::printResults(const QString& title)
 {
-    if (model_->rowCount() == 0) {
-        say(QStringLiteral("没有可打印的结果：请先计算。"));
-        return;
-    }
+    if (!resultsAreCurrent()) return;
     if (model_->rowCount() > kMostPrintedRows) {
         say(QStringLiteral("共 %1 行，超过 %2 行：请缩短起止范围或加大桩距后分段打印。")
                 .arg(model_->rowCount())

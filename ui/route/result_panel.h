@@ -5,6 +5,13 @@
 // as CSV or PDF and printed, with a box that cannot be read said through
 // `failed`, naming the box, in Chinese. A new panel derives from RoutePanel
 // in a file of its own, as the stake table, 正算 and 反算 do.
+//
+// Results belong to the road they were worked out from. When the window
+// shows another computation of its road the panel works them out again
+// from its boxes, quietly; where that cannot be done (the table no longer
+// computes, a typed chainage is off the new road) they are cleared. When
+// another road is opened they are cleared. Either way the panel's note says
+// what happened, and nothing of a road before is ever copied or written.
 
 #include <functional>
 #include <memory>
@@ -16,6 +23,7 @@
 #include "route_computation.h"
 #include "stationing.h"
 
+class QLabel;
 class QTableView;
 
 namespace tav::route_window {
@@ -40,8 +48,21 @@ class RoutePanel : public QWidget {
 
 public:
     explicit RoutePanel(QWidget* parent = nullptr);
+    // A computation of the road shown: results of another are worked out
+    // again on it, or cleared, and the note says which.
     void setRoute(std::shared_ptr<const ComputedRoute> route);
+    // The grids changed: until their computation comes, the results are of
+    // the road before the change, and nothing is written from them.
+    void routeChanging() { changing_ = true; }
+    // Another road opened: the results are cleared and the note says why.
+    void dropResults(const QString& why);
+    // Computes the results from the boxes on the road shown; false (with
+    // `failed`) when a box could not be read or there is no road.
+    bool compute();
     [[nodiscard]] QTableView& results() const { return *results_; }
+    // What became of the results when the road changed; empty after a
+    // computation of the user's own.
+    [[nodiscard]] QString note() const;
     // The results on the clipboard as tab-separated text and HTML.
     void copyResults();
     // The results on A4 landscape pages: to a PDF file (asked with `ask`)
@@ -58,6 +79,15 @@ signals:
     void failed(const QString& why);
 
 protected:
+    // The panel's own computation from its boxes on `route`: shows the rows
+    // and returns true, or gives the reason naming the box.
+    virtual bool work(const ComputedRoute& route, QString& why) = 0;
+    // Forgets the results of the road before (the point rows an export
+    // writes, the stakes drawn on the plan).
+    virtual void forgetResults() {}
+    // True when the results are of the road shown and may be written;
+    // false (with `failed`) otherwise.
+    [[nodiscard]] bool resultsAreCurrent();
     [[nodiscard]] QStringList resultHeadings() const;
     [[nodiscard]] QList<QStringList> resultRows() const;
     // The route to work on, or null (with `failed` emitted) when there is none.
@@ -66,6 +96,10 @@ protected:
     bool say(const QString& why);
     void showRows(const QStringList& headings, const QList<QStringList>& rows);
     std::shared_ptr<const ComputedRoute> route_;
+    // The route the results shown were worked out from; null for none.
+    std::shared_ptr<const ComputedRoute> resultsOf_;
+    bool changing_ = false;
+    QLabel* note_ = nullptr;
     QTableView* results_ = nullptr;
     TextTableModel* model_ = nullptr;
     AskFileName askSave_;

@@ -42,7 +42,10 @@ ReversePanel::ReversePanel(QWidget* parent) : RoutePanel(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(left);
-    layout->addWidget(results_, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(note_);
+    right->addWidget(results_, 1);
+    layout->addLayout(right, 1);
     connect(run, &QPushButton::clicked, this, [this] { compute(); });
     connect(copy, &QPushButton::clicked, this, &RoutePanel::copyResults);
     connect(save, &QPushButton::clicked, this, [this] { exportResultsCsv(QStringLiteral("反算"), askSave_); });
@@ -78,16 +81,22 @@ bool ReversePanel::openPointFile(const QString& path)
     return true;
 }
 
-bool ReversePanel::compute()
+bool ReversePanel::work(const ComputedRoute& computed, QString& why)
 {
-    const ComputedRoute* route = routeOrSay();
-    if (route == nullptr) return false;
+    const ComputedRoute* route = &computed;
+    const auto fail = [&why](const QString& reason) {
+        why = reason;
+        return false;
+    };
     double limit = 50;
     if (!readNumber(limit_->text(), limit) || !(limit > 0))
-        return say(QStringLiteral("偏距限：“%1” 应为大于 0 的数").arg(limit_->text().trimmed()));
-    if (indexed_ != route || index_ == nullptr) {
+        return fail(QStringLiteral("偏距限：“%1” 应为大于 0 的数").arg(limit_->text().trimmed()));
+    // The index is of the route it was built on, which it keeps, so a
+    // later route at the same address is never mistaken for it. The panel
+    // works on the route it was given (route_) only.
+    if (indexed_ != route_ || index_ == nullptr) {
         index_ = std::make_unique<route::ReverseIndex>(route->route.alignment);
-        indexed_ = route;
+        indexed_ = route_;
     }
     QList<QStringList> rows;
     const QStringList lines = input_->toPlainText().split(QLatin1Char('\n'));
@@ -98,7 +107,7 @@ bool ReversePanel::compute()
         double x = 0, y = 0;
         if (cells.size() >= 3) name = cells.takeFirst();
         if (cells.size() < 2 || !readNumber(cells[0], x) || !readNumber(cells[1], y))
-            return say(QStringLiteral("反算第 %1 行：应写作 点名,X,Y 或 X,Y").arg(i + 1));
+            return fail(QStringLiteral("反算第 %1 行：应写作 点名,X,Y 或 X,Y").arg(i + 1));
         const route::ReverseResult found = index_->locate({x, y}, limit);
         QStringList row{name, fixed(x, 4), fixed(y, 4)};
         switch (found.where) {

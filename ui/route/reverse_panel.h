@@ -20,16 +20,18 @@ class ReversePanel final : public RoutePanel {
 public:
     explicit ReversePanel(QWidget* parent = nullptr);
     void setAskOpenFileName(std::function<QString(QWidget&)> ask) { askOpenFileName_ = std::move(ask); }
-    bool compute();
     // Reads a point file (CASS .dat, CSV, P,N,E,Z,D) into the input.
     bool openPointFile(const QString& path);
+
+protected:
+    bool work(const ComputedRoute& route, QString& why) override;
 
 private:
     QPlainTextEdit* input_ = nullptr;
     QLineEdit* limit_ = nullptr;
     std::function<QString(QWidget&)> askOpenFileName_;
     std::unique_ptr<route::ReverseIndex> index_;  // of indexed_, built on first use
-    const ComputedRoute* indexed_ = nullptr;
+    std::shared_ptr<const ComputedRoute> indexed_;
 };
 
 }  // namespace tav::route_window

@@ -126,7 +126,7 @@ void RouteWindow::buildGrids()
     tabs_->addTab(stakePanel_, QStringLiteral("逐桩坐标"));
     tabs_->addTab(forwardPanel_, QStringLiteral("正算"));
     tabs_->addTab(reversePanel_, QStringLiteral("反算"));
-    for (RoutePanel* panel : std::initializer_list<RoutePanel*>{stakePanel_, forwardPanel_, reversePanel_})
+    for (RoutePanel* panel : resultPanels())
         connect(panel, &RoutePanel::failed, this, &RouteWindow::reportFailure);
     connect(curveTable_, &CurveTableTab::failed, this, &RouteWindow::reportFailure);
     QWidget* bottom = tabs_;
@@ -248,18 +248,27 @@ void RouteWindow::connectPanelDialogs()
     reversePanel_->setAskSaveFileName(dialogs_.askPointFileName);
 }
 
+std::array<RoutePanel*, 3> RouteWindow::resultPanels() const { return {stakePanel_, forwardPanel_, reversePanel_}; }
+
 void RouteWindow::gridChanged()
 {
     statusLine_->setText(QStringLiteral("计算中…"));
+    for (RoutePanel* panel : resultPanels())
+        panel->routeChanging();
     computation_->request(jdRows(), equationRows());
 }
 
 void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& computed)
 {
-    // A road read as elements stays until another file opens.
-    if (imported_ && computed != imported_) return;
+    // A road read as elements stays until another file opens, and its
+    // results with it.
+    if (imported_ && computed != imported_) {
+        for (RoutePanel* panel : resultPanels())
+            panel->setRoute(imported_);
+        return;
+    }
     shown_ = computed;
-    for (RoutePanel* panel : std::initializer_list<RoutePanel*>{stakePanel_, forwardPanel_, reversePanel_})
+    for (RoutePanel* panel : resultPanels())
         panel->setRoute(computed);
     showProblems(*computed);
 

@@ -30,6 +30,7 @@
 // The dialogs are reached through replaceable functions, so the tests answer
 // them without opening one.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,6 +59,7 @@ namespace tav::route_window {
 class ElementTable;
 class ForwardPanel;
 class ReversePanel;
+class RoutePanel;
 class StakePanel;
 
 struct RouteWindowDialogs {
@@ -175,6 +177,8 @@ private:
     void showComputed(const std::shared_ptr<const ComputedRoute>& computed);
     void updateTitle();
     void reportFailure(const QString& text);
+    // The tabs of results worked out from the road: stakes, 正算, 反算.
+    [[nodiscard]] std::array<RoutePanel*, 3> resultPanels() const;
     // The JD grid and its problems list (route_window_jd_grid.cpp).
     [[nodiscard]] static QStringList jdGridHeadings();
     void buildJdGrid();
@@ -194,6 +198,9 @@ private:
     void rememberRecentFile(const QString& path);
     void fillRecentMenu();
     [[nodiscard]] bool writeFile(const QString& path);
+    // Another road opened from `fileName`: nothing of the road before stays
+    // on show, to be sent or written.
+    void roadReplaced(const QString& fileName);
     // A road read as elements (route_window_landxml.cpp).
     bool openLandXmlFile(const QString& path);
     void showElements(bool elements);

@@ -16,6 +16,7 @@
 #include "jd_grid_table.h"
 #include "jd_table_file.h"
 #include "route_landxml.h"
+#include "route_panels.h"
 #include "route_window.h"
 #include "table_cell_text.h"
 #include "text_encoding.h"
@@ -133,6 +134,7 @@ bool RouteWindow::openFile(const QString& path)
     for (const route::JdRow& row : reading.table.rows)
         if (!row.checks.empty() && !row.name.empty()) checks[row.name] = row.checks;
     computation_->setChecks(std::move(checks));
+    roadReplaced(QFileInfo(path).fileName());
     showElements(false);
     jdModel_->resetRows(jd);
     equationModel_->resetRows(equations);
@@ -144,6 +146,18 @@ bool RouteWindow::openFile(const QString& path)
     statusLine_->setText(QStringLiteral("计算中…"));
     computation_->requestNow(jdRows(), equationRows());
     return true;
+}
+
+void RouteWindow::roadReplaced(const QString& fileName)
+{
+    // Until the new road's computation comes, there is no road to send,
+    // export or draw; the results of the road before are cleared.
+    shown_.reset();
+    curveTable_->setRoute(nullptr);
+    for (RoutePanel* panel : resultPanels()) {
+        panel->dropResults(QStringLiteral("已打开 %1：之前路线的结果已清除，请按当前路线重新计算。").arg(fileName));
+        panel->setRoute(nullptr);
+    }
 }
 
 bool RouteWindow::writeFile(const QString& path)

@@ -30,6 +30,7 @@ bool RouteWindow::openLandXmlFile(const QString& path)
         reportFailure(opening.failure);
         return false;
     }
+    roadReplaced(fileName);
     imported_ = opening.route;
     elementView_->showAlignment(imported_->route.alignment, imported_->stations);
     showElements(true);

@@ -63,6 +63,7 @@ StakePanel::StakePanel(QWidget* parent) : RoutePanel(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    layout->addWidget(note_);
     layout->addWidget(results_);
     connect(run, &QPushButton::clicked, this, [this] { compute(); });
     connect(copy, &QPushButton::clicked, this, &RoutePanel::copyResults);
@@ -72,29 +73,31 @@ StakePanel::StakePanel(QWidget* parent) : RoutePanel(parent)
     connect(print, &QPushButton::clicked, this, [this] { printResults(QStringLiteral("逐桩坐标表")); });
 }
 
-bool StakePanel::compute()
+bool StakePanel::work(const ComputedRoute& computed, QString& why)
 {
-    const ComputedRoute* route = routeOrSay();
-    if (route == nullptr) return false;
+    const ComputedRoute* route = &computed;
+    const auto fail = [&why](const QString& reason) {
+        why = reason;
+        return false;
+    };
     route::StakeRequest request;
-    QString why;
     double station = 0;
     if (!from_->text().trimmed().isEmpty()) {
         if (!stationOfTypedChainage(route->stations, from_->text(), QStringLiteral("起点桩号"), station, why))
-            return say(why);
+            return false;
         request.fromStation = station;
     }
     if (!to_->text().trimmed().isEmpty()) {
         if (!stationOfTypedChainage(route->stations, to_->text(), QStringLiteral("终点桩号"), station, why))
-            return say(why);
+            return false;
         request.toStation = station;
     }
     if (!readNumber(interval_->text(), request.interval) || !(request.interval > 0))
-        return say(QStringLiteral("桩距：“%1” 应为大于 0 的数").arg(interval_->text().trimmed()));
+        return fail(QStringLiteral("桩距：“%1” 应为大于 0 的数").arg(interval_->text().trimmed()));
     if (!curveInterval_->text().trimmed().isEmpty()) {
         double curve = 0;
         if (!readNumber(curveInterval_->text(), curve) || !(curve > 0))
-            return say(QStringLiteral("曲线桩距：“%1” 应为大于 0 的数").arg(curveInterval_->text().trimmed()));
+            return fail(QStringLiteral("曲线桩距：“%1” 应为大于 0 的数").arg(curveInterval_->text().trimmed()));
         request.curveInterval = curve;
     }
     request.fromStretchStart = mode_->currentIndex() == 1;
@@ -103,17 +106,17 @@ bool StakePanel::compute()
         route::SideOffsets offsets;
         if (sides.size() != 2 || !readNumber(sides[0], offsets.left) || !readNumber(sides[1], offsets.right) ||
             offsets.left < 0 || offsets.right < 0)
-            return say(QStringLiteral("边桩距：“%1” 应写作 左,右（如 12.25,12.25），多组用分号隔开")
+            return fail(QStringLiteral("边桩距：“%1” 应写作 左,右（如 12.25,12.25），多组用分号隔开")
                                    .arg(pair.trimmed()));
         request.offsets.push_back(offsets);
     }
     for (const QString& extra : lineCells(extra_->text())) {
         if (!stationOfTypedChainage(route->stations, extra, QStringLiteral("加桩"), station, why))
-            return say(why);
+            return false;
         request.extraStations.push_back(station);
     }
     if (route::regularStakeBound(route->route.alignment, request) > route::mostRegularStakes)
-        return say(QStringLiteral("桩距：%1 m 的桩太多，请加大桩距或缩短起止范围").arg(interval_->text().trimmed()));
+        return fail(QStringLiteral("桩距：%1 m 的桩太多，请加大桩距或缩短起止范围").arg(interval_->text().trimmed()));
 
     const std::vector<route::RouteStake> stakes = route::routeStakes(route->route.alignment, route->stations, request);
     rows_ = route::routeStakeRows(stakes);
@@ -129,12 +132,19 @@ bool StakePanel::compute()
     return true;
 }
 
+void StakePanel::forgetResults()
+{
+    rows_.clear();
+    emit stakesComputed({}, 0);
+}
+
 void StakePanel::exportPoints()
 {
     if (rows_.empty()) {
         emit failed(QStringLiteral("没有可导出的逐桩坐标：请先按“计算逐桩坐标”。"));
         return;
     }
+    if (!resultsAreCurrent()) return;
     const QString filters =
         QStringLiteral("CSV 表格 (*.csv);;CASS 坐标文件 (*.dat);;点文件 P,N,E,Z,D (*.txt)");
     const QString path = askFileName_ ? askFileName_(*this, QDir::home().filePath(QStringLiteral("逐桩坐标.csv")), filters)

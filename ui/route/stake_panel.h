@@ -22,14 +22,16 @@ class StakePanel final : public RoutePanel {
 public:
     explicit StakePanel(QWidget* parent = nullptr);
     void setAskFileName(AskFileName ask) { askFileName_ = std::move(ask); }
-    // Computes the table from the boxes; false when a box could not be read.
-    bool compute();
     void exportPoints();
 
 signals:
     // A table computed: its stakes, at the shorter of its intervals (the
     // plan draws them with their side stakes).
     void stakesComputed(const std::vector<tav::route::RouteStake>& stakes, double interval);
+
+protected:
+    bool work(const ComputedRoute& route, QString& why) override;
+    void forgetResults() override;
 
 private:
     QLineEdit* from_ = nullptr;
