@@ -67,7 +67,10 @@ void ClockTest::firstTickShowsTheTimeAndStepsTheLine()
     QVERIFY2(opened.msecsTo(ticked) >= 900, "the first tick comes a second after the window opens");
     QCOMPARE(lbl1->x(), twipsAtDpi(window_->form(), 340));
     QStringList possible;
-    for (const QDateTime& at : {opened, ticked}) possible.append(tav::regionalShortDateTime(QLocale::system(), at));
+    // The tick fell somewhere between the two readings; under load they can be
+    // seconds apart, so every second between them is a time the clock may show.
+    for (QDateTime at = opened; at <= ticked.addSecs(1); at = at.addSecs(1))
+        possible.append(tav::regionalShortDateTime(QLocale::system(), at));
     QVERIFY2(possible.contains(lbtime->text()), qPrintable(lbtime->text()));
 }
 
