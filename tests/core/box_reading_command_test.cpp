@@ -212,6 +212,17 @@ const ReadingCase kCases[] = {
     stops("K_form_with_a_unit", P, {{B::txtKf, "K2+845.918m"}}, kMismatch,
           readingBox(B::txtKf, TextProblem::MalformedNotation), false),
     computes("exponent_sign_is_not_a_K_form", P, {{B::txtK, "3.628633e+3"}}, {}),
+    // Before K0 as drawings write it, and with a minus on the whole (the
+    // intersection point 782.715 m on, as the example's coordinates put it);
+    // the old K-1+950 (read as -50 and as -1950 alike) is no chainage.
+    computes("previous_HZ_chainage_before_K0", P, {{B::txtKf, "K0-050"}, {B::txtK, "K0+732.715"}},
+             {{B::txtKf, "-50"}, {B::txtK, "732.715"}}),
+    computes("previous_HZ_chainage_minus_before_the_K", C, {{B::txtKf, "-K0+050"}, {B::txtK, "732.715"}},
+             {{B::txtKf, "-50"}, {B::txtK, "732.715"}}),
+    computes("previous_HZ_chainage_minus_on_kilometre_zero", P, {{B::txtKf, "K-0+050"}, {B::txtK, "732.715"}},
+             {{B::txtKf, "-50"}, {B::txtK, "732.715"}}),
+    stops("previous_HZ_chainage_old_negative_form", P, {{B::txtKf, "K-1+950"}}, kMismatch,
+          readingBox(B::txtKf, TextProblem::MalformedNotation), false),
 
     // A number that stops at a sign of a notation its box does not take.
     stops("degree_sign_in_radius", P, {{B::txtR, "1100°"}}, kMismatch, readingBox(B::txtR, TextProblem::OtherNotation),
