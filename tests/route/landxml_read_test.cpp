@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "element_route.h"
 #include "jd_route.h"
 #include "landxml_read.h"
 #include "landxml_test_support.h"
@@ -216,6 +217,59 @@ TEST(LandXmlRoundTrip, EveryKindOfElementComesBackWithItsKeyPointsNamedByTheKind
     EXPECT_DOUBLE_EQ(back.equations[0].ahead, 1095.5);
     EXPECT_DOUBLE_EQ(back.equations[1].back, 1900.0);
     EXPECT_DOUBLE_EQ(back.equations[1].ahead, 1910.25);
+}
+
+// A road typed as its 线元表: an egg curve (a spiral from R 60 to R 120), a
+// compound curve without transition and a reverse curve, with a 长链.
+ElementTable eggRamp()
+{
+    const auto row = [](double length, double r1, double r2, int turn) {
+        ElementRow r;
+        r.length = length;
+        r.startRadius = r1;
+        r.endRadius = r2;
+        r.turn = turn;
+        return r;
+    };
+    constexpr double inf = kStraightEnd;
+    ElementTable table;
+    table.name = "ramp A";
+    table.rows = {row(60, inf, inf, 0),  row(50, inf, 60, 1),  row(40, 60, 60, 1),   row(30, 60, 120, 1),
+                  row(70, 120, 120, 1), row(60, 250, 250, 1), row(80, 200, 200, -1), row(60, 200, inf, -1),
+                  row(80, inf, inf, 0)};
+    table.rows[0].chainage = 1000;
+    table.rows[0].x = 3000;
+    table.rows[0].y = 5000;
+    table.rows[0].azimuth = 30;
+    table.equations.push_back({1450, 1440, "长链 10 m", 14});
+    return table;
+}
+
+TEST(LandXmlRoundTrip, ARoadTypedAsItsElementTableWrittenIsValidAndReadsBackTheSameRoad)
+{
+    const ElementRoute route = computeElementRoute(eggRamp());
+    ASSERT_FALSE(hasErrors(route.problems)) << problemsText(route.problems);
+    const Alignment& original = route.alignment;
+    const std::string xml = landXmlText(original, fixedStamp());
+    if (schemaAvailable()) {
+        const auto verdict = validatedAgainstSchema(xml);
+        ASSERT_TRUE(verdict.has_value());
+        EXPECT_TRUE(verdict->valid) << verdict->errors;
+    }
+    const LandXmlContents contents = readOk(xml);
+    ASSERT_EQ(contents.alignments.size(), 1u);
+    const Alignment& back = contents.alignments.front().alignment;
+    EXPECT_TRUE(contents.alignments.front().problems.empty()) << problemsText(contents.alignments.front().problems);
+    ASSERT_EQ(back.elements.size(), original.elements.size());
+    for (double station = 1000; station <= endStation(original); station += 0.5) {
+        const Pose a = poseAtStation(original, station);
+        const Pose b = poseAtStation(back, station);
+        ASSERT_LT(gap(a.point, b.point), kTenthMillimetre) << "at " << station;
+        ASSERT_LT(angleBetween(a.azimuth, b.azimuth), kOneSecond) << "at " << station;
+    }
+    EXPECT_EQ(keyKinds(back), keyKinds(original));
+    ASSERT_EQ(back.equations.size(), 1u);
+    EXPECT_DOUBLE_EQ(back.equations[0].ahead, 1440);
 }
 
 // A file may leave out a spiral's PI and a curve's Center: a spiral then
