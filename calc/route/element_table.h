@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "alignment.h"
+#include "cross_section.h"
+#include "profile_table.h"
 
 namespace tav::route {
 
@@ -49,6 +51,10 @@ struct ElementTable {
     std::string name;                       // route name, from the file name when none
     std::vector<ElementRow> rows;
     std::vector<StationEquation> equations; // the [断链] section
+    // The road's file's other sections, as a JD table carries them: the
+    // profile ([纵断面]) and the normal cross-section ([横断面]), when given.
+    ProfileTable profile;
+    std::optional<CrossSection> crossSection;
 };
 
 }  // namespace tav::route

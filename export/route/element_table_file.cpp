@@ -6,6 +6,7 @@
 #include "jd_table_columns.h"
 #include "number_rules.h"
 #include "point_table_text.h"
+#include "profile_file.h"
 #include "table_cell_text.h"
 #include "table_cells.h"
 
@@ -304,6 +305,14 @@ std::string elementTableCsv(const ElementTable& table)
             appendDelimitedField(out, equation.note, kComma);
             out.append(kLineEnd);
         }
+    }
+    if (!table.profile.rows.empty()) {
+        out.append(kLineEnd);
+        appendProfileSection(out, table.profile);
+    }
+    if (table.crossSection) {
+        if (table.profile.rows.empty()) out.append(kLineEnd);
+        appendCrossSectionSection(out, *table.crossSection);
     }
     return out;
 }

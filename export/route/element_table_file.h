@@ -16,7 +16,8 @@
 //
 // Written back (elementTableCsv) as the road's file: the [线元] section,
 // its header, one row per element with every figure in the shortest form
-// that reads back to the same double, and the [断链] section.
+// that reads back to the same double, the [断链] section, and the profile
+// and cross-section sections the table carries.
 
 #include <array>
 #include <optional>

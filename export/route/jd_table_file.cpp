@@ -340,6 +340,8 @@ private:
             reading_.problems.push_back(problem);
         }
         reading_.elementTable->equations = table.equations;
+        reading_.elementTable->profile = table.profile;
+        reading_.elementTable->crossSection = table.crossSection;
         std::stable_sort(reading_.problems.begin(), reading_.problems.end(),
                          [](const RouteProblem& a, const RouteProblem& b) { return a.row < b.row; });
     }

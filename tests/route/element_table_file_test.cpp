@@ -237,6 +237,25 @@ TEST(ElementTableFile, WrittenBackItReadsToTheSameTable)
     }
 }
 
+TEST(ElementTableFile, TheProfileAndCrossSectionOfAnElementRoadGoWithItAndAreSavedWithIt)
+{
+    const std::string text = std::string(kRoadFile) +
+                             "\n[纵断面]\n变坡点桩号,变坡点高程,竖曲线半径\n"
+                             "K0+000,100,\nK0+300,106,3000\nK0+840,100.6,\n"
+                             "\n[横断面]\n项目,左,右\n设计高程位置,中线,\n行车道,3.75,3.75\n";
+    const JdTableReading reading = readJdTableText(text, "road");
+    ASSERT_TRUE(reading.problems.empty()) << problemsOf(reading.problems);
+    const ElementTable table = elementsOf(reading);
+    ASSERT_EQ(table.profile.rows.size(), 3u);
+    ASSERT_TRUE(table.crossSection.has_value());
+    const ElementTable again = elementsOf(readJdTableText(elementTableCsv(table), "road"));
+    ASSERT_EQ(again.profile.rows.size(), 3u);
+    EXPECT_EQ(again.profile.rows[1].height, table.profile.rows[1].height);
+    EXPECT_EQ(again.profile.rows[1].radius, table.profile.rows[1].radius);
+    EXPECT_TRUE(again.crossSection.has_value());
+    EXPECT_EQ(again.rows.size(), table.rows.size());
+}
+
 TEST(ElementTableFile, AJdTableAndAnElementSectionInOneFileAreTwoRoads)
 {
     const std::string text = "交点号,X,Y,交点桩号,R\nBP,0,0,K0+000\nJD1,100,0,,50\nEP,100,100\n\n" +
