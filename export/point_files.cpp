@@ -54,33 +54,37 @@ std::string writePoints(const CurveResult& result, std::size_t bytesPerRow, Writ
 // The same for rows that name themselves: the file name of the row, then
 // its side stakes, the second and later pairs as L2/R2, L3/R3, ...
 template <class Write>
+void appendNamedPoints(std::string& out, std::string& name, const NamedPointRow& named, Write write)
+{
+    const PointRow& row = named.row;
+    name = named.fileName;
+    write(out, name, named.kind.empty() ? std::string_view("centre") : std::string_view(named.kind),
+          row.centre.x, row.centre.y);
+    if (!row.stake || !named.sideStakes) return;
+    const std::size_t stem = name.size();
+    name.push_back('L');
+    write(out, name, std::string_view("left"), row.stake->leftX, row.stake->leftY);
+    name.back() = 'R';
+    write(out, name, std::string_view("right"), row.stake->rightX, row.stake->rightY);
+    for (std::size_t pair = 0; pair < named.moreSides.size(); ++pair) {
+        const std::string number = std::to_string(pair + 2);
+        name.resize(stem);
+        name.append("L").append(number);
+        write(out, name, std::string_view("left"), named.moreSides[pair].first.x, named.moreSides[pair].first.y);
+        name.resize(stem);
+        name.append("R").append(number);
+        write(out, name, std::string_view("right"), named.moreSides[pair].second.x,
+              named.moreSides[pair].second.y);
+    }
+}
+
+template <class Write>
 std::string writeNamedPoints(const std::vector<NamedPointRow>& rows, std::size_t bytesPerRow, Write write)
 {
     std::string out;
     out.reserve(64 + rows.size() * bytesPerRow);
     std::string name;
-    for (const NamedPointRow& named : rows) {
-        const PointRow& row = named.row;
-        name = named.fileName;
-        write(out, name, named.kind.empty() ? std::string_view("centre") : std::string_view(named.kind),
-              row.centre.x, row.centre.y);
-        if (!row.stake || !named.sideStakes) continue;
-        const std::size_t stem = name.size();
-        name.push_back('L');
-        write(out, name, std::string_view("left"), row.stake->leftX, row.stake->leftY);
-        name.back() = 'R';
-        write(out, name, std::string_view("right"), row.stake->rightX, row.stake->rightY);
-        for (std::size_t pair = 0; pair < named.moreSides.size(); ++pair) {
-            const std::string number = std::to_string(pair + 2);
-            name.resize(stem);
-            name.append("L").append(number);
-            write(out, name, std::string_view("left"), named.moreSides[pair].first.x, named.moreSides[pair].first.y);
-            name.resize(stem);
-            name.append("R").append(number);
-            write(out, name, std::string_view("right"), named.moreSides[pair].second.x,
-                  named.moreSides[pair].second.y);
-        }
-    }
+    for (const NamedPointRow& named : rows) appendNamedPoints(out, name, named, write);
     return out;
 }
 
@@ -129,6 +133,18 @@ std::string cassCoordinateFile(const std::vector<NamedPointRow>& rows)
 std::string pnezdPointFile(const std::vector<NamedPointRow>& rows)
 {
     return writeNamedPoints(rows, std::size_t{3} * 48, appendPnezdPoint);
+}
+
+void appendCassPoints(std::string& out, const NamedPointRow& row)
+{
+    std::string name;
+    appendNamedPoints(out, name, row, appendCassPoint);
+}
+
+void appendPnezdPoints(std::string& out, const NamedPointRow& row)
+{
+    std::string name;
+    appendNamedPoints(out, name, row, appendPnezdPoint);
 }
 
 std::string pointFile(PointFileFormat format, const std::vector<NamedPointRow>& rows,

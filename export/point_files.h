@@ -47,6 +47,10 @@ enum class PointFileFormat {
 [[nodiscard]] std::string pnezdPointFile(const std::vector<NamedPointRow>& rows);
 [[nodiscard]] std::string pointFile(PointFileFormat format, const std::vector<NamedPointRow>& rows,
                                     std::string_view decimalSeparator);
+// One row's lines of those two files, for a file written out as it is made:
+// the same bytes as the whole files, row after row.
+void appendCassPoints(std::string& out, const NamedPointRow& row);
+void appendPnezdPoints(std::string& out, const NamedPointRow& row);
 
 // ".dat", ".csv" or ".txt".
 [[nodiscard]] std::string_view fileExtension(PointFileFormat format) noexcept;

@@ -50,6 +50,72 @@ void fillCells(Cells& cells, const NamedPointRow& named, std::string_view sep)
     cells[0] = named.name;
 }
 
+// One line of the CSV or TSV straight into `out`, without cells between:
+// the name quoted where it needs it, the numbers written in place. A
+// number's text holds no quote, line break, tab or semicolon, nor the field
+// separator, unless the region's decimal separator does (`quoteNumbers`):
+// then the numbers are quoted as any cell would be.
+class LineWriter {
+public:
+    LineWriter(std::string_view decimalSeparator, char fieldSeparator, std::string& scratch)
+        : sep_(decimalSeparator), field_(fieldSeparator),
+          quoteNumbers_(delimitedFieldNeedsQuotes(decimalSeparator, fieldSeparator)), scratch_(scratch)
+    {
+    }
+
+    void append(std::string& out, const PointRow& row)
+    {
+        scratch_.clear();
+        appendTableName(scratch_, row);
+        appendDelimitedField(out, scratch_, field_);
+        appendNumbers(out, row);
+    }
+    void append(std::string& out, const NamedPointRow& named)
+    {
+        appendDelimitedField(out, named.name, field_);
+        appendNumbers(out, named.row);
+    }
+
+private:
+    template <class Write>
+    void appendNumber(std::string& out, Write write)
+    {
+        out.push_back(field_);
+        if (!quoteNumbers_) {
+            write(out);
+            return;
+        }
+        scratch_.clear();
+        write(scratch_);
+        appendDelimitedField(out, scratch_, field_);
+    }
+
+    void appendNumbers(std::string& out, const PointRow& row)
+    {
+        const auto coordinate = [this](double value) {
+            return [this, value](std::string& to) { appendCoordinate(to, value, sep_); };
+        };
+        appendNumber(out, coordinate(row.centre.x));
+        appendNumber(out, coordinate(row.centre.y));
+        if (!row.stake) {
+            out.append(kPointTableHeadings.size() - 3, field_);  // no azimuth or side stakes
+            return;
+        }
+        const StakeRow& stake = *row.stake;
+        appendNumber(out, [&](std::string& to) { appendPlainNumberText(to, stake.azimuth, sep_); });
+        appendNumber(out, [&](std::string& to) { appendDmsText(to, stake.azimuth, sep_); });
+        appendNumber(out, coordinate(stake.leftX));
+        appendNumber(out, coordinate(stake.leftY));
+        appendNumber(out, coordinate(stake.rightX));
+        appendNumber(out, coordinate(stake.rightY));
+    }
+
+    std::string_view sep_;
+    char field_;
+    bool quoteNumbers_;
+    std::string& scratch_;  // for a name or a number before it is quoted
+};
+
 // Calls `writeRow` with the headings, then with each row's cells.
 template <class Row, class Emit>
 std::string writeTable(const std::vector<Row>& rows, std::string_view sep, std::size_t bytesPerRow, Emit writeRow)
@@ -75,16 +141,50 @@ char csvFieldSeparator(std::string_view decimalSeparator) noexcept
 
 namespace {
 
+void appendTsvLine(std::string& out, const Cells& cells, bool)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out.push_back('\t');
+        appendDelimitedField(out, cells[i], '\t');
+    }
+    out.push_back('\n');
+}
+
+void appendCsvLine(std::string& out, const Cells& cells, bool heading, char separator)
+{
+    if (heading) out.append(kUtf8ByteOrderMark);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out.push_back(separator);
+        appendDelimitedField(out, cells[i], separator);
+    }
+    out.append("\r\n");
+}
+
+// The CSV (csv) or the TSV: the headings as cells, then each row's line.
+template <class Row>
+std::string delimitedText(const std::vector<Row>& rows, std::string_view decimalSeparator, bool csv)
+{
+    const char field = csv ? csvFieldSeparator(decimalSeparator) : '\t';
+    std::string out;
+    out.reserve(256 + rows.size() * 128);
+    Cells headings;
+    for (std::size_t i = 0; i < headings.size(); ++i) headings[i] = kPointTableHeadings[i];
+    if (csv) appendCsvLine(out, headings, true, field);
+    else appendTsvLine(out, headings, true);
+    std::string scratch;
+    LineWriter writer(decimalSeparator, field, scratch);
+    const std::string_view lineEnd = csv ? "\r\n" : "\n";
+    for (const Row& row : rows) {
+        writer.append(out, row);
+        out.append(lineEnd);
+    }
+    return out;
+}
+
 template <class Row>
 std::string tsvText(const std::vector<Row>& rows, std::string_view decimalSeparator)
 {
-    return writeTable(rows, decimalSeparator, 128, [](std::string& out, const Cells& cells, bool) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0) out.push_back('\t');
-            appendDelimitedField(out, cells[i], '\t');
-        }
-        out.push_back('\n');
-    });
+    return delimitedText(rows, decimalSeparator, false);
 }
 
 template <class Row>
@@ -111,15 +211,7 @@ std::string htmlText(const std::vector<Row>& rows, std::string_view decimalSepar
 template <class Row>
 std::string csvText(const std::vector<Row>& rows, std::string_view decimalSeparator)
 {
-    const char separator = csvFieldSeparator(decimalSeparator);
-    return writeTable(rows, decimalSeparator, 128, [separator](std::string& out, const Cells& cells, bool heading) {
-        if (heading) out.append(kUtf8ByteOrderMark);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0) out.push_back(separator);
-            appendDelimitedField(out, cells[i], separator);
-        }
-        out.append("\r\n");
-    });
+    return delimitedText(rows, decimalSeparator, true);
 }
 
 }  // namespace
@@ -152,6 +244,25 @@ std::string pointTableHtml(const std::vector<NamedPointRow>& rows, std::string_v
 std::string pointTableCsv(const std::vector<NamedPointRow>& rows, std::string_view decimalSeparator)
 {
     return csvText(rows, decimalSeparator);
+}
+
+PointTableLines::PointTableLines(bool csv, std::string_view decimalSeparator)
+    : csv_(csv), decimalSeparator_(decimalSeparator)
+{
+}
+
+void PointTableLines::appendHeading(std::string& out)
+{
+    for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] = kPointTableHeadings[i];
+    if (csv_) appendCsvLine(out, cells_, true, csvFieldSeparator(decimalSeparator_));
+    else appendTsvLine(out, cells_, true);
+}
+
+void PointTableLines::appendRow(std::string& out, const NamedPointRow& row)
+{
+    LineWriter writer(decimalSeparator_, csv_ ? csvFieldSeparator(decimalSeparator_) : '\t', cells_[0]);
+    writer.append(out, row);
+    out.append(csv_ ? "\r\n" : "\n");
 }
 
 }  // namespace tav

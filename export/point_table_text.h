@@ -43,6 +43,20 @@ inline constexpr std::array<std::string_view, 9> kPointTableHeadings = {
 [[nodiscard]] std::string pointTableHtml(const std::vector<NamedPointRow>& rows, std::string_view decimalSeparator);
 [[nodiscard]] std::string pointTableCsv(const std::vector<NamedPointRow>& rows, std::string_view decimalSeparator);
 
+// Line by line, the same bytes as pointTableCsv (csv) or pointTableTsv of
+// the rows: for a table written out as it is made, never held whole.
+class PointTableLines {
+public:
+    PointTableLines(bool csv, std::string_view decimalSeparator);
+    void appendHeading(std::string& out);
+    void appendRow(std::string& out, const NamedPointRow& row);
+
+private:
+    bool csv_;
+    std::string decimalSeparator_;
+    std::array<std::string, kPointTableHeadings.size()> cells_;
+};
+
 // "," or ";" as above.
 [[nodiscard]] char csvFieldSeparator(std::string_view decimalSeparator) noexcept;
 

@@ -2,17 +2,29 @@
 
 namespace tav {
 
+bool delimitedFieldNeedsQuotes(std::string_view field, char delimiter) noexcept
+{
+    // One look at each byte: a table of a million rows has ten million cells.
+    for (const char c : field) {
+        if (c == '"' || c == '\r' || c == '\n' || c == '\t' || c == ';' || c == delimiter) return true;
+    }
+    return false;
+}
+
 void appendDelimitedField(std::string& out, std::string_view field, char delimiter)
 {
-    if (field.find_first_of("\"\r\n\t;") == std::string_view::npos && field.find(delimiter) == std::string_view::npos) {
+    if (!delimitedFieldNeedsQuotes(field, delimiter)) {
         out.append(field);
         return;
     }
     out.push_back('"');
-    for (const char c : field) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
+    // The runs between quotes whole, each quote doubled.
+    for (std::size_t quote = field.find('"'); quote != std::string_view::npos; quote = field.find('"')) {
+        out.append(field.substr(0, quote + 1));
+        out.push_back('"');
+        field.remove_prefix(quote + 1);
     }
+    out.append(field);
     out.push_back('"');
 }
 

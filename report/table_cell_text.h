@@ -21,6 +21,9 @@ namespace tav {
 // comma is the decimal separator of the numbers, and a number stays bare.
 void appendDelimitedField(std::string& out, std::string_view field, char delimiter);
 
+// Whether appendDelimitedField quotes the field.
+[[nodiscard]] bool delimitedFieldNeedsQuotes(std::string_view field, char delimiter) noexcept;
+
 // The text of an HTML table cell: &, <, > and " as entities.
 void appendHtmlEscaped(std::string& out, std::string_view text);
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <iterator>
+#include <utility>
 #include <limits>
 
 #include "element_geometry.h"
@@ -66,13 +69,61 @@ Chainage chainageAt(const StationMap& map, double value, double station)
     return Chainage{value, occurrence};
 }
 
+// A piece of the stretch the stakes are made over, so that a whole road at
+// a millimetre never holds all its candidates at once: the stations from
+// `low` up to but not including `high`; the first piece has no lower end
+// and the last no upper (a key point may lie a rounding outside the
+// stretch).
+struct Piece {
+    double low = 0;
+    double high = 0;
+    bool first = true;
+    bool last = true;
+
+    [[nodiscard]] bool holds(double station) const
+    {
+        return (first || station >= low) && (last || station < high);
+    }
+};
+
+// The multiples k of [first, last] whose stake can fall in the piece, for
+// stakes at k · step - shift: one to spare at either end, which `holds`
+// then decides on the station the whole stretch would give them.
+std::pair<std::int64_t, std::int64_t> multiplesIn(const Piece& piece, std::int64_t first, std::int64_t last,
+                                                  double step, double shift)
+{
+    if (!piece.first) {
+        const double below = std::floor((piece.low + shift) / step) - 1;
+        if (below > static_cast<double>(first)) first = below < static_cast<double>(last) ? static_cast<std::int64_t>(below) : last;
+    }
+    if (!piece.last) {
+        const double above = std::ceil((piece.high + shift) / step) + 1;
+        if (above < static_cast<double>(last)) last = above > static_cast<double>(first) ? static_cast<std::int64_t>(above) : first;
+    }
+    return {first, last};
+}
+
 // 整桩号: whole multiples of the interval in the displayed chainage, the
 // interval of each element's kind, restarting from the ahead chainage after
-// each equation.
+// each equation; those of the piece.
 void addWholeChainages(const Alignment& alignment, const StationMap& map, const StakeRequest& request, double from,
-                       double to, std::vector<Candidate>& out)
+                       double to, const Piece& piece, std::vector<Candidate>& out)
 {
-    for (const Element& element : alignment.elements) {
+    const std::vector<Element>& elements = alignment.elements;
+    // The elements before the piece have no stake in it.
+    auto start = elements.begin();
+    if (!piece.first) {
+        start = std::upper_bound(elements.begin(), elements.end(), piece.low,
+                                 [](double s, const Element& e) { return s < e.startStation; });
+        // Back to every element that reaches the piece (one ending where it
+        // starts sets a stake there too).
+        while (start != elements.begin() &&
+               std::prev(start)->startStation + std::prev(start)->length >= piece.low)
+            --start;
+    }
+    for (auto it = start; it != elements.end(); ++it) {
+        const Element& element = *it;
+        if (!piece.last && element.startStation >= piece.high) break;
         const double a = std::max(from, element.startStation);
         const double b = std::min(to, element.startStation + element.length);
         if (a > b) continue;
@@ -87,11 +138,12 @@ void addWholeChainages(const Alignment& alignment, const StationMap& map, const 
             // A chainage no road has (a hostile file's 1e87) gives multiples
             // beyond the loop's 64-bit integer: no regular stakes there.
             if (!(std::fabs(firstMultiple) < 9.2e18 && std::fabs(lastMultiple) < 9.2e18)) continue;
-            const auto first = static_cast<std::int64_t>(firstMultiple);
-            const auto last = static_cast<std::int64_t>(lastMultiple);
+            const auto [first, last] = multiplesIn(piece, static_cast<std::int64_t>(firstMultiple),
+                                                   static_cast<std::int64_t>(lastMultiple), interval, stretch.shift);
             for (std::int64_t k = first; k <= last; ++k) {
                 const double value = static_cast<double>(k) * interval;
                 const double station = std::clamp(value - stretch.shift, a2, b2);
+                if (!piece.holds(station)) continue;
                 Candidate c;
                 c.kind = StakeKind::Regular;
                 c.station = station;
@@ -104,15 +156,18 @@ void addWholeChainages(const Alignment& alignment, const StationMap& map, const 
 
 // 整桩距: every interval along the road from the stretch's start, one
 // interval throughout; across an equation the spacing on the ground goes on.
-void addEvenSpacing(const StationMap& map, const StakeRequest& request, double from, double to,
+void addEvenSpacing(const StationMap& map, const StakeRequest& request, double from, double to, const Piece& piece,
                     std::vector<Candidate>& out)
 {
     if (!(request.interval > 0)) return;
     const auto count = static_cast<std::int64_t>(std::floor((to - from) / request.interval + multipleSlack));
-    for (std::int64_t k = 0; k <= count; ++k) {
+    const auto [first, last] = multiplesIn(piece, 0, count, request.interval, -from);
+    for (std::int64_t k = first; k <= last; ++k) {
+        const double station = std::min(from + static_cast<double>(k) * request.interval, to);
+        if (!piece.holds(station)) continue;
         Candidate c;
         c.kind = StakeKind::Regular;
-        c.station = std::min(from + static_cast<double>(k) * request.interval, to);
+        c.station = station;
         c.chainage = displayedChainage(map, c.station);
         out.push_back(c);
     }
@@ -123,7 +178,7 @@ bool within(double station, double from, double to)
     return station >= from - coincide && station <= to + coincide;
 }
 
-void addKeyPoints(const Alignment& alignment, const StationMap& map, double from, double to,
+void addKeyPoints(const Alignment& alignment, const StationMap& map, double from, double to, const Piece& piece,
                   std::vector<Candidate>& out)
 {
     bool hasStart = false;
@@ -136,13 +191,14 @@ void addKeyPoints(const Alignment& alignment, const StationMap& map, double from
         c.kind = StakeKind::Key;
         c.key = point.kind;
         c.station = std::clamp(point.station, startStation(alignment), endStation(alignment));
+        if (!piece.holds(c.station)) continue;
         c.chainage = displayedChainage(map, c.station);
         c.jd = point.jd;
         out.push_back(c);
     }
     // Every route has its ends, named or not in the alignment it came from.
     const auto addEnd = [&](KeyPointKind kind, double station) {
-        if (!within(station, from, to)) return;
+        if (!within(station, from, to) || !piece.holds(station)) return;
         Candidate c;
         c.kind = StakeKind::Key;
         c.key = kind;
@@ -155,10 +211,11 @@ void addKeyPoints(const Alignment& alignment, const StationMap& map, double from
 }
 
 void addEquationPoints(const Alignment& alignment, const StationMap& map, double from, double to,
-                       std::vector<Candidate>& out)
+                       const Piece& piece, std::vector<Candidate>& out)
 {
     for (const ChainageStretch& stretch : map.stretches) {
-        if (stretch.equation < 0 || !within(stretch.startStation, from, to)) continue;
+        if (stretch.equation < 0 || !within(stretch.startStation, from, to) || !piece.holds(stretch.startStation))
+            continue;
         const StationEquation& equation = alignment.equations[static_cast<std::size_t>(stretch.equation)];
         Candidate c;
         c.kind = StakeKind::Equation;
@@ -239,66 +296,96 @@ double regularStakeBound(const Alignment& alignment, const StakeRequest& request
     return bound;
 }
 
-std::vector<RouteStake> routeStakes(const Alignment& alignment, const StationMap& map, const StakeRequest& request)
+void forEachRouteStake(const Alignment& alignment, const StationMap& map, const StakeRequest& request,
+                       const std::function<void(const RouteStake&)>& take, std::size_t stakesPerPiece)
 {
-    std::vector<RouteStake> stakes;
-    if (alignment.elements.empty()) return stakes;
-    if (!(regularStakeBound(alignment, request) <= mostRegularStakes)) return stakes;
+    if (alignment.elements.empty()) return;
+    if (!(regularStakeBound(alignment, request) <= mostRegularStakes)) return;
     const double routeStart = startStation(alignment);
     const double routeEnd = endStation(alignment);
     const Span span = spanOf(alignment, request);
     const double from = span.from;
     const double to = span.to;
 
+    // Pieces of the stretch as long as stakesPerPiece of the smaller
+    // interval: a piece holds about that many regular stakes.
+    const double smallest = std::min(request.interval, request.curveInterval.value_or(request.interval));
+    const double pieceLength = smallest * static_cast<double>(std::max<std::size_t>(stakesPerPiece, 1));
+    const double pieceCount = smallest > 0 && pieceLength > 0 ? std::ceil((to - from) / pieceLength) : 1.0;
+    const auto pieces = static_cast<std::int64_t>(std::clamp(pieceCount, 1.0, mostRegularStakes));
+
     std::vector<Candidate> candidates;
-    if (request.fromStretchStart) addEvenSpacing(map, request, from, to, candidates);
-    else addWholeChainages(alignment, map, request, from, to, candidates);
-    addKeyPoints(alignment, map, from, to, candidates);
-    addEquationPoints(alignment, map, from, to, candidates);
-    for (const double station : request.extraStations) {
-        if (!std::isfinite(station) || !within(station, from, to)) continue;
-        Candidate c;
-        c.kind = StakeKind::Extra;
-        c.station = std::clamp(station, routeStart, routeEnd);
-        c.chainage = displayedChainage(map, c.station);
-        candidates.push_back(c);
-    }
-
-    // In road order; at one place the named points first, in the order the
-    // alignment lists them.
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return a.station < b.station;
-    });
     std::vector<Candidate> kept;
-    kept.reserve(candidates.size());
-    for (auto first = candidates.begin(); first != candidates.end();) {
-        auto last = first + 1;
-        while (last != candidates.end() && last->station - first->station <= coincide) ++last;
-        keepOnePlace(first, last, kept);
-        first = last;
-    }
+    std::vector<Candidate> carried;  // a place that may go on into the next piece
+    for (std::int64_t index = 0; index < pieces; ++index) {
+        Piece piece;
+        piece.first = index == 0;
+        piece.last = index + 1 == pieces;
+        piece.low = from + static_cast<double>(index) * pieceLength;
+        piece.high = from + static_cast<double>(index + 1) * pieceLength;
 
-    stakes.reserve(kept.size());
-    for (const Candidate& c : kept) {
-        const std::optional<int> index = elementAt(alignment, c.station);
-        if (!index) continue;
-        const Element& element = alignment.elements[static_cast<std::size_t>(*index)];
-        const Pose pose = poseAlong(element, std::clamp(c.station - element.startStation, 0.0, element.length));
-        RouteStake stake;
-        stake.kind = c.kind;
-        stake.key = c.key;
-        stake.station = c.station;
-        stake.chainage = c.chainage;
-        stake.backChainage = c.backChainage;
-        stake.point = pose.point;
-        stake.azimuth = pose.azimuth;
-        stake.element = *index;
-        stake.jd = c.kind == StakeKind::Key && c.jd >= 0 ? c.jd : element.jd;
-        stake.sides.reserve(request.offsets.size());
-        for (const SideOffsets& offsets : request.offsets)
-            stake.sides.push_back(SideStake{offsetPoint(pose, -offsets.left), offsetPoint(pose, offsets.right)});
-        stakes.push_back(std::move(stake));
+        candidates.swap(carried);
+        carried.clear();
+        if (request.fromStretchStart) addEvenSpacing(map, request, from, to, piece, candidates);
+        else addWholeChainages(alignment, map, request, from, to, piece, candidates);
+        addKeyPoints(alignment, map, from, to, piece, candidates);
+        addEquationPoints(alignment, map, from, to, piece, candidates);
+        for (const double station : request.extraStations) {
+            if (!std::isfinite(station) || !within(station, from, to)) continue;
+            Candidate c;
+            c.kind = StakeKind::Extra;
+            c.station = std::clamp(station, routeStart, routeEnd);
+            if (!piece.holds(c.station)) continue;
+            c.chainage = displayedChainage(map, c.station);
+            candidates.push_back(c);
+        }
+
+        // In road order; at one place the named points first, in the order
+        // the alignment lists them. What a piece carries over lies before
+        // all the next piece adds, so the order is that of the whole stretch.
+        std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+            return a.station < b.station;
+        });
+        kept.clear();
+        for (auto first = candidates.begin(); first != candidates.end();) {
+            auto last = first + 1;
+            while (last != candidates.end() && last->station - first->station <= coincide) ++last;
+            if (last == candidates.end() && !piece.last && first->station + coincide >= piece.high) {
+                carried.assign(first, last);  // the next piece may add to this place
+                break;
+            }
+            keepOnePlace(first, last, kept);
+            first = last;
+        }
+        candidates.clear();
+
+        for (const Candidate& c : kept) {
+            const std::optional<int> element = elementAt(alignment, c.station);
+            if (!element) continue;
+            const Element& on = alignment.elements[static_cast<std::size_t>(*element)];
+            const Pose pose = poseAlong(on, std::clamp(c.station - on.startStation, 0.0, on.length));
+            RouteStake stake;
+            stake.kind = c.kind;
+            stake.key = c.key;
+            stake.station = c.station;
+            stake.chainage = c.chainage;
+            stake.backChainage = c.backChainage;
+            stake.point = pose.point;
+            stake.azimuth = pose.azimuth;
+            stake.element = *element;
+            stake.jd = c.kind == StakeKind::Key && c.jd >= 0 ? c.jd : on.jd;
+            stake.sides.reserve(request.offsets.size());
+            for (const SideOffsets& offsets : request.offsets)
+                stake.sides.push_back(SideStake{offsetPoint(pose, -offsets.left), offsetPoint(pose, offsets.right)});
+            take(stake);
+        }
     }
+}
+
+std::vector<RouteStake> routeStakes(const Alignment& alignment, const StationMap& map, const StakeRequest& request)
+{
+    std::vector<RouteStake> stakes;
+    forEachRouteStake(alignment, map, request, [&](const RouteStake& stake) { stakes.push_back(stake); });
     return stakes;
 }
 

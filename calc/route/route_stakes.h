@@ -6,6 +6,8 @@
 // point and 断链 point inserted in order; extra chainages; side stakes at one
 // or more pairs of offsets.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -58,6 +60,12 @@ struct RouteStake {
 // the user.
 inline constexpr double mostRegularStakes = 20'000'000;
 [[nodiscard]] double regularStakeBound(const Alignment& alignment, const StakeRequest& request);
+
+// The same stakes, in the same order, handed one at a time to `take`: the
+// stretch is made piece by piece, each of about `stakesPerPiece` regular
+// stakes, so a whole road at a millimetre is set out in bounded memory.
+void forEachRouteStake(const Alignment& alignment, const StationMap& map, const StakeRequest& request,
+                       const std::function<void(const RouteStake&)>& take, std::size_t stakesPerPiece = 65536);
 
 [[nodiscard]] std::vector<RouteStake> routeStakes(const Alignment& alignment, const StationMap& map,
                                                   const StakeRequest& request);

@@ -108,52 +108,68 @@ std::string elementKindName(ElementKind kind)
     return "";
 }
 
+void appendForwardHeading(std::string& out, char delimiter)
+{
+    startTable(out, delimiter);
+    appendHeadings(out, kForwardHeadings, delimiter);
+}
+
+void appendForwardRow(std::string& out, const ForwardRow& row, char delimiter)
+{
+    appendRow(out,
+              {chainageText4(row.chainage, row.showOccurrence), fourDecimalText(row.offset),
+               fourDecimalText(row.point.x), fourDecimalText(row.point.y), packedAzimuthText(row.azimuth),
+               dmsAzimuthText(row.azimuth)},
+              delimiter);
+}
+
 std::string forwardTable(const std::vector<ForwardRow>& rows, char delimiter)
 {
     std::string out;
-    startTable(out, delimiter);
-    appendHeadings(out, kForwardHeadings, delimiter);
-    for (const ForwardRow& row : rows) {
-        appendRow(out,
-                  {chainageText4(row.chainage, row.showOccurrence), fourDecimalText(row.offset),
-                   fourDecimalText(row.point.x), fourDecimalText(row.point.y), packedAzimuthText(row.azimuth),
-                   dmsAzimuthText(row.azimuth)},
-                  delimiter);
-    }
+    appendForwardHeading(out, delimiter);
+    for (const ForwardRow& row : rows) appendForwardRow(out, row, delimiter);
     return out;
+}
+
+void appendReverseHeading(std::string& out, char delimiter)
+{
+    startTable(out, delimiter);
+    appendHeadings(out, kReverseHeadings, delimiter);
+}
+
+void appendReverseRow(std::string& out, const ReverseRow& row, char delimiter)
+{
+    std::vector<std::string> cells{row.name, fourDecimalText(row.point.x), fourDecimalText(row.point.y)};
+    switch (row.where) {
+    case ReverseWhere::OnRoute:
+        cells.push_back(chainageText4(row.chainage, row.showOccurrence));
+        cells.push_back(fourDecimalText(row.offset));
+        cells.push_back(row.element ? elementKindName(*row.element) : std::string());
+        cells.push_back(row.jd);
+        cells.emplace_back();
+        break;
+    // Beyond an end: the chainage and offset on the end's tangent
+    // produced, no element, and the note of how far outside.
+    case ReverseWhere::BeforeStart:
+        cells.insert(cells.end(), {chainageText4(row.chainage, row.showOccurrence), fourDecimalText(row.offset), "",
+                                   "", "在路线外：起点之前 " + fourDecimalText(row.beyond) + " m"});
+        break;
+    case ReverseWhere::AfterEnd:
+        cells.insert(cells.end(), {chainageText4(row.chainage, row.showOccurrence), fourDecimalText(row.offset), "",
+                                   "", "在路线外：终点之后 " + fourDecimalText(row.beyond) + " m"});
+        break;
+    case ReverseWhere::NoFoot:
+        cells.insert(cells.end(), {"", "", "", "", "在路线外：没有垂足"});
+        break;
+    }
+    appendRow(out, cells, delimiter);
 }
 
 std::string reverseTable(const std::vector<ReverseRow>& rows, char delimiter)
 {
     std::string out;
-    startTable(out, delimiter);
-    appendHeadings(out, kReverseHeadings, delimiter);
-    for (const ReverseRow& row : rows) {
-        std::vector<std::string> cells{row.name, fourDecimalText(row.point.x), fourDecimalText(row.point.y)};
-        switch (row.where) {
-        case ReverseWhere::OnRoute:
-            cells.push_back(chainageText4(row.chainage, row.showOccurrence));
-            cells.push_back(fourDecimalText(row.offset));
-            cells.push_back(row.element ? elementKindName(*row.element) : std::string());
-            cells.push_back(row.jd);
-            cells.emplace_back();
-            break;
-        // Beyond an end: the chainage and offset on the end's tangent
-        // produced, no element, and the note of how far outside.
-        case ReverseWhere::BeforeStart:
-            cells.insert(cells.end(), {chainageText4(row.chainage, row.showOccurrence), fourDecimalText(row.offset), "",
-                                       "", "在路线外：起点之前 " + fourDecimalText(row.beyond) + " m"});
-            break;
-        case ReverseWhere::AfterEnd:
-            cells.insert(cells.end(), {chainageText4(row.chainage, row.showOccurrence), fourDecimalText(row.offset), "",
-                                       "", "在路线外：终点之后 " + fourDecimalText(row.beyond) + " m"});
-            break;
-        case ReverseWhere::NoFoot:
-            cells.insert(cells.end(), {"", "", "", "", "在路线外：没有垂足"});
-            break;
-        }
-        appendRow(out, cells, delimiter);
-    }
+    appendReverseHeading(out, delimiter);
+    for (const ReverseRow& row : rows) appendReverseRow(out, row, delimiter);
     return out;
 }
 

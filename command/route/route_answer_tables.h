@@ -45,6 +45,13 @@ struct ReverseRow {
 [[nodiscard]] std::string forwardTable(const std::vector<ForwardRow>& rows, char delimiter);
 [[nodiscard]] std::string reverseTable(const std::vector<ReverseRow>& rows, char delimiter);
 
+// The same tables line by line, for an answer written out as it is made:
+// the heading (and the CSV's byte-order mark), then each row.
+void appendForwardHeading(std::string& out, char delimiter);
+void appendForwardRow(std::string& out, const ForwardRow& row, char delimiter);
+void appendReverseHeading(std::string& out, char delimiter);
+void appendReverseRow(std::string& out, const ReverseRow& row, char delimiter);
+
 // A chainage in K form to 0.1 mm with its (n) when asked: K50+622.0000(2).
 [[nodiscard]] std::string chainageText4(const Chainage& chainage, bool showOccurrence);
 

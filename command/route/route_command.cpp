@@ -47,6 +47,46 @@ struct Stopped {
     int exitCode = kStoppedByErrors;
 };
 
+// Where an answer goes: gathered whole for standard output, or with -o
+// written into the file as it is made, a piece at a time, so that a table
+// of millions of rows is never held whole. The file is begun with the first
+// piece and replaces the old one only when the whole answer is in
+// (finish); an answer stopped before then leaves the old file as it was.
+class Answer {
+public:
+    explicit Answer(std::optional<std::string> path) : path_(std::move(path)) {}
+
+    // Where the next rows are appended.
+    std::string& text() noexcept { return text_; }
+    // After each row: a piece gathered goes to the file.
+    void rowDone()
+    {
+        if (path_ && text_.size() >= kPieceBytes) writePiece();
+    }
+    // The text for standard output, or the file written whole and nothing.
+    std::string finish()
+    {
+        if (!path_) return std::move(text_);
+        writePiece();
+        file_->commit();
+        return {};
+    }
+
+private:
+    static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+    void writePiece()
+    {
+        if (!file_) file_.emplace(*path_);
+        file_->append(text_);
+        text_.clear();
+    }
+
+    std::optional<std::string> path_;
+    std::optional<AtomicFile> file_;
+    std::string text_;
+};
+
 char delimiterOf(RouteOutputFormat format) { return format == RouteOutputFormat::Tsv ? '\t' : ','; }
 
 void addLine(std::string& err, const std::string& line)
@@ -226,12 +266,13 @@ std::vector<StationOffsetArgument> stationsOfFile(const std::string& path, std::
     return stations;
 }
 
-std::string forwardAnswer(const RouteArguments& line, const RouteSource& source, std::string& err)
+void forwardAnswer(const RouteArguments& line, const RouteSource& source, std::string& err, Answer& answer)
 {
     const std::vector<StationOffsetArgument> stations =
         line.inputFile ? stationsOfFile(*line.inputFile, err) : line.stations;
-    std::vector<ForwardRow> rows;
-    rows.reserve(stations.size());
+    const double farthest = farthestCentreCoordinate(source.alignment);
+    // Every chainage checked before the first row is written: one that
+    // fails stops the command with nothing written.
     bool bad = false;
     for (const StationOffsetArgument& asked : stations) {
         const std::string where = asked.line > 0 ? "第 " + std::to_string(asked.line) + " 行：" : std::string();
@@ -240,32 +281,39 @@ std::string forwardAnswer(const RouteArguments& line, const RouteSource& source,
             bad = true;
             continue;
         }
-        if (beyondCoordinates(source.alignment, asked.offset)) {
+        if (!(farthest + std::abs(asked.offset) <= largestCoordinate)) {
             addLine(err, where + "偏距 " + shortestText(asked.offset) + " m 使点的坐标超出 ±" +
                              std::to_string(static_cast<long long>(largestCoordinate)) +
                              " m（路线文件可读入的坐标范围）");
             bad = true;
             continue;
         }
-        const auto point = pointAtStation(source.alignment, *station, asked.offset);
-        if (!point) {
+        if (!pointAtStation(source.alignment, *station, asked.offset)) {
             addLine(err, where + "桩号“" + asked.chainage.text + "”不在路线上");
             bad = true;
-            continue;
         }
+    }
+    if (bad) throw Stopped{kStoppedByErrors};
+
+    const char delimiter = delimiterOf(line.format);
+    appendForwardHeading(answer.text(), delimiter);
+    for (const StationOffsetArgument& asked : stations) {
+        const double station = *continuousStation(source.stationMap, asked.chainage.chainage,
+                                                  asked.chainage.occurrenceGiven)
+                                    .station;
+        const auto point = pointAtStation(source.alignment, station, asked.offset);
         ForwardRow row;
-        row.chainage = displayedChainage(source.stationMap, *station);
+        row.chainage = displayedChainage(source.stationMap, station);
         row.showOccurrence = occursMoreThanOnce(source.stationMap, row.chainage);
         row.offset = asked.offset;
         row.point = point->point;
         row.azimuth = point->azimuth;
-        rows.push_back(row);
+        appendForwardRow(answer.text(), row, delimiter);
+        answer.rowDone();
     }
-    if (bad) throw Stopped{kStoppedByErrors};
-    return forwardTable(rows, delimiterOf(line.format));
 }
 
-std::string reverseAnswer(const RouteArguments& line, const RouteSource& source, std::string& err)
+void reverseAnswer(const RouteArguments& line, const RouteSource& source, std::string& err, Answer& answer)
 {
     std::vector<NamedPoint> points;
     if (line.pointsFile) {
@@ -288,8 +336,8 @@ std::string reverseAnswer(const RouteArguments& line, const RouteSource& source,
     }
 
     const ReverseIndex index(source.alignment);
-    std::vector<ReverseRow> rows;
-    rows.reserve(points.size());
+    const char delimiter = delimiterOf(line.format);
+    appendReverseHeading(answer.text(), delimiter);
     for (const NamedPoint& asked : points) {
         const ReverseResult found = index.locate(asked.point, line.offsetLimit);
         ReverseRow row;
@@ -324,9 +372,9 @@ std::string reverseAnswer(const RouteArguments& line, const RouteSource& source,
             row.where = ReverseWhere::NoFoot;
             break;
         }
-        rows.push_back(std::move(row));
+        appendReverseRow(answer.text(), row, delimiter);
+        answer.rowDone();
     }
-    return reverseTable(rows, delimiterOf(line.format));
 }
 
 // The 直曲表: only a route computed from a JD table has one.
@@ -359,7 +407,7 @@ std::string elementSheetAnswer(const RouteArguments& line, const RouteSource& so
                                                  : elementSheetCsv(source.alignment, source.stationMap);
 }
 
-std::string stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std::string& err)
+void stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std::string& err, Answer& answer)
 {
     StakeRequest request;
     request.interval = line.interval;
@@ -401,40 +449,56 @@ std::string stakeTableAnswer(const RouteArguments& line, const RouteSource& sour
     }
 
     // Through the point writers of the single curve and the route window:
-    // the same headings, names and files. Numbers with a point, whatever
-    // the region: the command line writes for programs as much as for people.
-    const std::vector<NamedPointRow> rows =
-        routeStakeRows(routeStakes(source.alignment, source.stationMap, request), source.stationMap);
-    switch (line.format) {
-    case RouteOutputFormat::Csv:
-        return pointTableCsv(rows, ".");
-    case RouteOutputFormat::Tsv:
-        return pointTableTsv(rows, ".");
-    case RouteOutputFormat::Cass:
-        return cassCoordinateFile(rows);
-    case RouteOutputFormat::Pnezd:
-        return pnezdPointFile(rows);
-    }
-    return {};
+    // the same headings, names and files, row by row as the stakes are set
+    // out. Numbers with a point, whatever the region: the command line
+    // writes for programs as much as for people.
+    const bool table = line.format == RouteOutputFormat::Csv || line.format == RouteOutputFormat::Tsv;
+    RouteStakeRowMaker maker(!table);
+    PointTableLines lines(line.format == RouteOutputFormat::Csv, ".");
+    if (table) lines.appendHeading(answer.text());
+    NamedPointRow row;
+    forEachRouteStake(source.alignment, source.stationMap, request, [&](const RouteStake& stake) {
+        maker.make(stake, row);
+        switch (line.format) {
+        case RouteOutputFormat::Csv:
+        case RouteOutputFormat::Tsv:
+            lines.appendRow(answer.text(), row);
+            break;
+        case RouteOutputFormat::Cass:
+            appendCassPoints(answer.text(), row);
+            break;
+        case RouteOutputFormat::Pnezd:
+            appendPnezdPoints(answer.text(), row);
+            break;
+        }
+        answer.rowDone();
+    });
 }
 
-std::string answerOf(const RouteArguments& line, std::string& err)
+void answerOf(const RouteArguments& line, std::string& err, Answer& answer)
 {
     switch (line.kind) {
     case RouteCommandKind::Help:
-        return routeHelpText();
+        answer.text() = routeHelpText();
+        return;
     case RouteCommandKind::Point:
-        return forwardAnswer(line, loadedRoute(line, err), err);
+        forwardAnswer(line, loadedRoute(line, err), err, answer);
+        return;
     case RouteCommandKind::Station:
-        return reverseAnswer(line, loadedRoute(line, err), err);
+        reverseAnswer(line, loadedRoute(line, err), err, answer);
+        return;
     case RouteCommandKind::Table:
-        return curveTableAnswer(line, loadedRoute(line, err), err);
+        answer.text() = curveTableAnswer(line, loadedRoute(line, err), err);
+        return;
     case RouteCommandKind::Elements:
-        return elementSheetAnswer(line, loadedRoute(line, err));
+        answer.text() = elementSheetAnswer(line, loadedRoute(line, err));
+        return;
     case RouteCommandKind::Stakes:
-        return stakeTableAnswer(line, loadedRoute(line, err), err);
+        stakeTableAnswer(line, loadedRoute(line, err), err, answer);
+        return;
     case RouteCommandKind::Profile:
-        return profileAnswer(line, loadedRoute(line, err), err);
+        answer.text() = profileAnswer(line, loadedRoute(line, err), err);
+        return;
     case RouteCommandKind::LandXml: {
         const RouteSource source = loadedRoute(line, err);
         LandXmlFile file = landXmlFile(source.alignment, source.profile.value_or(Profile{}), source.ground,
@@ -443,10 +507,10 @@ std::string answerOf(const RouteArguments& line, std::string& err)
             addLine(err, file.refusal);
             throw Stopped{kStoppedByErrors};
         }
-        return std::move(file.text);
+        answer.text() = std::move(file.text);
+        return;
     }
     }
-    return {};
 }
 
 }  // namespace
@@ -463,13 +527,11 @@ RouteCommandOutput runRouteCommand(std::span<const std::string_view> arguments)
         return output;
     }
     try {
-        std::string answer = answerOf(line, output.err);
         // -o - is standard output, as most commands take it.
-        if (line.output && *line.output != "-" && line.kind != RouteCommandKind::Help) {
-            writeFileAtomically(*line.output, answer);
-        } else {
-            output.out = std::move(answer);
-        }
+        const bool toFile = line.output && *line.output != "-" && line.kind != RouteCommandKind::Help;
+        Answer answer(toFile ? line.output : std::nullopt);
+        answerOf(line, output.err, answer);
+        output.out = answer.finish();
         output.exitCode = kComputed;
     } catch (const Stopped& stopped) {
         output.exitCode = stopped.exitCode;

@@ -126,53 +126,60 @@ double packedDmsTenthSecond(double azimuth)
     return static_cast<double>(whole * 100000 + minutes * 1000 + secondTenths) / 100000.0;
 }
 
+RouteStakeRowMaker::RouteStakeRowMaker(bool fileNames) : fileNames_(fileNames) {}
+
+void RouteStakeRowMaker::make(const RouteStake& stake, NamedPointRow& named)
+{
+    named = NamedPointRow{};
+    named.name = stakeTableName(stake);
+    if (fileNames_) {
+        // A file name that comes again (two stakes whose chainages round to
+        // the same text) takes the next free -n, so every point of a file is
+        // one.
+        named.fileName = fileName(stake);
+        if (!taken_.insert(named.fileName).second) {
+            const std::string stem = named.fileName;
+            for (int n = 2;; ++n) {
+                named.fileName = stem + "-" + std::to_string(n);
+                if (taken_.insert(named.fileName).second) break;
+            }
+        }
+    }
+    if (stake.kind == StakeKind::Key) named.kind = keyPointName(stake.key);
+    if (stake.kind == StakeKind::Equation) named.kind = "DL";
+    PointRow& row = named.row;
+    row.chainage = stake.chainage.value;
+    row.centre = {stake.point.x, stake.point.y};
+    StakeRow set;
+    set.chainage = stake.chainage.value;
+    set.x = stake.point.x;
+    set.y = stake.point.y;
+    set.azimuth = packedDmsTenthSecond(stake.azimuth);
+    // Without offsets the table's side-stake columns repeat the centre, as
+    // the single curve's do with side-stake distances of 0; the point files
+    // leave them out.
+    named.sideStakes = !stake.sides.empty();
+    set.leftX = set.rightX = stake.point.x;
+    set.leftY = set.rightY = stake.point.y;
+    if (!stake.sides.empty()) {
+        set.leftX = stake.sides[0].left.x;
+        set.leftY = stake.sides[0].left.y;
+        set.rightX = stake.sides[0].right.x;
+        set.rightY = stake.sides[0].right.y;
+    }
+    row.stake = set;
+    for (std::size_t pair = 1; pair < stake.sides.size(); ++pair) {
+        named.moreSides.emplace_back(Point{stake.sides[pair].left.x, stake.sides[pair].left.y},
+                                     Point{stake.sides[pair].right.x, stake.sides[pair].right.y});
+    }
+}
+
 std::vector<NamedPointRow> routeStakeRows(const std::vector<RouteStake>& stakes)
 {
     std::vector<NamedPointRow> rows;
     rows.reserve(stakes.size());
-    // A file name that comes again (two stakes whose chainages round to the
-    // same text) takes the next free -n, so every point of a file is one.
-    std::unordered_set<std::string> taken;
-    taken.reserve(stakes.size() * 2);
-    for (const RouteStake& stake : stakes) {
-        NamedPointRow& named = rows.emplace_back();
-        named.name = stakeTableName(stake);
-        named.fileName = fileName(stake);
-        if (!taken.insert(named.fileName).second) {
-            const std::string stem = named.fileName;
-            for (int n = 2;; ++n) {
-                named.fileName = stem + "-" + std::to_string(n);
-                if (taken.insert(named.fileName).second) break;
-            }
-        }
-        if (stake.kind == StakeKind::Key) named.kind = keyPointName(stake.key);
-        if (stake.kind == StakeKind::Equation) named.kind = "DL";
-        PointRow& row = named.row;
-        row.chainage = stake.chainage.value;
-        row.centre = {stake.point.x, stake.point.y};
-        StakeRow set;
-        set.chainage = stake.chainage.value;
-        set.x = stake.point.x;
-        set.y = stake.point.y;
-        set.azimuth = packedDmsTenthSecond(stake.azimuth);
-        // Without offsets the table's side-stake columns repeat the centre, as
-        // the single curve's do with side-stake distances of 0; the point
-        // files leave them out.
-        named.sideStakes = !stake.sides.empty();
-        set.leftX = set.rightX = stake.point.x;
-        set.leftY = set.rightY = stake.point.y;
-        if (!stake.sides.empty()) {
-            set.leftX = stake.sides[0].left.x;
-            set.leftY = stake.sides[0].left.y;
-            set.rightX = stake.sides[0].right.x;
-            set.rightY = stake.sides[0].right.y;
-        }
-        row.stake = set;
-        for (std::size_t pair = 1; pair < stake.sides.size(); ++pair) {
-            named.moreSides.emplace_back(Point{stake.sides[pair].left.x, stake.sides[pair].left.y},
-                                         Point{stake.sides[pair].right.x, stake.sides[pair].right.y});
-        }
-    }
+    RouteStakeRowMaker maker(true);
+    for (const RouteStake& stake : stakes) maker.make(stake, rows.emplace_back());
     return rows;
 }
 

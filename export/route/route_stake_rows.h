@@ -18,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "point_files.h"
@@ -43,6 +44,20 @@ namespace tav::route {
 {
     return routeStakeRows(stakes);
 }
+
+// The same rows one at a time, for a table written out as it is made. The
+// point files' names are unique in the file, so the maker keeps those it
+// has given (about 80 bytes a row); a table that needs no file names
+// (`fileNames` false: the CSV and TSV) keeps nothing and leaves them empty.
+class RouteStakeRowMaker {
+public:
+    explicit RouteStakeRowMaker(bool fileNames);
+    void make(const RouteStake& stake, NamedPointRow& into);
+
+private:
+    bool fileNames_;
+    std::unordered_set<std::string> taken_;
+};
 
 // A radians azimuth as packed DMS to 0.1″ (7.37275 is 7°37′27.5″), in
 // [0, 360).

@@ -27,7 +27,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "point_files.h"
+#include "point_table_text.h"
 #include "route_command.h"
+#include "route_source.h"
+#include "route_stake_rows.h"
+#include "route_stakes.h"
 
 namespace tav::route {
 namespace {
@@ -452,6 +457,73 @@ TEST(RouteStation, PointFileProblemsNameTheFileAndLine)
 
 // ---------------------------------------------------------------------------
 // -o
+
+// The answers of -o are written row by row, a piece at a time: every format
+// of the stake table is byte for byte the whole text of the point writers
+// the route window writes its files with (the two pairs of side stakes
+// included), over many pieces; 正算 and 反算 files are what standard output
+// gets.
+TEST(RouteOutputFile, WrittenRowByRowAsTheWholeText)
+{
+    const auto folder = scratchFolder();
+    const auto path = folder / "answer";
+    const RouteSource source = loadRoute(kRoad, std::nullopt);
+    ASSERT_EQ(source.outcome, RouteSourceOutcome::Loaded);
+    StakeRequest request;
+    request.interval = 0.05;
+    request.offsets = {{5, 5}, {7, 8}};
+    const std::vector<NamedPointRow> rows =
+        routeStakeRows(routeStakes(source.alignment, source.stationMap, request), source.stationMap);
+    ASSERT_GT(rows.size(), 60000u);
+    const struct {
+        const char* format;
+        std::string whole;
+    } formats[] = {{"csv", pointTableCsv(rows, ".")},
+                   {"tsv", pointTableTsv(rows, ".")},
+                   {"cass", cassCoordinateFile(rows)},
+                   {"pnezd", pnezdPointFile(rows)}};
+    for (const auto& format : formats) {
+        ASSERT_GT(format.whole.size(), std::size_t{3} << 20) << "several pieces of a megabyte";
+        const RouteCommandOutput output = run({"stakes", kRoad, "--interval", "0.05", "--offsets", "5,5;7,8",
+                                               "--format", format.format, "-o", path.string()});
+        ASSERT_EQ(output.exitCode, 0) << output.err;
+        EXPECT_TRUE(output.out.empty());
+        EXPECT_TRUE(readText(path) == format.whole) << format.format;
+    }
+
+    // 40,000 chainages before the 长链 and the points they give, to a file
+    // and to standard output.
+    std::string chainages;
+    for (int i = 0; i < 40000; ++i) chainages += std::to_string(10000 + i * 0.0117) + "," + std::to_string(i % 41 - 20) + "\n";
+    writeText(folder / "chainages.txt", chainages);
+    const RouteCommandOutput points = run({"point", kRoad, "--input", (folder / "chainages.txt").string()});
+    ASSERT_EQ(points.exitCode, 0) << points.err;
+    ASSERT_GT(points.out.size(), std::size_t{2} << 20);
+    ASSERT_EQ(run({"point", kRoad, "--input", (folder / "chainages.txt").string(), "-o", path.string()}).exitCode, 0);
+    EXPECT_TRUE(readText(path) == points.out);
+
+    std::string pointFile;
+    for (const std::string& line : linesOf(points.out)) {
+        const std::vector<std::string> cells = cellsOf(line);
+        if (cells[0] == "桩号") continue;
+        pointFile += "P" + std::to_string(pointFile.size()) + "," + cells[2] + "," + cells[3] + "\n";
+    }
+    writeText(folder / "points.csv", pointFile);
+    const RouteCommandOutput stations = run({"station", kRoad, "--points", (folder / "points.csv").string()});
+    ASSERT_EQ(stations.exitCode, 0);
+    ASSERT_GT(stations.out.size(), std::size_t{2} << 20);
+    ASSERT_EQ(run({"station", kRoad, "--points", (folder / "points.csv").string(), "-o", path.string()}).exitCode, 0);
+    EXPECT_TRUE(readText(path) == stations.out);
+
+    // A chainage off the road on the last line stops the command before
+    // its first row is written: the file of the run before stays whole.
+    writeText(folder / "chainages.txt", chainages + "K99+000\n");
+    const RouteCommandOutput stopped =
+        run({"point", kRoad, "--input", (folder / "chainages.txt").string(), "-o", path.string()});
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_TRUE(readText(path) == stations.out);
+    std::filesystem::remove_all(folder);
+}
 
 TEST(RouteOutputFile, WrittenWholeInsteadOfStandardOutput)
 {

@@ -362,5 +362,73 @@ TEST(RouteStakes, NumbersThatAreNotNumbersAreLeftOut)
     EXPECT_NEAR(stakes[2].station, 150, 1e-9);
 }
 
+
+// Made piece by piece, the stakes are those of the whole stretch at once,
+// field for field and in the same order: pieces of one stake, of seven and
+// of a thousand, on the survey route with both 断链, for 整桩号 and 整桩距,
+// a stretch, extra chainages on the joints of pieces, and spacing below the
+// half millimetre at which stakes are one place (so places run over the
+// joins of pieces).
+struct PieceCase {
+    const char* name;
+    double interval;
+    std::optional<double> curveInterval;
+    bool fromStretchStart;
+    std::optional<double> from, to;
+    std::vector<double> extra;
+};
+
+class StakesInPieces : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(StakesInPieces, AreTheStakesOfTheWholeStretch)
+{
+    const PieceCase& c = GetParam();
+    const ReferenceRoute route = testing::surveyRoute();
+    const StationMap map = stationMap(route.alignment());
+    StakeRequest request;
+    request.interval = c.interval;
+    request.curveInterval = c.curveInterval;
+    request.fromStretchStart = c.fromStretchStart;
+    request.fromStation = c.from;
+    request.toStation = c.to;
+    request.extraStations = c.extra;
+    request.offsets = {{7.5, 7.5}};
+    std::vector<RouteStake> whole;
+    forEachRouteStake(route.alignment(), map, request, [&](const RouteStake& s) { whole.push_back(s); },
+                      std::size_t{1} << 40);
+    ASSERT_GT(whole.size(), 10u);
+    for (const std::size_t perPiece : {std::size_t{1}, std::size_t{7}, std::size_t{1000}}) {
+        std::vector<RouteStake> pieces;
+        forEachRouteStake(route.alignment(), map, request, [&](const RouteStake& s) { pieces.push_back(s); },
+                          perPiece);
+        ASSERT_EQ(pieces.size(), whole.size()) << perPiece;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            const RouteStake& a = whole[i];
+            const RouteStake& b = pieces[i];
+            ASSERT_EQ(a.kind, b.kind) << perPiece << " stake " << i;
+            ASSERT_EQ(a.key, b.key) << perPiece << " stake " << i;
+            ASSERT_EQ(a.station, b.station) << perPiece << " stake " << i;
+            ASSERT_EQ(a.chainage.value, b.chainage.value) << perPiece << " stake " << i;
+            ASSERT_EQ(a.chainage.occurrence, b.chainage.occurrence) << perPiece << " stake " << i;
+            ASSERT_EQ(a.backChainage.has_value(), b.backChainage.has_value()) << perPiece << " stake " << i;
+            ASSERT_EQ(a.point, b.point) << perPiece << " stake " << i;
+            ASSERT_EQ(a.jd, b.jd) << perPiece << " stake " << i;
+            ASSERT_EQ(a.sides.size(), b.sides.size()) << perPiece << " stake " << i;
+            ASSERT_EQ(a.sides[0].left, b.sides[0].left) << perPiece << " stake " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Survey, StakesInPieces,
+    ::testing::Values(
+        PieceCase{"whole_chainages", 5, 2.5, false, std::nullopt, std::nullopt, {}},
+        PieceCase{"even_spacing_over_a_stretch", 3.7, std::nullopt, true, 10400.0, 12900.0, {}},
+        PieceCase{"extra_chainages_on_the_joins", 1, std::nullopt, false, std::nullopt, std::nullopt,
+                  {10007.0, 10007.0003, 10700.0, 11020.0, 12385.678}},
+        PieceCase{"places_closer_than_half_a_millimetre", 0.0003, std::nullopt, false, 11019.9, 11020.1, {}},
+        PieceCase{"even_spacing_closer_than_half_a_millimetre", 0.0002, std::nullopt, true, 12385.6, 12385.7, {}}),
+    [](const ::testing::TestParamInfo<PieceCase>& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace tav::route
