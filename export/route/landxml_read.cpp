@@ -1070,18 +1070,31 @@ struct Builder {
     // The element's length: as stated where it agrees with the geometry to
     // the millimetre (the file's own stationing then holds exactly), else
     // as the geometry gives it, with a warning.
-    double lengthOf(int position, double station, const std::optional<double>& stated, double computed)
+    double lengthOf(int position, double station, const std::optional<double>& stated, double computed, double unit)
     {
         if (!stated) return computed;
         if (std::abs(*stated - computed) <= kValueTolerance) return *stated;
-        checkValue(position, station, "length", *stated, computed);
+        checkValue(position, station, "length", *stated, computed, unit);
         return computed;
     }
 
-    void checkValue(int position, double station, std::string attribute, double given, double computed)
+    // The unit of a stated number's last digit, in metres; 0 for a number
+    // written with an exponent, whose printing says nothing of its rounding.
+    [[nodiscard]] double unitOf(const std::optional<RawNumber>& number) const
+    {
+        if (!number || number->text.find_first_of("eE") != std::string::npos) return 0;
+        return std::pow(10.0, -number->decimals) * units.metres;
+    }
+
+    // A stated value against the geometry: a difference within 1.5 units of
+    // its last written digit (`unit`, 0 when unknown) is its rounding, a note.
+    void checkValue(int position, double station, std::string attribute, double given, double computed,
+                    double unit = 0)
     {
         if (std::abs(given - computed) <= kValueTolerance) return;
-        RouteProblem& p = problem(ProblemKind::ElementValueDiffers, Severity::Warning, position, station);
+        const Severity severity =
+            std::abs(given - computed) <= 1.5 * unit * (1.0 + 1e-9) ? Severity::Note : Severity::Warning;
+        RouteProblem& p = problem(ProblemKind::ElementValueDiffers, severity, position, station);
         p.text = std::move(attribute);
         p.given = given;
         p.computed = computed;
@@ -1409,7 +1422,7 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
             element.length = distance(start, end);
             element.startAzimuth = element.length > kShortestElement ? azimuthOf(start, end) : previousAzimuth;
             if (element.length > kShortestElement) b.checkDirection(position, station, "dir", r.dir, element.startAzimuth);
-            element.length = b.lengthOf(position, station, stated, element.length);
+            element.length = b.lengthOf(position, station, stated, element.length, b.unitOf(r.length));
             break;
         }
         case GeometryTag::Curve: {
@@ -1434,7 +1447,8 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
                     if (sweep < 1e-12 && stated && *stated > kPi * radius) sweep = kTwoPi;
                     element.startAzimuth = normalisedAzimuth(toStart + rotation * 0.5 * kPi);
                     b.checkValue(position, station, "End 到 Center 的距离", distance(end, center), radius);
-                    if (statedRadius) b.checkValue(position, station, "radius", *statedRadius, radius);
+                    if (statedRadius)
+                        b.checkValue(position, station, "radius", *statedRadius, radius, b.unitOf(r.radius));
                 }
             } else {
                 // The circle tangent at Start to Start->PI (or to the
@@ -1462,7 +1476,7 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
             }
             element.startCurvature = turning / radius;
             element.endCurvature = element.startCurvature;
-            element.length = b.lengthOf(position, station, stated, radius * sweep);
+            element.length = b.lengthOf(position, station, stated, radius * sweep, b.unitOf(r.length));
             if (!r.center.present) {
                 const double miss = distance(endPose(element).point, end);
                 if (miss > kMeetTolerance) {
@@ -1536,7 +1550,7 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
             // Either the station with no equation applied, or the displayed one.
             const double given = b.length(*r.staStart, r.line, r.tagName, "staStart", kLargestCoordinate);
             if (std::abs(given - displayedOf(placed, station)) > kValueTolerance)
-                b.checkValue(position, station, "staStart", given, station);
+                b.checkValue(position, station, "staStart", given, station, b.unitOf(r.staStart));
         }
         previousEnd = end;
         hasPrevious = true;
@@ -1550,7 +1564,7 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
     if (raw.elements.empty()) b.problem(ProblemKind::NoElements, Severity::Error, -1, staStart);
     if (raw.length && !hasErrors(out.problems)) {
         const double given = b.length(*raw.length, raw.line, "Alignment", "length", kLargestCoordinate);
-        b.checkValue(-1, staStart, "路线的 length", given, station - staStart);
+        b.checkValue(-1, staStart, "路线的 length", given, station - staStart, b.unitOf(raw.length));
     }
     b.finishDirections(staStart);
     checkPlacedEquations(out);

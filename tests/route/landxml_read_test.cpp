@@ -508,6 +508,11 @@ TEST(LandXmlProblems, WhatIsWrongInAnAlignmentIsNamedByElementAndStation)
          ProblemKind::DirectionDiffers, Severity::Warning, 1, 500.0, "dir"},
         {"an arc's length 5 mm off", replaced("length=\"60.000000\"", "length=\"60.005000\""),
          ProblemKind::ElementValueDiffers, Severity::Warning, 3, 650.0, "length"},
+        // Written to the centimetre: within 1.5 cm it is the rounding, a note.
+        {"an arc's length to the centimetre", replaced("length=\"60.000000\"", "length=\"60.01\""),
+         ProblemKind::ElementValueDiffers, Severity::Note, 3, 650.0, "舍入"},
+        {"an arc's length to the centimetre 3 cm off", replaced("length=\"60.000000\"", "length=\"60.03\""),
+         ProblemKind::ElementValueDiffers, Severity::Warning, 3, 650.0, "length"},
         {"a polyline among the elements",
          replaced("</CoordGeom>", "<IrregularLine><Start>0 0</Start><End>1 1</End><PntList2D>0 0 1 1</PntList2D></IrregularLine></CoordGeom>"),
          ProblemKind::UnsupportedContent, Severity::Error, 6, 840.0, "IrregularLine"},
