@@ -61,9 +61,13 @@ constexpr std::array kAliases{
     Alias{"左转角", K::TurnLeft}, Alias{"左偏角", K::TurnLeft}, Alias{"转角左", K::TurnLeft},
     Alias{"转角值左", K::TurnLeft}, Alias{"偏角左", K::TurnLeft}, Alias{"转角左偏", K::TurnLeft},
     Alias{"转角值左偏", K::TurnLeft}, Alias{"偏角左偏", K::TurnLeft},
+    // Under a 转角值 group the two columns are often headed 左转 and 右转
+    // (or 左偏, 右偏) alone.
+    Alias{"左转", K::TurnLeft}, Alias{"左偏", K::TurnLeft}, Alias{"转角值左转", K::TurnLeft},
     Alias{"右转角", K::TurnRight}, Alias{"右偏角", K::TurnRight}, Alias{"转角右", K::TurnRight},
     Alias{"转角值右", K::TurnRight}, Alias{"偏角右", K::TurnRight}, Alias{"转角右偏", K::TurnRight},
     Alias{"转角值右偏", K::TurnRight}, Alias{"偏角右偏", K::TurnRight},
+    Alias{"右转", K::TurnRight}, Alias{"右偏", K::TurnRight}, Alias{"转角值右转", K::TurnRight},
 
     Alias{"T", K::TBoth}, Alias{"切线长", K::TBoth}, Alias{"切线长度", K::TBoth},
     Alias{"T1", K::T1}, Alias{"第一切线长", K::T1}, Alias{"前切线长", K::T1}, Alias{"切线长1", K::T1},
@@ -232,6 +236,45 @@ std::vector<std::optional<HeadingKind>> headingKinds(const std::vector<std::stri
         kinds[i] = kind;
     }
     return kinds;
+}
+
+JdColumn jdColumnOf(HeadingKind kind) noexcept
+{
+    switch (kind) {
+    case HeadingKind::Name: return JdColumn::Name;
+    case HeadingKind::X: return JdColumn::X;
+    case HeadingKind::Y: return JdColumn::Y;
+    case HeadingKind::Chainage: return JdColumn::Chainage;
+    case HeadingKind::Radius: return JdColumn::Radius;
+    case HeadingKind::LsBoth:
+    case HeadingKind::Ls1: return JdColumn::Ls1;
+    case HeadingKind::Ls2: return JdColumn::Ls2;
+    case HeadingKind::ABoth:
+    case HeadingKind::A1: return JdColumn::A1;
+    case HeadingKind::A2: return JdColumn::A2;
+    case HeadingKind::Turn:
+    case HeadingKind::TurnLeft:
+    case HeadingKind::TurnRight: return JdColumn::Turn;
+    case HeadingKind::TBoth:
+    case HeadingKind::T1: return JdColumn::T1;
+    case HeadingKind::T2: return JdColumn::T2;
+    case HeadingKind::Ly: return JdColumn::Ly;
+    case HeadingKind::L: return JdColumn::L;
+    case HeadingKind::E: return JdColumn::E;
+    case HeadingKind::J: return JdColumn::J;
+    case HeadingKind::ZH: return JdColumn::ZH;
+    case HeadingKind::HY: return JdColumn::HY;
+    case HeadingKind::QZ: return JdColumn::QZ;
+    case HeadingKind::YH: return JdColumn::YH;
+    case HeadingKind::HZ: return JdColumn::HZ;
+    case HeadingKind::Distance: return JdColumn::Distance;
+    case HeadingKind::Azimuth: return JdColumn::Azimuth;
+    case HeadingKind::Straight: return JdColumn::Straight;
+    case HeadingKind::EquationBack: return JdColumn::EquationBack;
+    case HeadingKind::EquationAhead:
+    case HeadingKind::EquationNote: return JdColumn::EquationAhead;
+    }
+    return JdColumn::Name;
 }
 
 }  // namespace tav::route

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "jd_table.h"
+
 namespace tav::route {
 
 // What a heading names. A single column may give two values (缓和曲线长:
@@ -46,5 +48,10 @@ enum class HeadingKind {
 // when there is one); a kind met twice keeps its first column.
 [[nodiscard]] std::vector<std::optional<HeadingKind>> headingKinds(const std::vector<std::string>& header,
                                                                    const std::vector<std::string>* groupRow);
+
+// The column of the route's table a heading's values go to: a single
+// column that gives two values (缓和曲线长, 切线长) its first, a turn column
+// of either direction 转角.
+[[nodiscard]] JdColumn jdColumnOf(HeadingKind kind) noexcept;
 
 }  // namespace tav::route

@@ -85,45 +85,6 @@ std::optional<Turn> readTurn(std::string_view cell)
     return Turn{*degrees, direction};
 }
 
-JdColumn columnOf(HeadingKind kind)
-{
-    switch (kind) {
-    case HeadingKind::Name: return JdColumn::Name;
-    case HeadingKind::X: return JdColumn::X;
-    case HeadingKind::Y: return JdColumn::Y;
-    case HeadingKind::Chainage: return JdColumn::Chainage;
-    case HeadingKind::Radius: return JdColumn::Radius;
-    case HeadingKind::LsBoth:
-    case HeadingKind::Ls1: return JdColumn::Ls1;
-    case HeadingKind::Ls2: return JdColumn::Ls2;
-    case HeadingKind::ABoth:
-    case HeadingKind::A1: return JdColumn::A1;
-    case HeadingKind::A2: return JdColumn::A2;
-    case HeadingKind::Turn:
-    case HeadingKind::TurnLeft:
-    case HeadingKind::TurnRight: return JdColumn::Turn;
-    case HeadingKind::TBoth:
-    case HeadingKind::T1: return JdColumn::T1;
-    case HeadingKind::T2: return JdColumn::T2;
-    case HeadingKind::Ly: return JdColumn::Ly;
-    case HeadingKind::L: return JdColumn::L;
-    case HeadingKind::E: return JdColumn::E;
-    case HeadingKind::J: return JdColumn::J;
-    case HeadingKind::ZH: return JdColumn::ZH;
-    case HeadingKind::HY: return JdColumn::HY;
-    case HeadingKind::QZ: return JdColumn::QZ;
-    case HeadingKind::YH: return JdColumn::YH;
-    case HeadingKind::HZ: return JdColumn::HZ;
-    case HeadingKind::Distance: return JdColumn::Distance;
-    case HeadingKind::Azimuth: return JdColumn::Azimuth;
-    case HeadingKind::Straight: return JdColumn::Straight;
-    case HeadingKind::EquationBack: return JdColumn::EquationBack;
-    case HeadingKind::EquationAhead:
-    case HeadingKind::EquationNote: return JdColumn::EquationAhead;
-    }
-    return JdColumn::Name;
-}
-
 bool holdsChainages(HeadingKind kind)
 {
     switch (kind) {
@@ -370,6 +331,10 @@ private:
             headerFound_ = true;
             headerRow_ = number;
             columns_ = ColumnPlaces(headingKinds(cells, group));
+            auto head = std::make_shared<JdTableHead>();
+            head->header = cells;
+            if (group) head->groupRow = *group;
+            reading_.head = std::move(head);
             above_.clear();
             return;
         }
@@ -432,7 +397,7 @@ private:
         const std::string_view cell = cellOf(cells, kind);
         if (cell.size() > kLongestFigureCell) {
             // No figure is written so long; the message shows its start.
-            cellProblem(ProblemKind::NotANumber, number, jd, columnOf(kind), shortened(cell));
+            cellProblem(ProblemKind::NotANumber, number, jd, jdColumnOf(kind), shortened(cell));
             if (unreadable) *unreadable = true;
             return std::nullopt;
         }
@@ -446,7 +411,7 @@ private:
         }
         if (!result) {
             cellProblem(holdsChainages(kind) ? unreadableChainageKind(cell) : ProblemKind::NotANumber, number, jd,
-                        columnOf(kind), cell);
+                        jdColumnOf(kind), cell);
             if (unreadable) *unreadable = true;
         }
         return result;
@@ -466,12 +431,12 @@ private:
         for (const HeadingKind kind : {HeadingKind::X, HeadingKind::Y}) {
             auto coordinate = value(cells, kind, number, jd, readNumber);
             if (!coordinate && isEmptyCell(cellOf(cells, kind))) {
-                cellProblem(ProblemKind::MissingValue, number, jd, columnOf(kind), "");
+                cellProblem(ProblemKind::MissingValue, number, jd, jdColumnOf(kind), "");
             }
             // A coordinate no road has (1e308) would make the distances
             // between the points infinite.
             if (coordinate && !(std::abs(*coordinate) <= kLargestCoordinate)) {
-                cellProblem(ProblemKind::OutOfRange, number, jd, columnOf(kind), cellOf(cells, kind));
+                cellProblem(ProblemKind::OutOfRange, number, jd, jdColumnOf(kind), cellOf(cells, kind));
                 reading_.problems.back().amount = kLargestCoordinate;
                 coordinate.reset();
             }
@@ -500,6 +465,7 @@ private:
         readChecks(row, cells, number, jd);
         reading_.table.rows.push_back(std::move(row));
 
+        reading_.rowCells.push_back(cells);
         JdRowTexts& texts = reading_.rowTexts.emplace_back();
         const auto text = [&](HeadingKind kind, HeadingKind single = HeadingKind::Name) {
             std::string_view cell = cellOf(cells, kind);
@@ -546,12 +512,12 @@ private:
                                                       HeadingKind::L,  HeadingKind::E,  HeadingKind::J,
                                                       HeadingKind::Distance};
         for (const HeadingKind kind : kLengths) {
-            if (const auto length = value(cells, kind, number, jd, readNumber)) add(columnOf(kind), kind, *length);
+            if (const auto length = value(cells, kind, number, jd, readNumber)) add(jdColumnOf(kind), kind, *length);
         }
         constexpr std::array<HeadingKind, 5> kMainPoints{HeadingKind::ZH, HeadingKind::HY, HeadingKind::QZ,
                                                          HeadingKind::YH, HeadingKind::HZ};
         for (const HeadingKind kind : kMainPoints) {
-            if (const auto chainage = value(cells, kind, number, jd, readChainage)) add(columnOf(kind), kind, *chainage);
+            if (const auto chainage = value(cells, kind, number, jd, readChainage)) add(jdColumnOf(kind), kind, *chainage);
         }
         if (const auto azimuth = value(cells, HeadingKind::Azimuth, number, jd, readAngle)) {
             add(JdColumn::Azimuth, HeadingKind::Azimuth, *azimuth);
@@ -732,6 +698,8 @@ JdTableReading readJdTableText(std::string_view bytes, std::string_view routeNam
         reading.table.rows.clear();
         reading.table.equations.clear();
         reading.rowTexts.clear();
+        reading.rowCells.clear();
+        reading.head.reset();
         reading.equationTexts.clear();
         reading.elementTable.reset();
         reading.elementTexts.clear();
@@ -794,6 +762,66 @@ JdTableReading readJdTableFile(const std::string& path)
     return readJdTableText(bytes, name);
 }
 
+std::string jdCellText(const JdRow& row, JdColumn column)
+{
+    std::string cell;
+    const auto optional = [&cell](const std::optional<double>& v) {
+        if (v) appendExactNumber(cell, *v);
+    };
+    switch (column) {
+    case JdColumn::Name: cell = row.name; break;
+    case JdColumn::X:
+        if (std::isfinite(row.point.x)) appendExactNumber(cell, row.point.x);
+        break;
+    case JdColumn::Y:
+        if (std::isfinite(row.point.y)) appendExactNumber(cell, row.point.y);
+        break;
+    case JdColumn::Chainage:
+        if (row.chainage) appendExactChainage(cell, *row.chainage);
+        break;
+    case JdColumn::Radius:
+        if (row.radius != 0) appendExactNumber(cell, row.radius);
+        break;
+    case JdColumn::Ls1: optional(row.ls1); break;
+    case JdColumn::Ls2: optional(row.ls2); break;
+    case JdColumn::A1: optional(row.a1); break;
+    case JdColumn::A2: optional(row.a2); break;
+    case JdColumn::Turn:
+    case JdColumn::Ly:
+    case JdColumn::T1:
+    case JdColumn::T2:
+    case JdColumn::L:
+    case JdColumn::E:
+    case JdColumn::J:
+    case JdColumn::ZH:
+    case JdColumn::HY:
+    case JdColumn::QZ:
+    case JdColumn::YH:
+    case JdColumn::HZ:
+    case JdColumn::Distance:
+    case JdColumn::Azimuth:
+    case JdColumn::Straight:
+    case JdColumn::EquationBack:
+    case JdColumn::EquationAhead:
+        for (const JdCheck& check : row.checks) {
+            if (check.column != column) continue;
+            if (column == JdColumn::Turn) {
+                if (check.turn != 0) cell.append(check.turn < 0 ? "左 " : "右 ");
+                appendExactAngle(cell, check.value);
+            } else if (column == JdColumn::Azimuth) {
+                appendExactAngle(cell, check.value);
+            } else if (isChainageCheck(column)) {
+                appendExactChainage(cell, check.value);
+            } else {
+                appendExactNumber(cell, check.value);
+            }
+            break;
+        }
+        break;
+    }
+    return cell;
+}
+
 std::string jdTableCsv(const JdTable& table)
 {
     bool anyA = false;
@@ -821,71 +849,23 @@ std::string jdTableCsv(const JdTable& table)
     }
     out.append(kLineEnd);
 
-    std::string cell;
     for (const JdRow& row : table.rows) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (i > 0) out.push_back(kComma);
-            cell.clear();
-            const JdColumn column = columns[i];
-            const auto optional = [&cell](const std::optional<double>& v) {
-                if (v) appendExactNumber(cell, *v);
-            };
-            switch (column) {
-            case JdColumn::Name: cell = row.name; break;
-            case JdColumn::X:
-                if (std::isfinite(row.point.x)) appendExactNumber(cell, row.point.x);
-                break;
-            case JdColumn::Y:
-                if (std::isfinite(row.point.y)) appendExactNumber(cell, row.point.y);
-                break;
-            case JdColumn::Chainage:
-                if (row.chainage) appendExactChainage(cell, *row.chainage);
-                break;
-            case JdColumn::Radius:
-                if (row.radius != 0) appendExactNumber(cell, row.radius);
-                break;
-            case JdColumn::Ls1: optional(row.ls1); break;
-            case JdColumn::Ls2: optional(row.ls2); break;
-            case JdColumn::A1: optional(row.a1); break;
-            case JdColumn::A2: optional(row.a2); break;
-            case JdColumn::Turn:
-            case JdColumn::Ly:
-            case JdColumn::T1:
-            case JdColumn::T2:
-            case JdColumn::L:
-            case JdColumn::E:
-            case JdColumn::J:
-            case JdColumn::ZH:
-            case JdColumn::HY:
-            case JdColumn::QZ:
-            case JdColumn::YH:
-            case JdColumn::HZ:
-            case JdColumn::Distance:
-            case JdColumn::Azimuth:
-            case JdColumn::Straight:
-            case JdColumn::EquationBack:
-            case JdColumn::EquationAhead:
-                for (const JdCheck& check : row.checks) {
-                    if (check.column != column) continue;
-                    if (column == JdColumn::Turn) {
-                        if (check.turn != 0) cell.append(check.turn < 0 ? "左 " : "右 ");
-                        appendExactAngle(cell, check.value);
-                    } else if (column == JdColumn::Azimuth) {
-                        appendExactAngle(cell, check.value);
-                    } else if (isChainageCheck(column)) {
-                        appendExactChainage(cell, check.value);
-                    } else {
-                        appendExactNumber(cell, check.value);
-                    }
-                    break;
-                }
-                break;
-            }
-            appendDelimitedField(out, cell, kComma);
+            appendDelimitedField(out, jdCellText(row, columns[i]), kComma);
         }
         out.append(kLineEnd);
     }
 
+    appendJdTableSections(out, table);
+    return out;
+}
+
+void appendJdTableSections(std::string& out, const JdTable& table)
+{
+    constexpr char kComma = ',';
+    constexpr std::string_view kLineEnd = "\r\n";
+    std::string cell;
     if (!table.equations.empty()) {
         out.append(kLineEnd);
         out.append(kEquationSection).append(kLineEnd);
@@ -909,7 +889,6 @@ std::string jdTableCsv(const JdTable& table)
         if (table.profile.rows.empty()) out.append(kLineEnd);
         appendCrossSectionSection(out, *table.crossSection);
     }
-    return out;
 }
 
 }  // namespace tav::route

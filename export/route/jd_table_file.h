@@ -15,6 +15,7 @@
 // a plain file is row 1), the JD and the column.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ struct JdRowTexts {
     std::string name, x, y, chainage, radius, ls1, ls2, a1, a2;
 };
 
+// The JD rows' head as the file gives it: the header row's cells and the
+// row above it (a group row such as 交点坐标 over X(N) and Y(E); empty when
+// the header is the file's first row), so that the table can be written
+// back in the file's own columns (jd_table_write_back.h).
+struct JdTableHead {
+    std::vector<std::string> groupRow;
+    std::vector<std::string> header;
+};
+
 // One row of the [断链] section as written, read or not.
 struct JdEquationTexts {
     int sourceRow = 0;
@@ -49,6 +59,10 @@ struct JdTableReading {
     TextEncoding encoding = TextEncoding::Utf8;
     char delimiter = ',';
     std::vector<JdRowTexts> rowTexts;           // one per table.rows, in the same order
+    // The head the rows were read under (null when no header row was
+    // found), and each row's cells as read (trimmed), one per table.rows.
+    std::shared_ptr<const JdTableHead> head;
+    std::vector<std::vector<std::string>> rowCells;
     std::vector<JdEquationTexts> equationTexts; // every row of the [断链] section
     // The road as elements: the file's [线元] section, or a file whose header
     // row is a 线元表's (element_table_file.h), with the [断链] section's
@@ -79,5 +93,14 @@ struct JdTableReading {
 // the [断链] section when it has equations. Numbers in the shortest form that
 // reads back to the same double, so the route read back is the same.
 [[nodiscard]] std::string jdTableCsv(const JdTable& table);
+
+// One cell of a row as jdTableCsv writes it: an input value or a check
+// figure in the shortest form that reads back the same (a turn with its
+// 左 or 右), empty where the row has none.
+[[nodiscard]] std::string jdCellText(const JdRow& row, JdColumn column);
+
+// The sections after the JD rows as jdTableCsv writes them: [断链] when the
+// table has equations, [纵断面] and [横断面] when it has them.
+void appendJdTableSections(std::string& out, const JdTable& table);
 
 }  // namespace tav::route

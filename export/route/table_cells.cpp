@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "chainage_name.h"
 #include "design_text.h"
@@ -150,31 +152,89 @@ void appendExactNumber(std::string& out, double value)
 }
 
 // K-form text that reads back to the same double, or plain metres where the
-// K form cannot carry it exactly.
+// K form cannot carry it exactly. The shortest digits of the value itself
+// are split at the kilometre, so 1934.292 is K1+934.292 (the metres left
+// after taking 1000 away as a double would be 934.2919999999999).
 void appendExactChainage(std::string& out, double chainage)
 {
-    // Before K0 the metres stand before the kilometre: K1-075.932.
-    const double magnitude = std::abs(chainage);
-    const double kilometres = std::floor(magnitude / 1000.0);
-    const double metres = magnitude - kilometres * 1000.0;
-    if (metres >= 0 && metres < 1000.0 && kilometres < 1e12) {
-        std::string text = "K";
-        appendExactNumber(text, kilometres);
-        text.push_back(chainage < 0 ? '-' : '+');
-        if (metres < 100) text.push_back('0');
-        if (metres < 10) text.push_back('0');
-        appendExactNumber(text, metres);
-        if (readKilometreChainage(text) == chainage) {
-            out.append(text);
+    std::array<char, 400> text{};
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(), std::abs(chainage), std::chars_format::fixed);
+    const std::string_view digits(text.data(), static_cast<std::size_t>(written.ptr - text.data()));
+    const std::size_t point = digits.find('.');
+    const std::string_view whole = digits.substr(0, point);
+    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : digits.substr(point);
+    // A million million kilometres and beyond is no road's: plain metres.
+    if (std::isfinite(chainage) && whole.size() <= 15) {
+        const std::size_t split = whole.size() > 3 ? whole.size() - 3 : 0;
+        const std::string_view metres = whole.substr(split);
+        std::string k = "K";
+        k.append(split == 0 ? std::string_view("0") : whole.substr(0, split));
+        // Before K0 the metres stand before the kilometre: K1-075.932.
+        k.push_back(chainage < 0 ? '-' : '+');
+        k.append(3 - metres.size(), '0');
+        k.append(metres);
+        k.append(decimals);
+        if (readKilometreChainage(k) == chainage) {
+            out.append(k);
             return;
         }
     }
     appendExactNumber(out, chainage);
 }
 
-// Degrees as 15°03′08.1″, the seconds as exact as the double allows.
+namespace {
+
+// Two digits: 03.
+void appendTwoDigits(std::string& out, long long value)
+{
+    if (value < 10) out.push_back('0');
+    out.append(std::to_string(value));
+}
+
+// The angle as °′″ with the seconds rounded to `decimals` places, carried
+// into the minutes and degrees; nothing when its units do not fit.
+std::optional<std::string> roundedDmsText(double degrees, int decimals)
+{
+    long long perSecond = 1;
+    for (int i = 0; i < decimals; ++i) perSecond *= 10;
+    const double units = std::round(std::abs(degrees) * 3600.0 * static_cast<double>(perSecond));
+    if (!(units < 0x1p62)) return std::nullopt;
+    const auto whole = static_cast<long long>(units);
+    const long long seconds = whole / perSecond;
+    std::string text = degrees < 0 ? "-" : "";
+    text.append(std::to_string(seconds / 3600));
+    text.append("°");
+    appendTwoDigits(text, seconds / 60 % 60);
+    text.append("′");
+    appendTwoDigits(text, seconds % 60);
+    if (decimals > 0) {
+        const std::string fraction = std::to_string(whole % perSecond);
+        text.push_back('.');
+        text.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
+        text.append(fraction);
+    }
+    text.append("″");
+    return text;
+}
+
+}  // namespace
+
+// Degrees as 15°03′08″ or 15°03′08.1″: the fewest decimals of the seconds
+// that read back to the same double (31°38′53″, not the
+// 31°38′52.99999999999699″ the seconds left over as a double give); else
+// the seconds as exact as the double allows.
 void appendExactAngle(std::string& out, double degrees)
 {
+    constexpr int kMostSecondDecimals = 12;
+    for (int decimals = 0; decimals <= kMostSecondDecimals && std::isfinite(degrees); ++decimals) {
+        const std::optional<std::string> text = roundedDmsText(degrees, decimals);
+        if (!text) break;
+        if (readAngle(*text) == degrees) {
+            out.append(*text);
+            return;
+        }
+    }
     double rest = std::abs(degrees);
     if (degrees < 0) out.push_back('-');
     double whole = std::floor(rest);
