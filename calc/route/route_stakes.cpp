@@ -317,6 +317,7 @@ void forEachRouteStake(const Alignment& alignment, const StationMap& map, const 
     std::vector<Candidate> candidates;
     std::vector<Candidate> kept;
     std::vector<Candidate> carried;  // a place that may go on into the next piece
+    RouteStake stake;
     for (std::int64_t index = 0; index < pieces; ++index) {
         Piece piece;
         piece.first = index == 0;
@@ -364,7 +365,8 @@ void forEachRouteStake(const Alignment& alignment, const StationMap& map, const 
             if (!element) continue;
             const Element& on = alignment.elements[static_cast<std::size_t>(*element)];
             const Pose pose = poseAlong(on, std::clamp(c.station - on.startStation, 0.0, on.length));
-            RouteStake stake;
+            // One stake handed on after the other, its side stakes' storage
+            // kept from one to the next.
             stake.kind = c.kind;
             stake.key = c.key;
             stake.station = c.station;
@@ -374,9 +376,16 @@ void forEachRouteStake(const Alignment& alignment, const StationMap& map, const 
             stake.azimuth = pose.azimuth;
             stake.element = *element;
             stake.jd = c.kind == StakeKind::Key && c.jd >= 0 ? c.jd : on.jd;
-            stake.sides.reserve(request.offsets.size());
+            stake.sides.clear();
+            // Square to the right of the tangent, as offsetPoint sets a point
+            // off, its sine and cosine taken once for all the pairs.
+            const double sine = std::sin(pose.azimuth);
+            const double cosine = std::cos(pose.azimuth);
+            const auto off = [&](double offset) {
+                return PlanPoint{pose.point.x - offset * sine, pose.point.y + offset * cosine};
+            };
             for (const SideOffsets& offsets : request.offsets)
-                stake.sides.push_back(SideStake{offsetPoint(pose, -offsets.left), offsetPoint(pose, offsets.right)});
+                stake.sides.push_back(SideStake{off(-offsets.left), off(offsets.right)});
             take(stake);
         }
     }
