@@ -17,7 +17,10 @@
 //     mark; every problem of the computation has its Chinese line;
 //   - on a road no longer than kLongestRoad, the stakes every 50 m (20 m on
 //     curves) run in order from the road's start to its end, every one on
-//     the road with finite coordinates, BP first and EP last.
+//     the road with finite coordinates, BP first and EP last;
+//   - a 线元表 (the [线元] section or a file headed as one) read without
+//     errors writes back by elementTableCsv and reads again to the same rows,
+//     and computed without errors has one element a row and stakes as above.
 // Crashes, undefined behaviour and leaks are found by the sanitizers the
 // target is built with; hangs by libFuzzer's -timeout.
 
@@ -31,6 +34,8 @@
 #include <vector>
 
 #include "curve_table.h"
+#include "element_route.h"
+#include "element_table_file.h"
 #include "jd_route.h"
 #include "jd_table_file.h"
 #include "route_problem.h"
@@ -139,6 +144,55 @@ void checkRoundTrip(const JdTable& table)
     }
 }
 
+// What differs between an element row as read and as read back, or empty.
+std::string elementRowDifference(const ElementRow& a, const ElementRow& b)
+{
+    if (!sameOptional(a.chainage, b.chainage)) return "起点桩号";
+    if (!sameOptional(a.x, b.x) || !sameOptional(a.y, b.y)) return "起点X or 起点Y";
+    // The azimuth goes through degrees, minutes and seconds.
+    if (a.azimuth.has_value() != b.azimuth.has_value() ||
+        (a.azimuth && !sameDouble(*a.azimuth, *b.azimuth) &&
+         std::fabs(*a.azimuth - *b.azimuth) > 1e-9 * std::fmax(1.0, std::fabs(*a.azimuth))))
+        return "起点方位角";
+    if (!sameOptional(a.length, b.length) || !sameOptional(a.parameter, b.parameter)) return "长度 or 参数A";
+    if (!sameDouble(a.startRadius, b.startRadius) || !sameDouble(a.endRadius, b.endRadius)) return "a radius";
+    if (a.turn != b.turn) return "转向";
+    return {};
+}
+
+// A road of elements: its file written back reads to the same rows, and
+// computed without errors it has one element a row and stakes in order.
+void checkElementRoad(const JdTableReading& reading, int lastRow)
+{
+    const ElementTable& table = *reading.elementTable;
+    if (reading.elementTexts.size() != table.rows.size()) violated("not one text of the cells per element row");
+    const std::string csv = elementTableCsv(table);
+    const JdTableReading again = readJdTableText(csv, table.name);
+    if (hasErrors(again.problems) || !again.elementTable) {
+        violated("the 线元表 written back reads with errors or as no 线元表\n---- CSV\n" + csv);
+    }
+    if (again.elementTable->rows.size() != table.rows.size()) {
+        violated("the 线元表 written back reads another number of rows\n---- CSV\n" + csv);
+    }
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const std::string difference = elementRowDifference(table.rows[i], again.elementTable->rows[i]);
+        if (!difference.empty()) {
+            std::string what = "element row " + std::to_string(table.rows[i].sourceRow);
+            what += " written back reads another ";
+            what += difference;
+            what += "\n---- CSV\n";
+            what += csv;
+            violated(what);
+        }
+    }
+    const ElementRoute route = computeElementRoute(table);
+    checkProblems(route.problems, lastRow, "computing the 线元表");
+    if (hasErrors(route.problems)) return;
+    if (route.alignment.elements.size() != table.rows.size()) violated("not one element per 线元表 row");
+    const std::string stakeProblem = tav::fuzz::coarseStakeProblem(route.alignment);
+    if (!stakeProblem.empty()) violated(stakeProblem);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -149,6 +203,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkProblems(reading.problems, lineCount(bytes), "reading");
     if (reading.rowTexts.size() != reading.table.rows.size()) violated("not one text of the cells per row read");
     if (hasErrors(reading.problems)) return 0;
+    if (reading.elementTable) {
+        checkElementRoad(reading, lineCount(bytes));
+        return 0;
+    }
 
     checkRoundTrip(reading.table);
 

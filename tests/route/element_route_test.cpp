@@ -81,7 +81,8 @@ TEST(ElementRoute, ChainedRowsLieOnTheRoadIntegratedApart)
     const Alignment& alignment = route.alignment;
     ASSERT_EQ(alignment.elements.size(), 7u);
     EXPECT_DOUBLE_EQ(endStation(alignment), 1435);
-    for (double station = 1000; station <= 1435; station += 2.5) {
+    for (int step = 0; step <= 174; ++step) {
+        const double station = 1000 + 2.5 * step;
         SCOPED_TRACE(station);
         const auto pose = poseAtStation(alignment, station);
         ASSERT_TRUE(pose);

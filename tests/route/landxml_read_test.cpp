@@ -261,7 +261,8 @@ TEST(LandXmlRoundTrip, ARoadTypedAsItsElementTableWrittenIsValidAndReadsBackTheS
     const Alignment& back = contents.alignments.front().alignment;
     EXPECT_TRUE(contents.alignments.front().problems.empty()) << problemsText(contents.alignments.front().problems);
     ASSERT_EQ(back.elements.size(), original.elements.size());
-    for (double station = 1000; station <= endStation(original); station += 0.5) {
+    for (int step = 0; 1000 + 0.5 * step <= endStation(original); ++step) {
+        const double station = 1000 + 0.5 * step;
         const Pose a = poseAtStation(original, station);
         const Pose b = poseAtStation(back, station);
         ASSERT_LT(gap(a.point, b.point), kTenthMillimetre) << "at " << station;
