@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include <QItemSelection>
+#include <QPoint>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -12,17 +14,27 @@ namespace tav::route_window {
 
 namespace {
 
-// One user step, done and undone by two functions over the model.
+// One user step, done and undone by two functions over the model, each
+// told to the model's watchers once.
 class GridStep final : public QUndoCommand {
 public:
-    GridStep(const QString& name, std::function<void()> redo, std::function<void()> undo)
-        : QUndoCommand(name), redo_(std::move(redo)), undo_(std::move(undo))
+    GridStep(CellGridModel& model, const QString& name, std::function<void()> redo, std::function<void()> undo)
+        : QUndoCommand(name), model_(model), redo_(std::move(redo)), undo_(std::move(undo))
     {
     }
-    void redo() override { redo_(); }
-    void undo() override { undo_(); }
+    void redo() override
+    {
+        redo_();
+        emit model_.edited();
+    }
+    void undo() override
+    {
+        undo_();
+        emit model_.edited();
+    }
 
 private:
+    CellGridModel& model_;
     std::function<void()> redo_;
     std::function<void()> undo_;
 };
@@ -139,60 +151,97 @@ int CellGridModel::writeBlock(int row, int column, const QList<QStringList>& blo
 
     // The block cut to the grid's columns, each line as wide as the widest:
     // a short line of a pasted block leaves the cells to its right alone.
-    QList<QStringList> newBlock;
-    QList<QStringList> oldBlock;
+    // Over the rows there are, the cells before and after; the rows past the
+    // last are added whole (a line that fills the grid's width shared as it
+    // came), so a large block pasted below costs one pass.
     const int height = static_cast<int>(block.size());
     const int existing = static_cast<int>(rows_.size());
-    const int added = std::max(0, row + height - existing);
-    for (int r = 0; r < height; ++r) {
+    const int over = std::clamp(existing - row, 0, height);
+    QList<QStringList> newBlock;
+    QList<QStringList> oldBlock;
+    for (int r = 0; r < over; ++r) {
         QStringList fresh;
         QStringList old;
         for (int c = 0; c < width; ++c) {
-            const QString before = row + r < existing ? rows_[row + r][column + c] : QString();
+            const QString& before = rows_[row + r][column + c];
             old.append(before);
             fresh.append(c < block[r].size() ? block[r][c] : before);
         }
         newBlock.append(fresh);
         oldBlock.append(old);
     }
-    const int firstAdded = existing;
+    const int added = std::max(0, row + height - existing);
+    QList<QStringList> addedRows;
+    addedRows.reserve(added);
+    for (int i = 0; i < added; ++i) {
+        const int r = existing + i - row;  // the block's line; before it, rows left empty
+        if (r < 0) {
+            addedRows.append(emptyRow());
+            continue;
+        }
+        const QStringList& line = block[r];
+        if (column == 0 && line.size() == columns) {
+            addedRows.append(line);
+            continue;
+        }
+        QStringList whole = emptyRow();
+        for (int c = 0; c < width && c < line.size(); ++c) whole[column + c] = line[c];
+        addedRows.append(whole);
+    }
     undoStack_.push(new GridStep(
-        stepName,
-        [this, row, column, newBlock, added, firstAdded] {
-            if (added > 0) {
-                QList<QStringList> empties;
-                for (int i = 0; i < added; ++i) empties.append(emptyRow());
-                insertRowsDirectly(firstAdded, empties);
-            }
-            replaceCells(row, column, newBlock);
+        *this, stepName,
+        [this, row, column, newBlock, existing, addedRows] {
+            if (!newBlock.isEmpty()) replaceCells(row, column, newBlock);
+            insertRowsDirectly(existing, addedRows);
         },
-        [this, row, column, oldBlock, added, firstAdded] {
-            replaceCells(row, column, oldBlock);
-            if (added > 0) removeRowsDirectly(firstAdded, added);
+        [this, row, column, oldBlock, existing, added] {
+            if (added > 0) removeRowsDirectly(existing, added);
+            if (!oldBlock.isEmpty()) replaceCells(row, column, oldBlock);
         }));
     return dropped;
 }
 
 void CellGridModel::clearCells(const QModelIndexList& cells)
 {
-    struct Cleared {
-        int row;
-        int column;
-        QString text;
-    };
-    QList<Cleared> cleared;
-    for (const QModelIndex& index : cells) {
-        const QString text = cell(index.row(), index.column());
-        if (!text.isEmpty()) cleared.append({index.row(), index.column(), text});
+    QList<QPoint> filled;
+    for (const QModelIndex& index : cells)
+        if (!cell(index.row(), index.column()).isEmpty()) filled.append(QPoint(index.column(), index.row()));
+    clearFilledCells(filled);
+}
+
+void CellGridModel::clearCells(const QItemSelection& selection)
+{
+    QList<QPoint> filled;
+    for (const QItemSelectionRange& range : selection)
+        for (int r = std::max(range.top(), 0); r <= range.bottom() && r < rows_.size(); ++r)
+            for (int c = std::max(range.left(), 0); c <= range.right() && c < headings_.size(); ++c)
+                if (!rows_[r][c].isEmpty()) filled.append(QPoint(c, r));
+    clearFilledCells(filled);
+}
+
+void CellGridModel::clearFilledCells(const QList<QPoint>& cells)
+{
+    if (cells.isEmpty()) return;
+    int top = cells.front().y(), bottom = top, left = cells.front().x(), right = left;
+    for (const QPoint& c : cells) {
+        top = std::min(top, c.y());
+        bottom = std::max(bottom, c.y());
+        left = std::min(left, c.x());
+        right = std::max(right, c.x());
     }
-    if (cleared.isEmpty()) return;
+    // Undone, the rows come back as they were (shared, not copied): a step
+    // is only undone on the grid it left, where they differ in these cells
+    // alone.
+    const QList<QStringList> before = rows_.mid(top, bottom - top + 1);
     undoStack_.push(new GridStep(
-        QStringLiteral("清除"),
-        [this, cleared] {
-            for (const Cleared& c : cleared) replaceCells(c.row, c.column, {QStringList{QString()}});
+        *this, QStringLiteral("清除"),
+        [this, cells, top, bottom, left, right] {
+            for (const QPoint& c : cells) rows_[c.y()][c.x()] = QString();
+            emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole, Qt::EditRole});
         },
-        [this, cleared] {
-            for (const Cleared& c : cleared) replaceCells(c.row, c.column, {QStringList{c.text}});
+        [this, before, top, bottom, left, right] {
+            for (qsizetype i = 0; i < before.size(); ++i) rows_[top + i] = before[i];
+            emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole, Qt::EditRole});
         }));
 }
 
@@ -201,6 +250,7 @@ void CellGridModel::insertEmptyRows(int row, int count)
     if (count <= 0) return;
     row = std::clamp(row, 0, static_cast<int>(rows_.size()));
     undoStack_.push(new GridStep(
+        *this,
         QStringLiteral("插入行"),
         [this, row, count] {
             QList<QStringList> empties;
@@ -216,8 +266,41 @@ void CellGridModel::deleteRows(int row, int count)
     count = std::min(count, static_cast<int>(rows_.size()) - row);
     const QList<QStringList> removed = rows_.mid(row, count);
     undoStack_.push(new GridStep(
+        *this,
         QStringLiteral("删除行"), [this, row, count] { removeRowsDirectly(row, count); },
         [this, row, removed] { insertRowsDirectly(row, removed); }));
+}
+
+void CellGridModel::deleteRowSet(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    while (!rows.isEmpty() && rows.front() < 0) rows.removeFirst();
+    while (!rows.isEmpty() && rows.back() >= rows_.size()) rows.removeLast();
+    if (rows.isEmpty()) return;
+    // Runs of adjacent rows, each with the rows it takes away.
+    struct Run {
+        int first;
+        QList<QStringList> removed;
+    };
+    QList<Run> runs;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype last = i;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+        runs.append({rows[i], rows_.mid(rows[i], static_cast<qsizetype>(rows[last] - rows[i] + 1))});
+        i = last + 1;
+    }
+    undoStack_.push(new GridStep(
+        *this, QStringLiteral("删除行"),
+        // From the bottom up, so each run's place still holds; put back from
+        // the top down.
+        [this, runs] {
+            for (qsizetype r = runs.size(); r-- > 0;)
+                removeRowsDirectly(runs[r].first, static_cast<int>(runs[r].removed.size()));
+        },
+        [this, runs] {
+            for (const Run& run : runs) insertRowsDirectly(run.first, run.removed);
+        }));
 }
 
 void CellGridModel::resetRows(QList<QStringList> rows)
@@ -266,9 +349,18 @@ void CellGridModel::insertRowsDirectly(int row, const QList<QStringList>& rows)
 {
     if (rows.isEmpty()) return;
     beginInsertRows({}, row, row + static_cast<int>(rows.size()) - 1);
-    for (int i = 0; i < rows.size(); ++i) rows_.insert(row + i, rows[i]);
-    if (row < marks_.size())
-        for (int i = 0; i < rows.size(); ++i) marks_.insert(row + i, {});
+    // In one pass, however many rows: the rows after `row` move once.
+    if (row == rows_.size()) {
+        rows_.append(rows);
+    } else {
+        QList<QStringList> joined;
+        joined.reserve(rows_.size() + rows.size());
+        joined.append(rows_.mid(0, row));
+        joined.append(rows);
+        joined.append(rows_.mid(row));
+        rows_ = std::move(joined);
+    }
+    if (row < marks_.size()) marks_.insert(row, rows.size(), {});
     endInsertRows();
 }
 

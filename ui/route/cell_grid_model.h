@@ -4,6 +4,9 @@
 // window edits its JD table and its 断链 table: every change (typing a cell,
 // pasting a block, clearing cells, inserting and deleting rows) is one step
 // on the window's undo stack, so Ctrl+Z takes back exactly what the user did.
+// Each step done or undone is one `edited` signal, whatever its size, and
+// its cells' texts one dataChanged at most: a window recomputes once per
+// edit, not once per cell.
 // Cells may be marked as the place of an error or a warning; the mark is a
 // background colour chosen against the palette's base, so it reads in light
 // and dark themes alike.
@@ -13,8 +16,10 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QItemSelection>
 #include <QList>
 #include <QPalette>
+#include <QPoint>
 #include <QStringList>
 
 class QUndoStack;
@@ -44,12 +49,16 @@ public:
     // grows by rows where the block reaches below the last row; columns
     // beyond the last are dropped. Returns the number of columns dropped.
     int writeBlock(int row, int column, const QList<QStringList>& block, const QString& stepName);
-    // Empties the cells of the given indexes: one undo step.
+    // Empties the cells of the given indexes, or of a selection: one undo
+    // step.
     void clearCells(const QModelIndexList& cells);
+    void clearCells(const QItemSelection& selection);
     // Empty rows at `row` (0 ..= rowCount): one undo step.
     void insertEmptyRows(int row, int count);
     // Deletes rows [row, row + count): one undo step.
     void deleteRows(int row, int count);
+    // Deletes the rows of these numbers, wherever they stand: one undo step.
+    void deleteRowSet(QList<int> rows);
 
     // Replaces everything without an undo step (a file opened).
     void resetRows(QList<QStringList> rows);
@@ -64,7 +73,14 @@ public:
     void insertRowsDirectly(int row, const QList<QStringList>& rows);
     void removeRowsDirectly(int row, int count);
 
+signals:
+    // An undo step of this grid done, undone or redone.
+    void edited();
+
 private:
+    // Empties these cells (x the column, y the row), each holding a text.
+    void clearFilledCells(const QList<QPoint>& cells);
+
     [[nodiscard]] QStringList emptyRow() const;
 
     QStringList headings_;
@@ -77,17 +93,23 @@ private:
 // The grid's texts as the worker reads them: a row of `Row` (an array of
 // strings) a grid row, cells beyond the array's size left out.
 template <typename Row>
-std::vector<Row> rowsOf(const CellGridModel& model)
+std::vector<Row> rowsOf(const QList<QStringList>& gridRows)
 {
     std::vector<Row> rows;
-    rows.reserve(static_cast<std::size_t>(model.rowCount()));
-    for (const QStringList& cells : model.rows()) {
+    rows.reserve(static_cast<std::size_t>(gridRows.size()));
+    for (const QStringList& cells : gridRows) {
         Row row;
         for (std::size_t c = 0; c < row.size() && c < static_cast<std::size_t>(cells.size()); ++c)
             row[c] = cells[static_cast<qsizetype>(c)].toStdString();
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+template <typename Row>
+std::vector<Row> rowsOf(const CellGridModel& model)
+{
+    return rowsOf<Row>(model.rows());
 }
 
 // The background of a marked cell on a given base colour: a red or amber

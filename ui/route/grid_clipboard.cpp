@@ -4,52 +4,54 @@ namespace tav::route_window {
 
 QList<QStringList> cellsFromTabText(const QString& text)
 {
+    // Each cell taken whole up to its tab or line break, not a character at
+    // a time: a block of a hundred thousand rows is read in one pass.
+    const auto separates = [](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; };
     QList<QStringList> rows;
     QStringList row;
-    QString cellText;
-    bool quoted = false;
-    bool cellStarted = false;
-    const auto endCell = [&] {
-        row.append(cellText.trimmed());
-        cellText.clear();
-        cellStarted = false;
-    };
-    const auto endRow = [&] {
-        endCell();
-        rows.append(row);
-        row.clear();
-    };
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < n && text[i + 1] == u'"') {
-                    cellText += u'"';
-                    ++i;
+    qsizetype i = 0;
+    while (i < n || !row.isEmpty()) {
+        // Blanks before a quote belong to no cell; a quote there opens a
+        // quoted cell, whose doubled quotes are one and whose tabs and line
+        // breaks are its own. What follows the closing quote up to the
+        // separator stays with the cell.
+        qsizetype j = i;
+        while (j < n && !separates(text[j]) && text[j].isSpace()) ++j;
+        QString cell;
+        if (j < n && text[j] == u'"') {
+            for (++j; j < n; ++j) {
+                if (text[j] != u'"') {
+                    cell += text[j];
+                } else if (j + 1 < n && text[j + 1] == u'"') {
+                    cell += u'"';
+                    ++j;
                 } else {
-                    quoted = false;
+                    ++j;
+                    break;
                 }
-            } else {
-                cellText += c;
             }
+            qsizetype end = j;
+            while (end < n && !separates(text[end])) ++end;
+            cell += QStringView(text).sliced(j, end - j);
+            j = end;
+        } else {
+            while (j < n && !separates(text[j])) ++j;
+            cell = text.sliced(i, j - i);
+        }
+        row.append(cell.trimmed());
+        if (j < n && text[j] == u'\t') {
+            i = j + 1;
             continue;
         }
-        if (c == u'"' && !cellStarted && cellText.trimmed().isEmpty()) {
-            quoted = true;
-            cellStarted = true;
-            cellText.clear();
-        } else if (c == u'\t') {
-            endCell();
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-            endRow();
-        } else {
-            cellText += c;
-            if (!c.isSpace()) cellStarted = true;
-        }
+        // A line break, or the end: the row is whole. A last line break ends
+        // the last row rather than starting an empty one.
+        rows.append(row);
+        row.clear();
+        if (j < n && text[j] == u'\r' && j + 1 < n && text[j + 1] == u'\n') ++j;
+        i = j + 1;
+        if (i >= n) break;
     }
-    if (cellStarted || !cellText.isEmpty() || !row.isEmpty()) endRow();
     return rows;
 }
 

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include "cell_grid_model.h"
+#include "window_curve_table.h"
+
 namespace tav::route_window {
 
 // What the workers post through: the receiver while it lives. The window's
@@ -32,6 +35,7 @@ std::shared_ptr<ComputedRoute> computeFromGrids(const std::vector<JdGridRow>& jd
         result->computed = !route::hasErrors(result->route.problems) && !result->route.curves.empty();
         if (result->computed) result->stations = route::stationMap(result->route.alignment);
     }
+    result->curveTable = std::make_shared<const CurveTable>(route_window::curveTable(*result));
     return result;
 }
 
@@ -53,19 +57,28 @@ RouteComputation::~RouteComputation()
 
 void RouteComputation::setSettleMilliseconds(int milliseconds) { settle_.setInterval(milliseconds); }
 
+void RouteComputation::replaceGrids(Grids grids)
+{
+    // The grids of a request not yet started go off the window's thread.
+    releaseOffThread(std::exchange(grids_, std::make_shared<const Grids>(std::move(grids))));
+    ++generation_;
+}
+
 void RouteComputation::request(std::vector<JdGridRow> jdRows, std::vector<EquationGridRow> equationRows)
 {
-    jdRows_ = std::move(jdRows);
-    equationRows_ = std::move(equationRows);
-    ++generation_;
+    replaceGrids({std::move(jdRows), std::move(equationRows), {}, {}, false});
+    settle_.start();
+}
+
+void RouteComputation::request(QList<QStringList> jdCells, QList<QStringList> equationCells)
+{
+    replaceGrids({{}, {}, std::move(jdCells), std::move(equationCells), true});
     settle_.start();
 }
 
 void RouteComputation::requestNow(std::vector<JdGridRow> jdRows, std::vector<EquationGridRow> equationRows)
 {
-    jdRows_ = std::move(jdRows);
-    equationRows_ = std::move(equationRows);
-    ++generation_;
+    replaceGrids({std::move(jdRows), std::move(equationRows), {}, {}, false});
     settle_.stop();
     start();
 }
@@ -74,21 +87,23 @@ void RouteComputation::start()
 {
     const unsigned long long requested = generation_.load();
     std::shared_ptr<Channel> channel = channel_;
-    QThreadPool::globalInstance()->start(
-        [channel, requested, jdRows = jdRows_, equationRows = equationRows_, checks = checks_] {
-            // A newer request makes this one pointless before it starts.
-            {
-                const std::lock_guard lock(channel->mutex);
-                if (channel->receiver == nullptr || channel->generation->load() != requested) return;
-            }
-            std::shared_ptr<ComputedRoute> result = computeFromGrids(jdRows, equationRows, *checks);
-            result->generation = requested;
+    QThreadPool::globalInstance()->start([channel, requested, grids = grids_, checks = checks_] {
+        // A newer request makes this one pointless before it starts.
+        {
             const std::lock_guard lock(channel->mutex);
-            if (channel->receiver == nullptr) return;
-            RouteComputation* receiver = channel->receiver;
-            QMetaObject::invokeMethod(
-                receiver, [receiver, result] { receiver->receive(result); }, Qt::QueuedConnection);
-        });
+            if (channel->receiver == nullptr || channel->generation->load() != requested) return;
+        }
+        std::shared_ptr<ComputedRoute> result =
+            grids->asCells ? computeFromGrids(rowsOf<JdGridRow>(grids->jdCells),
+                                              rowsOf<EquationGridRow>(grids->equationCells), *checks)
+                           : computeFromGrids(grids->jdRows, grids->equationRows, *checks);
+        result->generation = requested;
+        const std::lock_guard lock(channel->mutex);
+        if (channel->receiver == nullptr) return;
+        RouteComputation* receiver = channel->receiver;
+        QMetaObject::invokeMethod(
+            receiver, [receiver, result] { receiver->receive(result); }, Qt::QueuedConnection);
+    });
 }
 
 void RouteComputation::receive(const std::shared_ptr<const ComputedRoute>& result)

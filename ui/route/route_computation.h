@@ -5,7 +5,10 @@
 // settle (newer requests within it replace it), then runs on the thread
 // pool, and its result is posted back to the window only while no newer
 // request has been made, so a slow computation never shows over a newer
-// one and the typing is never held up.
+// one and the typing is never held up. The grids' cells are handed over as
+// they stand (shared, not copied) and read into rows on the worker, and the
+// 直曲表's texts are made there too: the window's thread does nothing per
+// row of a large road.
 
 #include <atomic>
 #include <map>
@@ -13,7 +16,10 @@
 #include <vector>
 #include <memory>
 
+#include <QList>
 #include <QObject>
+#include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "jd_grid_table.h"
@@ -25,12 +31,17 @@ namespace tav::route_window {
 // A finished computation: the table as read from the grids, the route with
 // its problems (the grids' own reading problems first), and the station map
 // of its displayed chainages.
+struct CurveTable;
+
 struct ComputedRoute {
     unsigned long long generation = 0;
     JdGridReading reading;
     route::JdRoute route;
     route::StationMap stations;
     bool computed = false;  // false when an error stopped it
+    // The 直曲表's texts, made with the computation (null for a route made
+    // elsewhere: curveTable() then makes them).
+    std::shared_ptr<const CurveTable> curveTable;
 };
 
 // The check values of a design table opened from a file (转角, T1, T2, E,
@@ -43,6 +54,15 @@ using CheckValues = std::map<std::string, std::vector<route::JdCheck>>;
 [[nodiscard]] std::shared_ptr<ComputedRoute> computeFromGrids(const std::vector<JdGridRow>& jdRows,
                                                               const std::vector<EquationGridRow>& equationRows,
                                                               const CheckValues& checks = {});
+
+// Lets go of a result or a grid's copy on the thread pool, so that the
+// memory of a large road is given back off the window's thread (where it
+// is the last holder; otherwise the last holder frees it).
+template <typename T>
+void releaseOffThread(std::shared_ptr<T> held)
+{
+    if (held) QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+}
 
 class RouteComputation final : public QObject {
     Q_OBJECT
@@ -63,6 +83,8 @@ public:
 
     // Computes these grids after the settling time.
     void request(std::vector<JdGridRow> jdRows, std::vector<EquationGridRow> equationRows);
+    // The same for the grids' cells as they stand, read on the worker.
+    void request(QList<QStringList> jdCells, QList<QStringList> equationCells);
     // Computes them at once (a file opened).
     void requestNow(std::vector<JdGridRow> jdRows, std::vector<EquationGridRow> equationRows);
 
@@ -76,12 +98,21 @@ signals:
 
 private:
     struct Channel;
+    struct Grids;
+    void replaceGrids(Grids grids);
     void start();
     void receive(const std::shared_ptr<const ComputedRoute>& result);
 
+    // The grids of the newest request, as rows or as the grids' cells.
+    struct Grids {
+        std::vector<JdGridRow> jdRows;
+        std::vector<EquationGridRow> equationRows;
+        QList<QStringList> jdCells;
+        QList<QStringList> equationCells;
+        bool asCells = false;
+    };
     QTimer settle_;
-    std::vector<JdGridRow> jdRows_;
-    std::vector<EquationGridRow> equationRows_;
+    std::shared_ptr<const Grids> grids_ = std::make_shared<const Grids>();
     std::shared_ptr<const CheckValues> checks_ = std::make_shared<const CheckValues>();
     std::atomic<unsigned long long> generation_{0};
     unsigned long long posted_ = 0;

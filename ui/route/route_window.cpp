@@ -1,5 +1,7 @@
 #include "route_window.h"
 
+#include <utility>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
@@ -138,15 +140,9 @@ void RouteWindow::buildGrids()
     whole->setStretchFactor(1, 2);
     setCentralWidget(whole);
 
-    for (CellGridModel* model : {jdModel_, equationModel_}) {
-        connect(model, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                    if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
-                        gridChanged();
-                });
-        connect(model, &QAbstractItemModel::rowsInserted, this, &RouteWindow::gridChanged);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &RouteWindow::gridChanged);
-    }
+    // One computation per edit, whatever its size.
+    for (CellGridModel* model : {jdModel_, equationModel_})
+        connect(model, &CellGridModel::edited, this, &RouteWindow::gridChanged);
 }
 
 void RouteWindow::buildActions()
@@ -255,7 +251,7 @@ void RouteWindow::gridChanged()
     statusLine_->setText(QStringLiteral("计算中…"));
     for (RoutePanel* panel : resultPanels())
         panel->routeChanging();
-    computation_->request(jdRows(), equationRows());
+    computation_->request(jdModel_->rows(), equationModel_->rows());
 }
 
 void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& computed)
@@ -267,7 +263,9 @@ void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& compu
             panel->setRoute(imported_);
         return;
     }
-    shown_ = computed;
+    // The road shown before is let go of off the window's thread, once the
+    // tabs hold the new one.
+    std::shared_ptr<const ComputedRoute> previous = std::exchange(shown_, computed);
     for (RoutePanel* panel : resultPanels())
         panel->setRoute(computed);
     showProblems(*computed);
@@ -286,6 +284,7 @@ void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& compu
         statusLine_->setText(QStringLiteral("已计算 %1 个点；%2 个警告").arg(curveTable_->model()->rowCount()).arg(warnings));
     else
         statusLine_->setText(QStringLiteral("%1 个错误，未能计算；%2 个警告").arg(errors).arg(warnings));
+    releaseOffThread(std::move(previous));
     emit routeShown();
 }
 

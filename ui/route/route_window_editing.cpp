@@ -3,6 +3,7 @@
 // grid with the focus (the JD grid when neither has it).
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include "grid_cell_delegate.h"
 #include "grid_clipboard.h"
 #include "jd_grid_table.h"
+#include "route_computation.h"
 #include "route_window.h"
 
 namespace tav::route_window {
@@ -78,24 +80,39 @@ void RouteWindow::copyCells()
 void RouteWindow::pasteCells()
 {
     QTableView& view = focusedGrid();
-    const QList<QStringList> block = cellsFromTabText(QApplication::clipboard()->text());
-    if (block.isEmpty()) return;
-    QModelIndex at = view.currentIndex();
-    const QModelIndexList selected = view.selectionModel()->selectedIndexes();
-    for (const QModelIndex& index : selected)
-        if (!at.isValid() || index.row() < at.row() || (index.row() == at.row() && index.column() < at.column()))
-            at = index;
-    const int row = at.isValid() ? at.row() : 0;
-    const int column = at.isValid() ? at.column() : 0;
+    // The pasted texts are the grid's now; the block's own lists of them go
+    // off the window's thread.
+    const auto block = std::make_shared<QList<QStringList>>(cellsFromTabText(QApplication::clipboard()->text()));
+    const struct Release {
+        std::shared_ptr<QList<QStringList>> held;
+        ~Release() { releaseOffThread(std::move(held)); }
+    } release{block};
+    if (block->isEmpty()) return;
+    // The first cell of the selection (by its ranges: a whole grid selected
+    // is one), or the current cell.
+    int row = view.currentIndex().isValid() ? view.currentIndex().row() : 0;
+    int column = view.currentIndex().isValid() ? view.currentIndex().column() : 0;
+    for (const QItemSelectionRange& range : view.selectionModel()->selection())
+        if (range.top() < row || (range.top() == row && range.left() < column)) {
+            row = range.top();
+            column = range.left();
+        }
     // A design table copied with its header row goes into the grid's
     // columns by their names, whatever cell the paste starts in.
-    if (&view == jdView_) {
+    const auto texts = [](const QStringList& line) {
+        std::vector<std::string> cells;
+        for (const QString& cell : line) cells.push_back(cell.toStdString());
+        return cells;
+    };
+    // A head is at most its first two rows: only a block they head is read
+    // whole as a design table, so a large block of plain rows is not read
+    // twice.
+    std::vector<std::vector<std::string>> head;
+    for (qsizetype r = 0; r < block->size() && r < 2; ++r) head.push_back(texts((*block)[r]));
+    head.emplace_back();
+    if (&view == jdView_ && jdRowsFromHeadedBlock(head)) {
         std::vector<std::vector<std::string>> cells;
-        for (const QStringList& line : block) {
-            std::vector<std::string> texts;
-            for (const QString& cell : line) texts.push_back(cell.toStdString());
-            cells.push_back(std::move(texts));
-        }
+        for (const QStringList& line : *block) cells.push_back(texts(line));
         if (const std::optional<std::vector<JdGridRow>> headed = jdRowsFromHeadedBlock(cells)) {
             QList<QStringList> rows;
             for (const JdGridRow& gridRow : *headed) {
@@ -108,7 +125,7 @@ void RouteWindow::pasteCells()
             return;
         }
     }
-    const int dropped = modelOf(view).writeBlock(row, column, block, QStringLiteral("粘贴"));
+    const int dropped = modelOf(view).writeBlock(row, column, *block, QStringLiteral("粘贴"));
     if (dropped > 0)
         statusLine_->setText(QStringLiteral("粘贴的右侧 %1 列超出表格，未粘贴").arg(dropped));
 }
@@ -116,7 +133,7 @@ void RouteWindow::pasteCells()
 void RouteWindow::clearSelectedCells()
 {
     QTableView& view = focusedGrid();
-    modelOf(view).clearCells(view.selectionModel()->selectedIndexes());
+    modelOf(view).clearCells(view.selectionModel()->selection());
 }
 
 void RouteWindow::insertRowAbove()
@@ -129,21 +146,14 @@ void RouteWindow::insertRowAbove()
 void RouteWindow::deleteSelectedRows()
 {
     QTableView& view = focusedGrid();
+    // The rows the selection touches, by its ranges: a whole grid selected
+    // is a few ranges, not a list of every cell searched for each row.
     QList<int> rows;
-    for (const QModelIndex& index : view.selectionModel()->selectedIndexes())
-        if (!rows.contains(index.row())) rows.append(index.row());
+    for (const QItemSelectionRange& range : view.selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r) rows.append(r);
     if (rows.isEmpty() && view.currentIndex().isValid()) rows.append(view.currentIndex().row());
     if (rows.isEmpty()) return;
-    std::sort(rows.begin(), rows.end());
-    // Runs of adjacent rows from the bottom up, one undo step for all.
-    undo_->beginMacro(QStringLiteral("删除行"));
-    for (qsizetype i = rows.size(); i > 0;) {
-        qsizetype first = i - 1;
-        while (first > 0 && rows[first - 1] == rows[first] - 1) --first;
-        modelOf(view).deleteRows(rows[first], static_cast<int>(i - first));
-        i = first;
-    }
-    undo_->endMacro();
+    modelOf(view).deleteRowSet(rows);
 }
 
 }  // namespace tav::route_window

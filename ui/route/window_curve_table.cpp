@@ -20,6 +20,8 @@ QStringList curveTableHeadings() { return texts(route::curveTableHeadings()); }
 
 CurveTable curveTable(const ComputedRoute& computed)
 {
+    // Made with the computation, off the window's thread; shared, not copied.
+    if (computed.curveTable) return *computed.curveTable;
     CurveTable table;
     table.headings = curveTableHeadings();
     if (!computed.computed) return table;
