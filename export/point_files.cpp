@@ -1,6 +1,7 @@
 #include "point_files.h"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "number_text.h"
@@ -58,23 +59,30 @@ void appendNamedPoints(std::string& out, std::string& name, const NamedPointRow&
 {
     const PointRow& row = named.row;
     name = named.fileName;
+    // The heights of a route stake whose road has a profile: its centre's,
+    // then each side pair's.
+    const auto side = [&named](std::size_t pair, bool right) -> std::optional<double> {
+        if (!named.heights || pair >= named.heights->sides.size()) return std::nullopt;
+        return right ? named.heights->sides[pair].second : named.heights->sides[pair].first;
+    };
     write(out, name, named.kind.empty() ? std::string_view("centre") : std::string_view(named.kind),
-          row.centre.x, row.centre.y);
+          row.centre.x, row.centre.y, named.heights ? named.heights->centre : std::nullopt);
     if (!row.stake || !named.sideStakes) return;
     const std::size_t stem = name.size();
     name.push_back('L');
-    write(out, name, std::string_view("left"), row.stake->leftX, row.stake->leftY);
+    write(out, name, std::string_view("left"), row.stake->leftX, row.stake->leftY, side(0, false));
     name.back() = 'R';
-    write(out, name, std::string_view("right"), row.stake->rightX, row.stake->rightY);
+    write(out, name, std::string_view("right"), row.stake->rightX, row.stake->rightY, side(0, true));
     for (std::size_t pair = 0; pair < named.moreSides.size(); ++pair) {
         const std::string number = std::to_string(pair + 2);
         name.resize(stem);
         name.append("L").append(number);
-        write(out, name, std::string_view("left"), named.moreSides[pair].first.x, named.moreSides[pair].first.y);
+        write(out, name, std::string_view("left"), named.moreSides[pair].first.x, named.moreSides[pair].first.y,
+              side(pair + 1, false));
         name.resize(stem);
         name.append("R").append(number);
         write(out, name, std::string_view("right"), named.moreSides[pair].second.x,
-              named.moreSides[pair].second.y);
+              named.moreSides[pair].second.y, side(pair + 1, true));
     }
 }
 
@@ -88,8 +96,10 @@ std::string writeNamedPoints(const std::vector<NamedPointRow>& rows, std::size_t
     return out;
 }
 
-// One line of the CASS coordinate file: 点号,编码,Y,X,H.
-void appendCassPoint(std::string& out, std::string_view name, std::string_view, double x, double y)
+// One line of the CASS coordinate file: 点号,编码,Y,X,H; H empty where
+// there is no height.
+void appendCassPoint(std::string& out, std::string_view name, std::string_view, double x, double y,
+                     std::optional<double> height)
 {
     appendDelimitedField(out, name, ',');
     out.append(",,");
@@ -97,32 +107,47 @@ void appendCassPoint(std::string& out, std::string_view name, std::string_view, 
     out.push_back(',');
     appendCoordinate(out, x);
     out.push_back(',');
+    if (height) appendCoordinate(out, *height);
     out.append(kLineEnd);
 }
 
 // One line of the P,N,E,Z,D point file.
-void appendPnezdPoint(std::string& out, std::string_view name, std::string_view kind, double x, double y)
+void appendPnezdPoint(std::string& out, std::string_view name, std::string_view kind, double x, double y,
+                      std::optional<double> height)
 {
     appendDelimitedField(out, name, ',');
     out.push_back(',');
     appendCoordinate(out, x);
     out.push_back(',');
     appendCoordinate(out, y);
-    out.append(",,");
+    out.push_back(',');
+    if (height) appendCoordinate(out, *height);
+    out.push_back(',');
     appendDelimitedField(out, kind, ',');
     out.append(kLineEnd);
+}
+
+// The single curve's points have no height.
+void appendCassPlanPoint(std::string& out, std::string_view name, std::string_view kind, double x, double y)
+{
+    appendCassPoint(out, name, kind, x, y, std::nullopt);
+}
+
+void appendPnezdPlanPoint(std::string& out, std::string_view name, std::string_view kind, double x, double y)
+{
+    appendPnezdPoint(out, name, kind, x, y, std::nullopt);
 }
 
 }  // namespace
 
 std::string cassCoordinateFile(const CurveResult& result)
 {
-    return writePoints(result, std::size_t{3} * 40, appendCassPoint);
+    return writePoints(result, std::size_t{3} * 40, appendCassPlanPoint);
 }
 
 std::string pnezdPointFile(const CurveResult& result)
 {
-    return writePoints(result, std::size_t{3} * 48, appendPnezdPoint);
+    return writePoints(result, std::size_t{3} * 48, appendPnezdPlanPoint);
 }
 
 std::string cassCoordinateFile(const std::vector<NamedPointRow>& rows)

@@ -33,6 +33,14 @@ struct PointRow {
 // stake or named point first, then its side stakes with L and R after the
 // name. `row.mainPoint` is not used for naming. More pairs of side stakes,
 // where asked for, go to the point files as L2/R2, L3/R3, ...
+// A route stake's design heights: its centre's and each side-stake pair's
+// (left, right); an empty one where the stake has none (outside the road's
+// profile, beyond its cross-section).
+struct PointHeights {
+    std::optional<double> centre;
+    std::vector<std::pair<std::optional<double>, std::optional<double>>> sides;
+};
+
 struct NamedPointRow {
     std::string name;
     std::string fileName;
@@ -45,6 +53,9 @@ struct NamedPointRow {
     // False where no side-stake distances were asked for: the point files
     // then carry the centre point alone, not left and right points on it.
     bool sideStakes = true;
+    // Where the road has a profile: the table's 设计高程, 左边桩高程 and
+    // 右边桩高程 (the first pair) and the point files' H and Z.
+    std::optional<PointHeights> heights;
 };
 
 // Every stake of the four runs and the six named points, ordered by

@@ -246,8 +246,8 @@ std::string pointTableCsv(const std::vector<NamedPointRow>& rows, std::string_vi
     return csvText(rows, decimalSeparator);
 }
 
-PointTableLines::PointTableLines(bool csv, std::string_view decimalSeparator)
-    : csv_(csv), decimalSeparator_(decimalSeparator)
+PointTableLines::PointTableLines(bool csv, std::string_view decimalSeparator, bool heights)
+    : csv_(csv), heights_(heights), decimalSeparator_(decimalSeparator)
 {
 }
 
@@ -256,12 +256,36 @@ void PointTableLines::appendHeading(std::string& out)
     for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] = kPointTableHeadings[i];
     if (csv_) appendCsvLine(out, cells_, true, csvFieldSeparator(decimalSeparator_));
     else appendTsvLine(out, cells_, true);
+    if (!heights_) return;
+    // The heading line without its end, then the height headings.
+    out.resize(out.size() - (csv_ ? 2 : 1));
+    const char field = csv_ ? csvFieldSeparator(decimalSeparator_) : '\t';
+    for (const std::string_view heading : kPointHeightHeadings) out.append(1, field).append(heading);
+    out.append(csv_ ? "\r\n" : "\n");
 }
 
 void PointTableLines::appendRow(std::string& out, const NamedPointRow& row)
 {
-    LineWriter writer(decimalSeparator_, csv_ ? csvFieldSeparator(decimalSeparator_) : '\t', cells_[0]);
+    const char field = csv_ ? csvFieldSeparator(decimalSeparator_) : '\t';
+    LineWriter writer(decimalSeparator_, field, cells_[0]);
     writer.append(out, row);
+    if (heights_) {
+        const bool quoted = delimitedFieldNeedsQuotes(decimalSeparator_, field);
+        const auto height = [&](const std::optional<double>& value) {
+            out.push_back(field);
+            if (!value) return;
+            std::string& text = cells_[1];
+            text.clear();
+            appendCoordinate(text, *value, decimalSeparator_);
+            if (quoted) appendDelimitedField(out, text, field);
+            else out.append(text);
+        };
+        const PointHeights none;
+        const PointHeights& heights = row.heights ? *row.heights : none;
+        height(heights.centre);
+        height(heights.sides.empty() || !row.sideStakes ? std::nullopt : heights.sides.front().first);
+        height(heights.sides.empty() || !row.sideStakes ? std::nullopt : heights.sides.front().second);
+    }
     out.append(csv_ ? "\r\n" : "\n");
 }
 

@@ -45,14 +45,21 @@ inline constexpr std::array<std::string_view, 9> kPointTableHeadings = {
 
 // Line by line, the same bytes as pointTableCsv (csv) or pointTableTsv of
 // the rows: for a table written out as it is made, never held whole.
+//
+// With `heights` (a route whose road has a profile) three columns follow:
+// 设计高程, 左边桩高程, 右边桩高程, to the millimetre, empty where a row has
+// none.
+inline constexpr std::array<std::string_view, 3> kPointHeightHeadings = {"设计高程", "左边桩高程", "右边桩高程"};
+
 class PointTableLines {
 public:
-    PointTableLines(bool csv, std::string_view decimalSeparator);
+    PointTableLines(bool csv, std::string_view decimalSeparator, bool heights = false);
     void appendHeading(std::string& out);
     void appendRow(std::string& out, const NamedPointRow& row);
 
 private:
     bool csv_;
+    bool heights_ = false;
     std::string decimalSeparator_;
     std::array<std::string, kPointTableHeadings.size()> cells_;
 };

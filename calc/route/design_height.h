@@ -6,9 +6,11 @@
 // table, 正算 and the 填挖 of measured points all ask.
 
 #include <optional>
+#include <vector>
 
 #include "cross_section.h"
 #include "profile.h"
+#include "route_stakes.h"
 
 namespace tav::route {
 
@@ -25,6 +27,16 @@ struct DesignHeight {
 
 [[nodiscard]] DesignHeight designHeightAt(const Profile& profile, const CrossSection& section, double station,
                                           double offset);
+
+// The design heights of one stake: its centre's, and each side-stake pair's
+// (nothing beyond the section's edge, or without a section).
+struct StakeHeights {
+    std::optional<double> centre;
+    std::vector<std::pair<std::optional<double>, std::optional<double>>> sides;  // (left, right) per pair
+};
+
+[[nodiscard]] StakeHeights stakeHeights(const Profile& profile, const CrossSection& section, double station,
+                                        const std::vector<SideOffsets>& offsets);
 
 // 填挖 of a measured point: the design height less the measured one,
 // positive a fill (填), negative a cut (挖).

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "delimited_text.h"
+#include "design_height.h"
 #include "kilometre_form.h"
 
 namespace tav::route {
@@ -64,9 +65,14 @@ void startTable(std::string& out, char delimiter)
 }
 
 template <std::size_t N>
-void appendHeadings(std::string& out, const char* const (&headings)[N], char delimiter)
+std::vector<std::string> headingCells(const char* const (&headings)[N])
 {
-    appendRow(out, std::vector<std::string>(std::begin(headings), std::end(headings)), delimiter);
+    return std::vector<std::string>(std::begin(headings), std::end(headings));
+}
+
+std::string heightText(const std::optional<double>& height)
+{
+    return height ? fourDecimalText(*height) : std::string();
 }
 
 }  // namespace
@@ -108,19 +114,21 @@ std::string elementKindName(ElementKind kind)
     return "";
 }
 
-void appendForwardHeading(std::string& out, char delimiter)
+void appendForwardHeading(std::string& out, char delimiter, bool heights)
 {
     startTable(out, delimiter);
-    appendHeadings(out, kForwardHeadings, delimiter);
+    std::vector<std::string> cells = headingCells(kForwardHeadings);
+    if (heights) cells.push_back(kForwardHeightHeadings[0]);
+    appendRow(out, cells, delimiter);
 }
 
-void appendForwardRow(std::string& out, const ForwardRow& row, char delimiter)
+void appendForwardRow(std::string& out, const ForwardRow& row, char delimiter, bool heights)
 {
-    appendRow(out,
-              {chainageText4(row.chainage, row.showOccurrence), fourDecimalText(row.offset),
-               fourDecimalText(row.point.x), fourDecimalText(row.point.y), packedAzimuthText(row.azimuth),
-               dmsAzimuthText(row.azimuth)},
-              delimiter);
+    std::vector<std::string> cells{chainageText4(row.chainage, row.showOccurrence), fourDecimalText(row.offset),
+                                   fourDecimalText(row.point.x), fourDecimalText(row.point.y),
+                                   packedAzimuthText(row.azimuth), dmsAzimuthText(row.azimuth)};
+    if (heights) cells.push_back(heightText(row.designHeight));
+    appendRow(out, cells, delimiter);
 }
 
 std::string forwardTable(const std::vector<ForwardRow>& rows, char delimiter)
@@ -131,13 +139,15 @@ std::string forwardTable(const std::vector<ForwardRow>& rows, char delimiter)
     return out;
 }
 
-void appendReverseHeading(std::string& out, char delimiter)
+void appendReverseHeading(std::string& out, char delimiter, bool heights)
 {
     startTable(out, delimiter);
-    appendHeadings(out, kReverseHeadings, delimiter);
+    std::vector<std::string> cells = headingCells(kReverseHeadings);
+    if (heights) cells.insert(cells.end(), std::begin(kReverseHeightHeadings), std::end(kReverseHeightHeadings));
+    appendRow(out, cells, delimiter);
 }
 
-void appendReverseRow(std::string& out, const ReverseRow& row, char delimiter)
+void appendReverseRow(std::string& out, const ReverseRow& row, char delimiter, bool heights)
 {
     std::vector<std::string> cells{row.name, fourDecimalText(row.point.x), fourDecimalText(row.point.y)};
     switch (row.where) {
@@ -161,6 +171,17 @@ void appendReverseRow(std::string& out, const ReverseRow& row, char delimiter)
     case ReverseWhere::NoFoot:
         cells.insert(cells.end(), {"", "", "", "", "在路线外：没有垂足"});
         break;
+    }
+    if (heights) {
+        if (!row.heightNote.empty()) {
+            std::string& note = cells.back();
+            note += note.empty() ? row.heightNote : "；" + row.heightNote;
+        }
+        cells.push_back(heightText(row.measuredHeight));
+        cells.push_back(heightText(row.designHeight));
+        cells.push_back(row.measuredHeight && row.designHeight
+                            ? fourDecimalText(fillOrCut(*row.designHeight, *row.measuredHeight))
+                            : std::string());
     }
     appendRow(out, cells, delimiter);
 }

@@ -20,12 +20,21 @@ inline constexpr const char* kForwardHeadings[] = {"桩号", "偏距", "X坐标"
                                                    "切线方位角"};
 inline constexpr const char* kReverseHeadings[] = {"点名", "X坐标", "Y坐标", "桩号", "偏距", "线元", "交点", "说明"};
 
+// Where the road has a profile, 正算 adds the design height at the point,
+// and 反算 the measured height, the design height at the point's chainage
+// and offset and 填挖 = 设计高程 − 实测高程 (positive a fill, negative a
+// cut). Heights to 0.1 mm as the coordinates; an empty cell where there is
+// none, with the reason in 说明.
+inline constexpr const char* kForwardHeightHeadings[] = {"设计高程"};
+inline constexpr const char* kReverseHeightHeadings[] = {"实测高程", "设计高程", "填挖"};
+
 struct ForwardRow {
     Chainage chainage;
     bool showOccurrence = false;  // the chainage occurs more than once: write its (n)
     double offset = 0;
     PlanPoint point;
     double azimuth = 0;  // radians
+    std::optional<double> designHeight;
 };
 
 enum class ReverseWhere { OnRoute, BeforeStart, AfterEnd, NoFoot };
@@ -40,6 +49,9 @@ struct ReverseRow {
     double beyond = 0;            // BeforeStart, AfterEnd: the distance beyond that end
     std::optional<ElementKind> element;
     std::string jd;
+    std::optional<double> measuredHeight;  // the point file's H or Z
+    std::optional<double> designHeight;
+    std::string heightNote;                // why there is no design height
 };
 
 [[nodiscard]] std::string forwardTable(const std::vector<ForwardRow>& rows, char delimiter);
@@ -47,10 +59,11 @@ struct ReverseRow {
 
 // The same tables line by line, for an answer written out as it is made:
 // the heading (and the CSV's byte-order mark), then each row.
-void appendForwardHeading(std::string& out, char delimiter);
-void appendForwardRow(std::string& out, const ForwardRow& row, char delimiter);
-void appendReverseHeading(std::string& out, char delimiter);
-void appendReverseRow(std::string& out, const ReverseRow& row, char delimiter);
+// With `heights` the height columns follow.
+void appendForwardHeading(std::string& out, char delimiter, bool heights = false);
+void appendForwardRow(std::string& out, const ForwardRow& row, char delimiter, bool heights = false);
+void appendReverseHeading(std::string& out, char delimiter, bool heights = false);
+void appendReverseRow(std::string& out, const ReverseRow& row, char delimiter, bool heights = false);
 
 // A chainage in K form to 0.1 mm with its (n) when asked: K50+622.0000(2).
 [[nodiscard]] std::string chainageText4(const Chainage& chainage, bool showOccurrence);

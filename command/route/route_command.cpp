@@ -10,6 +10,7 @@
 #include "atomic_file.h"
 #include "bounded_file.h"
 #include "curve_table.h"
+#include "design_height.h"
 #include "element_sheet.h"
 #include "landxml_write.h"
 #include "vertical_curve_table.h"
@@ -296,7 +297,8 @@ void forwardAnswer(const RouteArguments& line, const RouteSource& source, std::s
     if (bad) throw Stopped{kStoppedByErrors};
 
     const char delimiter = delimiterOf(line.format);
-    appendForwardHeading(answer.text(), delimiter);
+    const bool heights = source.profile.has_value();
+    appendForwardHeading(answer.text(), delimiter, heights);
     for (const StationOffsetArgument& asked : stations) {
         const double station = *continuousStation(source.stationMap, asked.chainage.chainage,
                                                   asked.chainage.occurrenceGiven)
@@ -308,7 +310,8 @@ void forwardAnswer(const RouteArguments& line, const RouteSource& source, std::s
         row.offset = asked.offset;
         row.point = point->point;
         row.azimuth = point->azimuth;
-        appendForwardRow(answer.text(), row, delimiter);
+        if (heights) row.designHeight = designHeightAt(*source.profile, source.crossSection, station, asked.offset).height;
+        appendForwardRow(answer.text(), row, delimiter, heights);
         answer.rowDone();
     }
 }
@@ -337,7 +340,8 @@ void reverseAnswer(const RouteArguments& line, const RouteSource& source, std::s
 
     const ReverseIndex index(source.alignment);
     const char delimiter = delimiterOf(line.format);
-    appendReverseHeading(answer.text(), delimiter);
+    const bool heights = source.profile.has_value();
+    appendReverseHeading(answer.text(), delimiter, heights);
     for (const NamedPoint& asked : points) {
         const ReverseResult found = index.locate(asked.point, line.offsetLimit);
         ReverseRow row;
@@ -372,7 +376,19 @@ void reverseAnswer(const RouteArguments& line, const RouteSource& source, std::s
             row.where = ReverseWhere::NoFoot;
             break;
         }
-        appendReverseRow(answer.text(), row, delimiter);
+        if (heights) {
+            row.measuredHeight = asked.height;
+            if (row.where == ReverseWhere::OnRoute) {
+                const DesignHeight design =
+                    designHeightAt(*source.profile, source.crossSection, found.station, found.offset);
+                row.designHeight = design.height;
+                if (design.why) {
+                    row.heightNote = *design.why == NoDesignHeight::OutsideProfile ? "在纵断面之外，无设计高程"
+                                                                                    : "超出横断面外缘，无设计高程";
+                }
+            }
+        }
+        appendReverseRow(answer.text(), row, delimiter, heights);
         answer.rowDone();
     }
 }
@@ -452,13 +468,27 @@ void stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std
     // the same headings, names and files, row by row as the stakes are set
     // out. Numbers with a point, whatever the region: the command line
     // writes for programs as much as for people.
+    // Where the road has a profile, every stake carries its design heights;
+    // a stretch outside the profile is told once.
+    const bool heights = source.profile.has_value();
+    if (heights) {
+        const double from = request.fromStation.value_or(startStation(source.alignment));
+        const double to = request.toStation.value_or(endStation(source.alignment));
+        for (const RouteProblem& warning : noHeightWarnings(*source.profile, source.stationMap, from, to)) {
+            addLine(err, problemText(warning));
+        }
+    }
     const bool table = line.format == RouteOutputFormat::Csv || line.format == RouteOutputFormat::Tsv;
     RouteStakeRowMaker maker(!table);
-    PointTableLines lines(line.format == RouteOutputFormat::Csv, ".");
+    PointTableLines lines(line.format == RouteOutputFormat::Csv, ".", heights);
     if (table) lines.appendHeading(answer.text());
     NamedPointRow row;
     forEachRouteStake(source.alignment, source.stationMap, request, [&](const RouteStake& stake) {
         maker.make(stake, row);
+        if (heights) {
+            StakeHeights at = stakeHeights(*source.profile, source.crossSection, stake.station, request.offsets);
+            row.heights = PointHeights{at.centre, std::move(at.sides)};
+        }
         switch (line.format) {
         case RouteOutputFormat::Csv:
         case RouteOutputFormat::Tsv:

@@ -103,5 +103,84 @@ TEST(RouteProfile, LandXmlCarriesTheProfile)
               std::string::npos);
 }
 
+// The stakes of the worked example's curve on the 二级公路 section: at
+// K5+000 the profile gives 425.280 at the 路基边缘 (4.25 m out), the centre
+// lies 0.75 × 3 % + 3.5 × 2 % = 0.0925 m higher, 425.3725; 5 m out is
+// beyond the section, no height.
+TEST(RouteHeights, StakesCarryDesignAndSideHeightsInEveryFormat)
+{
+    const std::string road = kFiles + "/profile_road.csv";
+    const RouteCommandOutput csv =
+        run({"stakes", road, "--interval", "50", "--offsets", "4.25,5", "--from", "K5+000", "--to", "K5+050"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_EQ(csv.out.substr(0, csv.out.find('\r')),
+              "\xEF\xBB\xBF点名,X坐标,Y坐标,切线方位角(度.分秒),切线方位角,左边桩X,左边桩Y,右边桩X,右边桩Y,设计高程,左边桩高程,"
+              "右边桩高程");
+    EXPECT_EQ(lineStarting(csv.out, "K5+000"),
+              "K5+000,1200.000,2000.000,0,0°00′00″,1200.000,1995.750,1200.000,2005.000,425.373,425.280,");
+    // K5+050: x = 70 from the end, 427.68 − 0.04 × 20 − 70²/4000 = 425.655 at the edge.
+    EXPECT_EQ(lineStarting(csv.out, "K5+050"),
+              "K5+050,1250.000,2000.000,0,0°00′00″,1250.000,1995.750,1250.000,2005.000,425.748,425.655,");
+
+    const RouteCommandOutput cass = run({"stakes", road, "--interval", "50", "--offsets", "4.25,5", "--from",
+                                         "K5+000", "--to", "K5+000", "--format", "cass"});
+    ASSERT_EQ(cass.exitCode, 0) << cass.err;
+    EXPECT_EQ(cass.out, "K5+000,,2000.000,1200.000,425.373\r\nK5+000L,,1995.750,1200.000,425.280\r\n"
+                        "K5+000R,,2005.000,1200.000,\r\n");
+    const RouteCommandOutput pnezd =
+        run({"stakes", road, "--interval", "50", "--from", "K5+000", "--to", "K5+000", "--format", "pnezd"});
+    ASSERT_EQ(pnezd.exitCode, 0) << pnezd.err;
+    EXPECT_EQ(pnezd.out, "K5+000,1200.000,2000.000,425.373,centre\r\n");
+}
+
+TEST(RouteHeights, StakesOutsideTheProfileHaveNoneAndOneWarningAStretch)
+{
+    const RouteCommandOutput out = run({"stakes", kFiles + "/profile_road.csv", "--interval", "100"});
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_NE(out.err.find("K4+800.000 至 K4+900.000 在纵断面之外，没有设计高程\n"), std::string::npos) << out.err;
+    EXPECT_NE(out.err.find("K5+940.000 至 K5+998.400 在纵断面之外，没有设计高程\n"), std::string::npos) << out.err;
+    const std::string bp = lineStarting(out.out, "BP K4+800.000");
+    EXPECT_EQ(bp.substr(bp.size() - 3), ",,,") << bp;  // three empty heights
+    // A road without a profile keeps its table as it was.
+    const RouteCommandOutput plain = run({"stakes", kFiles + "/road.csv", "--interval", "100"});
+    EXPECT_EQ(plain.out.find("设计高程"), std::string::npos);
+}
+
+TEST(RouteHeights, PointGivesTheDesignHeightAtItsOffset)
+{
+    const RouteCommandOutput out =
+        run({"point", kFiles + "/profile_road.csv", "K5+010", "K5+010,-4.25", "K5+010,3.5", "K5+010,5", "--format",
+             "tsv"});
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_EQ(out.out.substr(0, out.out.find('\n')), "桩号\t偏距\tX坐标\tY坐标\t切线方位角(度.分秒)\t切线方位角\t设计高程");
+    // K5+010 is 425.455 at the 路基边缘: the centre 0.0925 higher, the
+    // carriageway's edge 0.0225; 5 m out, none.
+    EXPECT_EQ(lineStarting(out.out, "K5+010.0000\t0.0000").substr(lineStarting(out.out, "K5+010.0000\t0.0000").rfind('\t') + 1),
+              "425.5475");
+    EXPECT_NE(out.out.find("\t-4.2500\t1210.0000\t1995.7500\t0.00000\t0°00′00.0″\t425.4550\n"), std::string::npos);
+    EXPECT_NE(out.out.find("\t3.5000\t1210.0000\t2003.5000\t0.00000\t0°00′00.0″\t425.4775\n"), std::string::npos);
+    EXPECT_NE(out.out.find("\t5.0000\t1210.0000\t2005.0000\t0.00000\t0°00′00.0″\t\n"), std::string::npos);
+}
+
+// 填挖 = 设计高程 − 实测高程: P1 measured 425.000 on the centre at K5+010
+// (design 425.5475) is a fill of 0.5475; P2 measured 426.000 3.5 m left
+// (425.4775) a cut of 0.5225; P3 10 m out is beyond the section, P4 before
+// the profile; P5 has no measured height.
+TEST(RouteHeights, StationGivesFillOrCutOfMeasuredPoints)
+{
+    const RouteCommandOutput out =
+        run({"station", kFiles + "/profile_road.csv", "--points", kFiles + "/profile_points.csv"});
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_EQ(out.out.substr(0, out.out.find('\r')),
+              "\xEF\xBB\xBF点名,X坐标,Y坐标,桩号,偏距,线元,交点,说明,实测高程,设计高程,填挖");
+    EXPECT_EQ(lineStarting(out.out, "P1"), "P1,1210.0000,2000.0000,K5+010.0000,0.0000,直线,,,425.0000,425.5475,0.5475");
+    EXPECT_EQ(lineStarting(out.out, "P2"), "P2,1210.0000,1996.5000,K5+010.0000,-3.5000,直线,,,426.0000,425.4775,-0.5225");
+    EXPECT_EQ(lineStarting(out.out, "P3"),
+              "P3,1210.0000,1990.0000,K5+010.0000,-10.0000,直线,,超出横断面外缘，无设计高程,425.0000,,");
+    EXPECT_EQ(lineStarting(out.out, "P4"),
+              "P4,1060.0000,2001.0000,K4+860.0000,1.0000,直线,,在纵断面之外，无设计高程,420.0000,,");
+    EXPECT_EQ(lineStarting(out.out, "P5"), "P5,1220.0000,2000.0000,K5+020.0000,0.0000,直线,,,,425.6725,");
+}
+
 }  // namespace
 }  // namespace tav::route
