@@ -83,68 +83,90 @@ CurveTableRow curveTableHeadings()
     return headings;
 }
 
+namespace {
+
+// The cells of the 直曲表's row of one curve into `cells` (reusing their
+// storage): a long road's table is written a row at a time, never held as
+// cells whole.
+void fillCurveTableRow(CurveTableRow& cells, const JdTable& table, const JdRoute& route, const StationMap& map,
+                       std::string_view sep, std::size_t index)
+{
+    for (std::string& cell : cells) cell.clear();
+    const JdCurve& c = route.curves[index];
+    const JdRow& source = table.rows.at(static_cast<std::size_t>(c.row));
+    const bool last = index + 1 == route.curves.size();
+    for (std::size_t i = 0; i < kCurveTableColumns.size(); ++i) {
+        std::string& out = cells[i];
+        const JdColumn column = kCurveTableColumns[i];
+        const bool curveCell = column != JdColumn::Name && column != JdColumn::X && column != JdColumn::Y &&
+                               column != JdColumn::Chainage && column != JdColumn::Turn &&
+                               column != JdColumn::Distance && column != JdColumn::Azimuth &&
+                               column != JdColumn::Straight;
+        if (curveCell && !c.hasCurve) continue;
+        const bool toNext =
+            column == JdColumn::Distance || column == JdColumn::Azimuth || column == JdColumn::Straight;
+        if (toNext && last) continue;
+        switch (column) {
+        case JdColumn::Name: out = source.name; break;
+        case JdColumn::X: appendTenthMillimetre(out, source.point.x, sep); break;
+        case JdColumn::Y: appendTenthMillimetre(out, source.point.y, sep); break;
+        case JdColumn::Chainage: appendStation(out, map, c.jdStation); break;
+        case JdColumn::Turn:
+            if (c.turn == 0) break;
+            out.append(c.turn < 0 ? "左 " : "右 ");
+            appendAngle(out, c.alpha * kDegreesPerRadian, sep);
+            break;
+        case JdColumn::Radius: appendLength(out, c.radius, sep); break;
+        case JdColumn::Ls1: appendLength(out, c.ls1, sep); break;
+        case JdColumn::Ls2: appendLength(out, c.ls2, sep); break;
+        case JdColumn::A1:
+        case JdColumn::A2:
+        case JdColumn::EquationBack:
+        case JdColumn::EquationAhead: break;  // not columns of the 直曲表
+        case JdColumn::Ly: appendLength(out, c.Ly, sep); break;
+        case JdColumn::T1: appendLength(out, c.T1, sep); break;
+        case JdColumn::T2: appendLength(out, c.T2, sep); break;
+        case JdColumn::L: appendLength(out, c.L, sep); break;
+        case JdColumn::E: appendLength(out, c.E, sep); break;
+        case JdColumn::J: appendLength(out, c.J, sep); break;
+        case JdColumn::ZH: appendStation(out, map, c.KZH); break;
+        // Without a spiral on its side the curve has no HY (YH): the
+        // sheet leaves the cell empty, the ZH (HZ) cell holding its ZY (YZ).
+        case JdColumn::HY:
+            if (c.ls1 > 0) appendStation(out, map, c.KHY);
+            break;
+        case JdColumn::QZ: appendStation(out, map, c.KQZ); break;
+        case JdColumn::YH:
+            if (c.ls2 > 0) appendStation(out, map, c.KYH);
+            break;
+        case JdColumn::HZ: appendStation(out, map, c.KHZ); break;
+        case JdColumn::Distance: appendLength(out, c.distanceToNext, sep); break;
+        case JdColumn::Azimuth: appendAzimuth(out, c.azimuthToNext, sep); break;
+        case JdColumn::Straight: appendLength(out, c.straightToNext, sep); break;
+        }
+    }
+}
+
+// Calls `take` with the cells of each curve's row, in order.
+template <class Take>
+void forEachCurveTableRow(const JdTable& table, const JdRoute& route, const StationMap& map,
+                          std::string_view decimalSeparator, Take take)
+{
+    CurveTableRow cells;
+    for (std::size_t index = 0; index < route.curves.size(); ++index) {
+        fillCurveTableRow(cells, table, route, map, decimalSeparator, index);
+        take(cells);
+    }
+}
+
+}  // namespace
+
 std::vector<CurveTableRow> curveTableCells(const JdTable& table, const JdRoute& route, const StationMap& map,
                                            std::string_view decimalSeparator)
 {
-    const std::string_view sep = decimalSeparator;
     std::vector<CurveTableRow> rows;
     rows.reserve(route.curves.size());
-    for (std::size_t index = 0; index < route.curves.size(); ++index) {
-        const JdCurve& c = route.curves[index];
-        const JdRow& source = table.rows.at(static_cast<std::size_t>(c.row));
-        const bool last = index + 1 == route.curves.size();
-        CurveTableRow& cells = rows.emplace_back();
-        for (std::size_t i = 0; i < kCurveTableColumns.size(); ++i) {
-            std::string& out = cells[i];
-            const JdColumn column = kCurveTableColumns[i];
-            const bool curveCell = column != JdColumn::Name && column != JdColumn::X && column != JdColumn::Y &&
-                                   column != JdColumn::Chainage && column != JdColumn::Turn &&
-                                   column != JdColumn::Distance && column != JdColumn::Azimuth &&
-                                   column != JdColumn::Straight;
-            if (curveCell && !c.hasCurve) continue;
-            const bool toNext =
-                column == JdColumn::Distance || column == JdColumn::Azimuth || column == JdColumn::Straight;
-            if (toNext && last) continue;
-            switch (column) {
-            case JdColumn::Name: out = source.name; break;
-            case JdColumn::X: appendTenthMillimetre(out, source.point.x, sep); break;
-            case JdColumn::Y: appendTenthMillimetre(out, source.point.y, sep); break;
-            case JdColumn::Chainage: appendStation(out, map, c.jdStation); break;
-            case JdColumn::Turn:
-                if (c.turn == 0) break;
-                out.append(c.turn < 0 ? "左 " : "右 ");
-                appendAngle(out, c.alpha * kDegreesPerRadian, sep);
-                break;
-            case JdColumn::Radius: appendLength(out, c.radius, sep); break;
-            case JdColumn::Ls1: appendLength(out, c.ls1, sep); break;
-            case JdColumn::Ls2: appendLength(out, c.ls2, sep); break;
-            case JdColumn::A1:
-            case JdColumn::A2:
-            case JdColumn::EquationBack:
-            case JdColumn::EquationAhead: break;  // not columns of the 直曲表
-            case JdColumn::Ly: appendLength(out, c.Ly, sep); break;
-            case JdColumn::T1: appendLength(out, c.T1, sep); break;
-            case JdColumn::T2: appendLength(out, c.T2, sep); break;
-            case JdColumn::L: appendLength(out, c.L, sep); break;
-            case JdColumn::E: appendLength(out, c.E, sep); break;
-            case JdColumn::J: appendLength(out, c.J, sep); break;
-            case JdColumn::ZH: appendStation(out, map, c.KZH); break;
-            // Without a spiral on its side the curve has no HY (YH): the
-            // sheet leaves the cell empty, the ZH (HZ) cell holding its ZY (YZ).
-            case JdColumn::HY:
-                if (c.ls1 > 0) appendStation(out, map, c.KHY);
-                break;
-            case JdColumn::QZ: appendStation(out, map, c.KQZ); break;
-            case JdColumn::YH:
-                if (c.ls2 > 0) appendStation(out, map, c.KYH);
-                break;
-            case JdColumn::HZ: appendStation(out, map, c.KHZ); break;
-            case JdColumn::Distance: appendLength(out, c.distanceToNext, sep); break;
-            case JdColumn::Azimuth: appendAzimuth(out, c.azimuthToNext, sep); break;
-            case JdColumn::Straight: appendLength(out, c.straightToNext, sep); break;
-            }
-        }
-    }
+    forEachCurveTableRow(table, route, map, decimalSeparator, [&](const CurveTableRow& cells) { rows.push_back(cells); });
     return rows;
 }
 
@@ -160,7 +182,7 @@ std::string curveTableTsv(const JdTable& table, const JdRoute& route, const Stat
         out.push_back('\n');
     };
     writeRow(curveTableHeadings());
-    for (const CurveTableRow& row : curveTableCells(table, route, map, decimalSeparator)) writeRow(row);
+    forEachCurveTableRow(table, route, map, decimalSeparator, writeRow);
     return out;
 }
 
@@ -180,7 +202,7 @@ std::string curveTableHtml(const JdTable& table, const JdRoute& route, const Sta
         out.append("</tr>\n");
     };
     writeRow(curveTableHeadings(), true);
-    for (const CurveTableRow& row : curveTableCells(table, route, map, decimalSeparator)) writeRow(row, false);
+    forEachCurveTableRow(table, route, map, decimalSeparator, [&](const CurveTableRow& row) { writeRow(row, false); });
     out.append("</table></body></html>\n");
     return out;
 }
@@ -196,7 +218,7 @@ std::string curveTableCsv(const JdTable& table, const JdRoute& route, const Stat
         out.append("\r\n");
     };
     writeRow(curveTableHeadings());
-    for (const CurveTableRow& row : curveTableCells(table, route, map, ".")) writeRow(row);
+    forEachCurveTableRow(table, route, map, ".", writeRow);
     return out;
 }
 
