@@ -320,6 +320,30 @@ private:
 
 }  // namespace
 
+ElementTable elementTableOf(const Alignment& alignment)
+{
+    ElementTable table;
+    table.name = alignment.name;
+    table.equations = alignment.equations;
+    const StationMap map = stationMap(alignment);
+    table.rows.reserve(alignment.elements.size());
+    int row = 2;  // under the header row, as the road's file writes it
+    for (const Element& e : alignment.elements) {
+        ElementRow& r = table.rows.emplace_back();
+        r.sourceRow = row++;
+        r.chainage = displayedChainage(map, e.startStation).value;
+        r.x = e.start.x;
+        r.y = e.start.y;
+        r.azimuth = normalisedAzimuth(e.startAzimuth) / kRadiansPerDegree;
+        r.length = e.length;
+        r.startRadius = e.startCurvature == 0 ? kStraightEnd : 1.0 / std::abs(e.startCurvature);
+        r.endRadius = e.endCurvature == 0 ? kStraightEnd : 1.0 / std::abs(e.endCurvature);
+        const double curvature = e.startCurvature + e.endCurvature;
+        r.turn = curvature == 0 ? 0 : curvature < 0 ? -1 : 1;
+    }
+    return table;
+}
+
 bool isStraightEnd(double radius) noexcept
 {
     return radius == 0 || std::abs(radius) >= kStraightRadius;

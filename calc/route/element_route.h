@@ -37,6 +37,13 @@ struct ElementRoute {
 
 [[nodiscard]] ElementRoute computeElementRoute(const ElementTable& table);
 
+// Any road as a 线元表 to edit and save: one row per element with its start
+// (chainage as displayed, point, azimuth in degrees), length, radii (∞ at a
+// straight end) and turn in full precision, and the road's 断链, so that
+// computeElementRoute gives the same road back. A LandXML road becomes an
+// element road this way.
+[[nodiscard]] ElementTable elementTableOf(const Alignment& alignment);
+
 // True for a radius that is a straight end: ∞, 0, and from 1e45 up.
 [[nodiscard]] bool isStraightEnd(double radius) noexcept;
 

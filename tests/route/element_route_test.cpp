@@ -261,6 +261,36 @@ TEST(ElementRoute, ARadiusOtherThanTheOneBeforeIsAJumpInCurvature)
               "第 3 行（第 2 个线元），起点半径：起点半径 左 250.000 m 与上一线元的终点半径 右 300.000 m 不同：曲率在此突变（没有缓和曲线）");
 }
 
+TEST(ElementRoute, AnyRoadAsItsTableGivesTheSameRoadBack)
+{
+    // Hand-made roads of route_fixture (断链 on straights, a hairpin, a ramp)
+    // and the egg curve: as tables, computed again, element for element.
+    const ElementRoute egg = computeElementRoute(chained(eggRows()));
+    std::vector<std::pair<const char*, Alignment>> roads{{"survey", testing::surveyRoute().alignment()},
+                                                         {"hairpin", testing::hairpin().alignment()},
+                                                         {"ramp", testing::ramp().alignment()},
+                                                         {"egg", egg.alignment}};
+    for (const auto& [name, original] : roads) {
+        SCOPED_TRACE(name);
+        const ElementTable table = elementTableOf(original);
+        ASSERT_EQ(table.rows.size(), original.elements.size());
+        EXPECT_EQ(table.equations.size(), original.equations.size());
+        const ElementRoute back = computeElementRoute(table);
+        ASSERT_FALSE(hasErrors(back.problems)) << problemsOf(back);
+        for (const RouteProblem& p : back.problems) EXPECT_EQ(p.kind, ProblemKind::CurvatureJump) << problemText(p);
+        ASSERT_EQ(back.alignment.elements.size(), original.elements.size());
+        for (std::size_t i = 0; i < original.elements.size(); ++i) {
+            const Element& a = original.elements[i];
+            const Element& b = back.alignment.elements[i];
+            EXPECT_EQ(a.kind, b.kind) << i;
+            EXPECT_NEAR(a.startStation, b.startStation, 1e-9) << i;
+            EXPECT_NEAR(a.startCurvature, b.startCurvature, 1e-15) << i;
+            EXPECT_NEAR(a.endCurvature, b.endCurvature, 1e-15) << i;
+            EXPECT_LT(std::hypot(endPose(a).point.x - endPose(b).point.x, endPose(a).point.y - endPose(b).point.y), 1e-9) << i;
+        }
+    }
+}
+
 TEST(ElementRoute, AnEmptyTableIsAnError)
 {
     const ElementRoute route = computeElementRoute(ElementTable{});
