@@ -256,6 +256,18 @@ TEST(ElementTableFile, TheProfileAndCrossSectionOfAnElementRoadGoWithItAndAreSav
     EXPECT_EQ(again.rows.size(), table.rows.size());
 }
 
+TEST(ElementTableFile, ASectionWithoutAHeaderRowTakesTheColumnsInTheTablesOrder)
+{
+    const JdTableReading reading = readJdTableText("[线元]\nK2+000,100,200,90,50,∞,∞,\n,,,,40,∞,R12O,右\n", "bare");
+    const ElementTable table = elementsOf(reading);
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0].chainage, 2000);
+    EXPECT_EQ(table.rows[0].azimuth, 90);
+    EXPECT_EQ(table.rows[1].sourceRow, 3);
+    ASSERT_EQ(reading.problems.size(), 1u);
+    EXPECT_EQ(problemText(reading.problems[0]), "第 3 行（第 2 个线元），终点半径：“R12O” 不是数字");
+}
+
 TEST(ElementTableFile, AJdTableAndAnElementSectionInOneFileAreTwoRoads)
 {
     const std::string text = "交点号,X,Y,交点桩号,R\nBP,0,0,K0+000\nJD1,100,0,,50\nEP,100,100\n\n" +
