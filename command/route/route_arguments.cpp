@@ -70,17 +70,22 @@ ChainageArgument chainageOption(std::string_view option, std::string_view text)
     return *chainage;
 }
 
-std::vector<SideOffsets> offsetPairs(std::string_view text)
+std::vector<SideOffsetArgument> offsetPairs(std::string_view text)
 {
-    std::vector<SideOffsets> pairs;
+    std::vector<SideOffsetArgument> pairs;
     for (const std::string_view part : splitAll(text, ';')) {
+        const std::string_view name = trimBlanks(part);
+        if (name == "路基边缘" || name == "行车道边缘") {
+            pairs.push_back({{}, name == "路基边缘" ? SectionEdge::Subgrade : SectionEdge::Carriageway});
+            continue;
+        }
         const auto pair = splitPair(part);
         if (!pair) refuse(UsageProblem::NotAnOffsetPair, "--offsets", text);
         const auto left = readPlainNumber(pair->first);
         const auto right = readPlainNumber(pair->second);
         if (!left || !right) refuse(UsageProblem::NotAnOffsetPair, "--offsets", text);
         if (*left < 0 || *right < 0) refuse(UsageProblem::NegativeOffset, "--offsets", text);
-        pairs.push_back({*left, *right});
+        pairs.push_back({{*left, *right}, std::nullopt});
     }
     return pairs;
 }

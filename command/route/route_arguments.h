@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "alignment.h"
+#include "cross_section.h"
 #include "point_file_read.h"
 #include "route_stakes.h"
 #include "stationing.h"
@@ -37,6 +38,13 @@ struct StationOffsetArgument {
     int line = 0;  // 1-based line of an --input file, 0 when typed on the line
 };
 
+// One pair of side-stake distances as typed: L,R in metres, or an edge of
+// the road's cross-section by name (路基边缘, 行车道边缘), both sides there.
+struct SideOffsetArgument {
+    SideOffsets metres;
+    std::optional<SectionEdge> edge;
+};
+
 struct TypedPoint {
     PlanPoint point;
     std::string text;
@@ -56,7 +64,7 @@ struct RouteArguments {
     double interval = 0;
     std::optional<double> curveInterval;
     std::optional<ChainageArgument> from, to;
-    std::vector<SideOffsets> offsets;
+    std::vector<SideOffsetArgument> offsets;
     bool relative = false;
     std::vector<ChainageArgument> at;
 

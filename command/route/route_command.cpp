@@ -429,7 +429,22 @@ void stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std
     request.interval = line.interval;
     request.curveInterval = line.curveInterval;
     request.fromStretchStart = line.relative;
-    request.offsets = line.offsets;
+    // Side stakes at an edge of the cross-section by name: its distance on
+    // each side (the normal section; with widening the window will ask it
+    // at each stake).
+    for (const SideOffsetArgument& pair : line.offsets) {
+        if (!pair.edge) {
+            request.offsets.push_back(pair.metres);
+            continue;
+        }
+        if (!hasWidth(source.crossSection)) {
+            addLine(err, "--offsets " + std::string(*pair.edge == SectionEdge::Subgrade ? "路基边缘" : "行车道边缘") +
+                             "：“" + line.file + "”没有横断面（[横断面] 一节），无法按名称定边桩距");
+            throw Stopped{kStoppedByErrors};
+        }
+        request.offsets.push_back({edgeOffset(source.crossSection.left, *pair.edge),
+                                   edgeOffset(source.crossSection.right, *pair.edge)});
+    }
     bool bad = false;
     const auto station = [&](const ChainageArgument& argument, const char* option) -> std::optional<double> {
         auto found = stationOf(source.stationMap, argument, err, std::string(option) + " ");

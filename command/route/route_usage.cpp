@@ -92,6 +92,7 @@ std::string routeHelpText()
            "      the stake table (逐桩坐标表): stakes at whole multiples of N in the chainage\n"
            "      (M on spirals and arcs), or every N from --from with --relative; main points,\n"
            "      BP, EP and 断链 points inserted; --at adds chainages; --offsets sets side stakes\n"
+           "      (a pair may be 路基边缘 or 行车道边缘 of the road's [横断面] instead of L,R)\n"
            "  tavrelov route point FILE K[,OFFSET]... | --input FILE\n"
            "      正算: the point at a chainage and offset (left negative, right positive)\n"
            "  tavrelov route station FILE X,Y... | --points FILE [--points-format cass|csv|pnezd]\n"

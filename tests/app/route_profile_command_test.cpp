@@ -133,6 +133,21 @@ TEST(RouteHeights, StakesCarryDesignAndSideHeightsInEveryFormat)
     EXPECT_EQ(pnezd.out, "K5+000,1200.000,2000.000,425.373,centre\r\n");
 }
 
+// 路基边缘 is 0 + 3.5 + 0.75 = 4.25 m out, 行车道边缘 3.5 m, on either side.
+TEST(RouteHeights, SideStakesByTheNameOfAnEdge)
+{
+    const RouteCommandOutput out = run({"stakes", kFiles + "/profile_road.csv", "--interval", "50", "--from",
+                                        "K5+000", "--to", "K5+000", "--offsets", "路基边缘;行车道边缘", "--format", "cass"});
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_EQ(out.out, "K5+000,,2000.000,1200.000,425.373\r\nK5+000L,,1995.750,1200.000,425.280\r\n"
+                       "K5+000R,,2004.250,1200.000,425.280\r\nK5+000L2,,1996.500,1200.000,425.303\r\n"
+                       "K5+000R2,,2003.500,1200.000,425.303\r\n");
+    const RouteCommandOutput none = run({"stakes", kFiles + "/road.csv", "--interval", "50", "--offsets", "路基边缘"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.out.empty());
+    EXPECT_NE(none.err.find("没有横断面"), std::string::npos) << none.err;
+}
+
 TEST(RouteHeights, StakesOutsideTheProfileHaveNoneAndOneWarningAStretch)
 {
     const RouteCommandOutput out = run({"stakes", kFiles + "/profile_road.csv", "--interval", "100"});
