@@ -1,5 +1,6 @@
 #include "point_table_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -11,7 +12,30 @@ namespace tav {
 
 namespace {
 
-using Cells = std::array<std::string, kPointTableHeadings.size()>;
+using Cells = std::vector<std::string>;
+
+// The headings of a table with `sidePairs` pairs of side stakes: the first
+// pair under the single curve's headings, each further pair after them
+// (左边桩X2, 左边桩Y2, 右边桩X2, 右边桩Y2, then 3 ...).
+Cells headingCells(std::size_t sidePairs)
+{
+    Cells headings(kPointTableHeadings.begin(), kPointTableHeadings.end());
+    for (std::size_t pair = 2; pair <= sidePairs; ++pair) {
+        const std::string n = std::to_string(pair);
+        for (const char* heading : {"左边桩X", "左边桩Y", "右边桩X", "右边桩Y"}) headings.push_back(heading + n);
+    }
+    return headings;
+}
+
+// The pairs of side stakes the rows carry: one, or more where a row has
+// further pairs (the route's 7.5,7.5;15,15).
+std::size_t sidePairsOf(const std::vector<PointRow>&) { return 1; }
+std::size_t sidePairsOf(const std::vector<NamedPointRow>& rows)
+{
+    std::size_t pairs = 1;
+    for (const NamedPointRow& row : rows) pairs = std::max(pairs, 1 + row.moreSides.size());
+    return pairs;
+}
 
 // A three-decimal text through a buffer on the stack: a long table has a
 // million of them.
@@ -48,6 +72,15 @@ void fillCells(Cells& cells, const NamedPointRow& named, std::string_view sep)
 {
     fillCells(cells, named.row, sep);
     cells[0] = named.name;
+    if (!named.row.stake) return;
+    for (std::size_t pair = 0; pair < named.moreSides.size(); ++pair) {
+        const std::size_t first = kPointTableHeadings.size() + 4 * pair;
+        if (first + 4 > cells.size()) break;
+        appendCoordinate(cells[first], named.moreSides[pair].first.x, sep);
+        appendCoordinate(cells[first + 1], named.moreSides[pair].first.y, sep);
+        appendCoordinate(cells[first + 2], named.moreSides[pair].second.x, sep);
+        appendCoordinate(cells[first + 3], named.moreSides[pair].second.y, sep);
+    }
 }
 
 // One line of the CSV or TSV straight into `out`, without cells between:
@@ -57,8 +90,8 @@ void fillCells(Cells& cells, const NamedPointRow& named, std::string_view sep)
 // then the numbers are quoted as any cell would be.
 class LineWriter {
 public:
-    LineWriter(std::string_view decimalSeparator, char fieldSeparator, std::string& scratch)
-        : sep_(decimalSeparator), field_(fieldSeparator),
+    LineWriter(std::string_view decimalSeparator, char fieldSeparator, std::string& scratch, std::size_t sidePairs = 1)
+        : sep_(decimalSeparator), field_(fieldSeparator), sidePairs_(sidePairs),
           quoteNumbers_(delimitedFieldNeedsQuotes(decimalSeparator, fieldSeparator)), scratch_(scratch)
     {
     }
@@ -72,8 +105,27 @@ public:
     }
     void append(std::string& out, const NamedPointRow& named)
     {
+        appendFirstPair(out, named);
+        appendFurtherPairs(out, named);
+    }
+    void appendFirstPair(std::string& out, const NamedPointRow& named)
+    {
         appendDelimitedField(out, named.name, field_);
         appendNumbers(out, named.row);
+    }
+    // The further pairs, in the columns after the first pair's; a row with
+    // fewer leaves the rest empty.
+    void appendFurtherPairs(std::string& out, const NamedPointRow& named)
+    {
+        for (std::size_t pair = 0; pair + 1 < sidePairs_; ++pair) {
+            if (!named.row.stake || pair >= named.moreSides.size()) {
+                out.append(4, field_);
+                continue;
+            }
+            const auto& [left, right] = named.moreSides[pair];
+            for (const double value : {left.x, left.y, right.x, right.y})
+                appendNumber(out, [this, value](std::string& to) { appendCoordinate(to, value, sep_); });
+        }
     }
 
 private:
@@ -112,6 +164,7 @@ private:
 
     std::string_view sep_;
     char field_;
+    std::size_t sidePairs_;
     bool quoteNumbers_;
     std::string& scratch_;  // for a name or a number before it is quoted
 };
@@ -122,8 +175,7 @@ std::string writeTable(const std::vector<Row>& rows, std::string_view sep, std::
 {
     std::string out;
     out.reserve(256 + rows.size() * bytesPerRow);
-    Cells cells;
-    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = kPointTableHeadings[i];
+    Cells cells = headingCells(sidePairsOf(rows));
     writeRow(out, cells, true);
     for (const Row& row : rows) {
         fillCells(cells, row, sep);
@@ -167,12 +219,12 @@ std::string delimitedText(const std::vector<Row>& rows, std::string_view decimal
     const char field = csv ? csvFieldSeparator(decimalSeparator) : '\t';
     std::string out;
     out.reserve(256 + rows.size() * 128);
-    Cells headings;
-    for (std::size_t i = 0; i < headings.size(); ++i) headings[i] = kPointTableHeadings[i];
+    const std::size_t pairs = sidePairsOf(rows);
+    const Cells headings = headingCells(pairs);
     if (csv) appendCsvLine(out, headings, true, field);
     else appendTsvLine(out, headings, true);
     std::string scratch;
-    LineWriter writer(decimalSeparator, field, scratch);
+    LineWriter writer(decimalSeparator, field, scratch, pairs);
     const std::string_view lineEnd = csv ? "\r\n" : "\n";
     for (const Row& row : rows) {
         writer.append(out, row);
@@ -246,39 +298,37 @@ std::string pointTableCsv(const std::vector<NamedPointRow>& rows, std::string_vi
     return csvText(rows, decimalSeparator);
 }
 
-PointTableLines::PointTableLines(bool csv, std::string_view decimalSeparator, bool heights)
-    : csv_(csv), heights_(heights), decimalSeparator_(decimalSeparator)
+PointTableLines::PointTableLines(bool csv, std::string_view decimalSeparator, bool heights, std::size_t sidePairs)
+    : csv_(csv), heights_(heights), decimalSeparator_(decimalSeparator), sidePairs_(std::max<std::size_t>(sidePairs, 1))
 {
 }
 
 void PointTableLines::appendHeading(std::string& out)
 {
-    for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] = kPointTableHeadings[i];
-    if (csv_) appendCsvLine(out, cells_, true, csvFieldSeparator(decimalSeparator_));
-    else appendTsvLine(out, cells_, true);
-    if (!heights_) return;
-    // The heading line without its end, then the height headings.
-    out.resize(out.size() - (csv_ ? 2 : 1));
-    const char field = csv_ ? csvFieldSeparator(decimalSeparator_) : '\t';
-    for (const std::string_view heading : kPointHeightHeadings) out.append(1, field).append(heading);
-    out.append(csv_ ? "\r\n" : "\n");
+    // The single curve's columns, the heights of the first pair, then the
+    // further pairs.
+    Cells headings = headingCells(1);
+    if (heights_) headings.insert(headings.end(), kPointHeightHeadings.begin(), kPointHeightHeadings.end());
+    const Cells pairs = headingCells(sidePairs_);
+    headings.insert(headings.end(), pairs.begin() + kPointTableHeadings.size(), pairs.end());
+    if (csv_) appendCsvLine(out, headings, true, csvFieldSeparator(decimalSeparator_));
+    else appendTsvLine(out, headings, true);
 }
 
 void PointTableLines::appendRow(std::string& out, const NamedPointRow& row)
 {
     const char field = csv_ ? csvFieldSeparator(decimalSeparator_) : '\t';
-    LineWriter writer(decimalSeparator_, field, cells_[0]);
-    writer.append(out, row);
+    LineWriter writer(decimalSeparator_, field, scratch_, sidePairs_);
+    writer.appendFirstPair(out, row);
     if (heights_) {
         const bool quoted = delimitedFieldNeedsQuotes(decimalSeparator_, field);
         const auto height = [&](const std::optional<double>& value) {
             out.push_back(field);
             if (!value) return;
-            std::string& text = cells_[1];
-            text.clear();
-            appendCoordinate(text, *value, decimalSeparator_);
-            if (quoted) appendDelimitedField(out, text, field);
-            else out.append(text);
+            scratch_.clear();
+            appendCoordinate(scratch_, *value, decimalSeparator_);
+            if (quoted) appendDelimitedField(out, scratch_, field);
+            else out.append(scratch_);
         };
         const PointHeights none;
         const PointHeights& heights = row.heights ? *row.heights : none;
@@ -286,6 +336,7 @@ void PointTableLines::appendRow(std::string& out, const NamedPointRow& row)
         height(heights.sides.empty() || !row.sideStakes ? std::nullopt : heights.sides.front().first);
         height(heights.sides.empty() || !row.sideStakes ? std::nullopt : heights.sides.front().second);
     }
+    writer.appendFurtherPairs(out, row);
     out.append(csv_ ? "\r\n" : "\n");
 }
 

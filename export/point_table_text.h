@@ -43,17 +43,23 @@ inline constexpr std::array<std::string_view, 9> kPointTableHeadings = {
 [[nodiscard]] std::string pointTableHtml(const std::vector<NamedPointRow>& rows, std::string_view decimalSeparator);
 [[nodiscard]] std::string pointTableCsv(const std::vector<NamedPointRow>& rows, std::string_view decimalSeparator);
 
+// Rows with more than one pair of side stakes (moreSides, the route's
+// 7.5,7.5;15,15) add four columns for each further pair after the nine
+// above: 左边桩X2, 左边桩Y2, 右边桩X2, 右边桩Y2, then 左边桩X3 ...; a row
+// without them leaves those cells empty.
+
 // Line by line, the same bytes as pointTableCsv (csv) or pointTableTsv of
-// the rows: for a table written out as it is made, never held whole.
+// the rows: for a table written out as it is made, never held whole. Its
+// rows carry `sidePairs` pairs of side stakes.
 //
-// With `heights` (a route whose road has a profile) three columns follow:
-// 设计高程, 左边桩高程, 右边桩高程, to the millimetre, empty where a row has
-// none.
+// With `heights` (a route whose road has a profile) three columns follow
+// the first pair's: 设计高程, 左边桩高程, 右边桩高程, to the millimetre,
+// empty where a row has none; the further pairs after them.
 inline constexpr std::array<std::string_view, 3> kPointHeightHeadings = {"设计高程", "左边桩高程", "右边桩高程"};
 
 class PointTableLines {
 public:
-    PointTableLines(bool csv, std::string_view decimalSeparator, bool heights = false);
+    PointTableLines(bool csv, std::string_view decimalSeparator, bool heights = false, std::size_t sidePairs = 1);
     void appendHeading(std::string& out);
     void appendRow(std::string& out, const NamedPointRow& row);
 
@@ -61,7 +67,8 @@ private:
     bool csv_;
     bool heights_ = false;
     std::string decimalSeparator_;
-    std::array<std::string, kPointTableHeadings.size()> cells_;
+    std::size_t sidePairs_;
+    std::string scratch_;
 };
 
 // "," or ";" as above.

@@ -495,7 +495,9 @@ void stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std
     }
     const bool table = line.format == RouteOutputFormat::Csv || line.format == RouteOutputFormat::Tsv;
     RouteStakeRowMaker maker(!table);
-    PointTableLines lines(line.format == RouteOutputFormat::Csv, ".", heights);
+    // Every pair of side-stake distances has its columns, the further pairs
+    // after the first's.
+    PointTableLines lines(line.format == RouteOutputFormat::Csv, ".", heights, request.offsets.size());
     if (table) lines.appendHeading(answer.text());
     NamedPointRow row;
     forEachRouteStake(source.alignment, source.stationMap, request, [&](const RouteStake& stake) {

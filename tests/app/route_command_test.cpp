@@ -731,6 +731,33 @@ TEST(RouteStakes, PointFilesInPlainAsciiEastFirstInCass)
         for (const char c : text) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "point names in ASCII";
 }
 
+TEST(RouteStakes, EverySidePairInTheTableAfterTheSingleCurvesColumns)
+{
+    // K10+100 at (10080, 20060), tangent (0.8, 0.6): left 5 m (10083,
+    // 20056), right 5 m (10077, 20064), left 12 m (10087.2, 20050.4), right
+    // 10 m (10074, 20068).
+    for (const char* format : {"csv", "tsv"}) {
+        const RouteCommandOutput output = run({"stakes", kRoad, "--interval", "100", "--to", "K10+100", "--offsets",
+                                               "5,5;12,10", "--format", format});
+        ASSERT_EQ(output.exitCode, 0) << output.err;
+        const char delimiter = format[0] == 'c' ? ',' : '\t';
+        const std::vector<std::string> lines = linesOf(output.out);
+        ASSERT_GE(lines.size(), 3U);
+        std::vector<std::string> heading = cellsOf(lines[0], delimiter);
+        ASSERT_EQ(heading.size(), 13U) << lines[0];
+        heading.front().erase(0, heading.front().find("点名"));  // the CSV's byte-order mark
+        EXPECT_EQ(heading, (std::vector<std::string>{"点名", "X坐标", "Y坐标", "切线方位角(度.分秒)", "切线方位角",
+                                                     "左边桩X", "左边桩Y", "右边桩X", "右边桩Y", "左边桩X2",
+                                                     "左边桩Y2", "右边桩X2", "右边桩Y2"}));
+        const std::vector<std::string> k100 = cellsOf(lineNamed(output.out, "K10+100"), delimiter);
+        ASSERT_EQ(k100.size(), 13U) << format;
+        EXPECT_EQ(std::vector<std::string>(k100.begin() + 5, k100.end()),
+                  (std::vector<std::string>{"10083.000", "20056.000", "10077.000", "20064.000", "10087.200",
+                                            "20050.400", "10074.000", "20068.000"}))
+            << format;
+    }
+}
+
 TEST(RouteStakes, CurveIntervalExtraChainagesAndTheShortChain)
 {
     // 20 m on the straight, 10 m on spirals and arcs, around the 短链

@@ -176,25 +176,33 @@ TEST(RouteStakeRows, FileNamesThatWouldComeAgainTakeTheNextNumber)
                                                "K10+030.000HY-2"}));
 }
 
-TEST(RouteStakeRows, CsvHasTheSingleCurvesHeadings)
+TEST(RouteStakeRows, CsvHasTheSingleCurvesHeadingsFirstThenEachFurtherSidePair)
 {
-    const std::string csv = pointTableCsv(routeStakeRows(handMadeStakes()), ".");
     std::string head(kUtf8ByteOrderMark);
     for (std::size_t i = 0; i < kPointTableHeadings.size(); ++i) {
         if (i > 0) head.push_back(',');
         head.append(kPointTableHeadings[i]);
     }
-    head.append("\r\n");
-    EXPECT_EQ(csv.substr(0, head.size()), head);
+    // One pair: the single curve's headings and nothing more.
+    std::vector<RouteStake> onePair = handMadeStakes();
+    for (RouteStake& s : onePair) s.sides.resize(1);
+    EXPECT_EQ(pointTableCsv(routeStakeRows(onePair), ".").substr(0, head.size() + 2), head + "\r\n");
+    // A second pair on any stake: its four columns after them.
+    const std::string csv = pointTableCsv(routeStakeRows(handMadeStakes()), ".");
+    const std::string more = head + ",左边桩X2,左边桩Y2,右边桩X2,右边桩Y2\r\n";
+    EXPECT_EQ(csv.substr(0, more.size()), more);
 }
 
-TEST(RouteStakeRows, TableCellsShowTheAzimuthInBothFormsAndTheFirstSidePair)
+TEST(RouteStakeRows, TableCellsShowTheAzimuthInBothFormsAndEverySidePair)
 {
     const std::vector<RouteStake> stakes = handMadeStakes();
     const auto table = lines(pointTableTsv(routeStakeRows(stakes), "."));
     ASSERT_EQ(table.size(), stakes.size() + 1);
+    const std::size_t columns = kPointTableHeadings.size() + 4;
     const auto bp = fields(table[1], '\t');
-    ASSERT_EQ(bp.size(), kPointTableHeadings.size());
+    ASSERT_EQ(bp.size(), columns);
+    // BP has one pair: the second pair's cells are empty.
+    for (std::size_t c = kPointTableHeadings.size(); c < columns; ++c) EXPECT_EQ(bp[c], "") << c;
     EXPECT_EQ(bp[3], "30.57495");
     EXPECT_EQ(bp[4], "30°57′49.5″");
     // Left of the direction of travel (north-east here) is north-west.
@@ -204,8 +212,17 @@ TEST(RouteStakeRows, TableCellsShowTheAzimuthInBothFormsAndTheFirstSidePair)
     EXPECT_EQ(repeat[0], "K11+320(2)");
     EXPECT_EQ(repeat[3], "352.523");  // 29.96″ rounds to 30.0″
     EXPECT_EQ(repeat[4], "352°52′30″");
-    // The 5 m pair, not the 12 m one.
+    // The 5 m pair first, the 12 m pair in the columns after the single
+    // curve's, left then right.
+    ASSERT_EQ(repeat.size(), columns);
     EXPECT_NEAR(std::hypot(std::stod(repeat[5]) - 4254.62, std::stod(repeat[6]) - 5340.688), 5.0, 0.001);
+    EXPECT_NEAR(std::hypot(std::stod(repeat[9]) - 4254.62, std::stod(repeat[10]) - 5340.688), 12.0, 0.001);
+    EXPECT_NEAR(std::hypot(std::stod(repeat[11]) - 4254.62, std::stod(repeat[12]) - 5340.688), 12.0, 0.001);
+    EXPECT_NEAR(std::hypot(std::stod(repeat[9]) - std::stod(repeat[5]), std::stod(repeat[10]) - std::stod(repeat[6])),
+                7.0, 0.002);
+    // The HTML the clipboard carries has the same columns.
+    const std::string html = pointTableHtml(routeStakeRows(stakes), ".");
+    EXPECT_NE(html.find("<th>右边桩Y2</th>"), std::string::npos);
     const auto ep = fields(table[8], '\t');
     EXPECT_EQ(ep[3], "0");  // 359°59′59.97″ rounds up to a whole turn: 0
     EXPECT_EQ(ep[4], "0°00′00″");
