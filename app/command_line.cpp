@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <functional>
+#include <string_view>
 
 #include "atomic_file.h"
 #include "route_command.h"
@@ -152,7 +154,7 @@ namespace {
 // Writes all of a text to a stream and flushes it; the system's error
 // number when that failed (a full disk or device behind standard output),
 // else 0.
-int writeChecked(std::FILE* stream, const std::string& text)
+int writeChecked(std::FILE* stream, std::string_view text)
 {
     errno = 0;
     int error = std::fwrite(text.data(), 1, text.size(), stream) == text.size() ? 0 : errno;
@@ -163,9 +165,10 @@ int writeChecked(std::FILE* stream, const std::string& text)
 
 // The answer on its streams. What standard output does not take is an
 // error of its own, told on standard error with its reason, and exit 1.
-int answered(int exitCode, std::FILE* out, const std::string& outText, std::FILE* err, const std::string& errText)
+int answered(int exitCode, std::FILE* out, const std::string& outText, std::FILE* err, const std::string& errText,
+             int earlierOutError = 0)
 {
-    const int outError = writeChecked(out, outText);
+    const int outError = earlierOutError != 0 ? earlierOutError : writeChecked(out, outText);
     (void)writeChecked(err, errText);
     if (outError == 0) return exitCode;
     const WriteFailure failure(writeFailureKindOf(outError), WriteStep::Writing, "", outError);
@@ -187,8 +190,15 @@ std::optional<int> answerWithoutWindow(const CommandLine& line, std::FILE* out, 
     case StartAction::RefuseUsage:
         return answered(2, out, {}, err, "tavrelov: " + line.problem + "\n\n" + usageText());
     case StartAction::RunRoute: {
-        const route::RouteCommandOutput output = route::runRouteCommand(line.routeArguments);
-        return answered(output.exitCode, out, output.out, err, output.err);
+        // Standard output written as the answer is made, a piece at a
+        // time; after the first piece it does not take, the rest is not
+        // offered to it.
+        int outError = 0;
+        const std::function<void(std::string_view)> pieces = [&](std::string_view piece) {
+            if (outError == 0) outError = writeChecked(out, piece);
+        };
+        const route::RouteCommandOutput output = route::runRouteCommand(line.routeArguments, pieces);
+        return answered(output.exitCode, out, output.out, err, output.err, outError);
     }
     }
     return 2;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <new>
 #include <optional>
 
@@ -56,20 +57,26 @@ struct Stopped {
 class Answer {
 public:
     explicit Answer(std::optional<std::string> path) : path_(std::move(path)) {}
+    // Standard output handed to `pieces` as it is made, where the caller
+    // gives somewhere to write it.
+    Answer(std::optional<std::string> path, const std::function<void(std::string_view)>* pieces)
+        : path_(std::move(path)), pieces_(path_ ? nullptr : pieces)
+    {
+    }
 
     // Where the next rows are appended.
     std::string& text() noexcept { return text_; }
-    // After each row: a piece gathered goes to the file.
+    // After each row: a piece gathered goes to the file or the caller.
     void rowDone()
     {
-        if (path_ && text_.size() >= kPieceBytes) writePiece();
+        if ((path_ || pieces_) && text_.size() >= kPieceBytes) writePiece();
     }
     // The text for standard output, or the file written whole and nothing.
     std::string finish()
     {
-        if (!path_) return std::move(text_);
+        if (!path_ && !pieces_) return std::move(text_);
         writePiece();
-        file_->commit();
+        if (file_) file_->commit();
         return {};
     }
 
@@ -78,12 +85,17 @@ private:
 
     void writePiece()
     {
-        if (!file_) file_.emplace(*path_);
-        file_->append(text_);
+        if (pieces_) {
+            if (!text_.empty()) (*pieces_)(text_);
+        } else {
+            if (!file_) file_.emplace(*path_);
+            file_->append(text_);
+        }
         text_.clear();
     }
 
     std::optional<std::string> path_;
+    const std::function<void(std::string_view)>* pieces_ = nullptr;
     std::optional<AtomicFile> file_;
     std::string text_;
 };
@@ -562,7 +574,10 @@ void answerOf(const RouteArguments& line, std::string& err, Answer& answer)
 
 }  // namespace
 
-RouteCommandOutput runRouteCommand(std::span<const std::string_view> arguments)
+namespace {
+
+RouteCommandOutput runRouteCommandInto(std::span<const std::string_view> arguments,
+                                       const std::function<void(std::string_view)>* standardOutput)
 {
     RouteCommandOutput output;
     RouteArguments line;
@@ -576,7 +591,7 @@ RouteCommandOutput runRouteCommand(std::span<const std::string_view> arguments)
     try {
         // -o - is standard output, as most commands take it.
         const bool toFile = line.output && *line.output != "-" && line.kind != RouteCommandKind::Help;
-        Answer answer(toFile ? line.output : std::nullopt);
+        Answer answer(toFile ? line.output : std::nullopt, standardOutput);
         answerOf(line, output.err, answer);
         output.out = answer.finish();
         output.exitCode = kComputed;
@@ -598,6 +613,19 @@ RouteCommandOutput runRouteCommand(std::span<const std::string_view> arguments)
         }
     }
     return output;
+}
+
+}  // namespace
+
+RouteCommandOutput runRouteCommand(std::span<const std::string_view> arguments)
+{
+    return runRouteCommandInto(arguments, nullptr);
+}
+
+RouteCommandOutput runRouteCommand(std::span<const std::string_view> arguments,
+                                   const std::function<void(std::string_view)>& standardOutput)
+{
+    return runRouteCommandInto(arguments, &standardOutput);
 }
 
 }  // namespace tav::route

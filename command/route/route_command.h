@@ -11,6 +11,7 @@
 // in the data stopped it (nothing written), 2 a usage error or a file that
 // cannot be read.
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,5 +25,12 @@ struct RouteCommandOutput {
 };
 
 [[nodiscard]] RouteCommandOutput runRouteCommand(std::span<const std::string_view> arguments);
+
+// The same, standard output handed to `standardOutput` a piece at a time
+// (about a megabyte each) as the answer is made, instead of gathered in
+// `out`: a stake table of millions of rows is never held whole. Nothing is
+// handed on before the data are checked; what it is handed is the answer.
+[[nodiscard]] RouteCommandOutput runRouteCommand(std::span<const std::string_view> arguments,
+                                                 const std::function<void(std::string_view)>& standardOutput);
 
 }  // namespace tav::route

@@ -525,6 +525,35 @@ TEST(RouteOutputFile, WrittenRowByRowAsTheWholeText)
     std::filesystem::remove_all(folder);
 }
 
+// Standard output handed on as the answer is made: the pieces, each about
+// a megabyte, are together the answer gathered whole, and none is handed
+// on when the data stop the command.
+TEST(RouteStandardOutput, HandedOnPieceByPieceAsTheWholeAnswer)
+{
+    const std::vector<std::string> words = {"stakes", kRoad, "--interval", "0.05", "--offsets", "5,5"};
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
+    const RouteCommandOutput whole = runRouteCommand(arguments);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    std::vector<std::string> pieces;
+    const RouteCommandOutput handed =
+        runRouteCommand(arguments, [&](std::string_view piece) { pieces.emplace_back(piece); });
+    ASSERT_EQ(handed.exitCode, 0) << handed.err;
+    EXPECT_TRUE(handed.out.empty());
+    EXPECT_GT(pieces.size(), 3u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        EXPECT_LT(piece.size(), std::size_t{2} << 20);
+        joined += piece;
+    }
+    EXPECT_TRUE(joined == whole.out);
+
+    pieces.clear();
+    const std::vector<std::string> stopped = {"point", kRoad, "K10+100", "K99+000"};
+    const std::vector<std::string_view> stoppedArguments(stopped.begin(), stopped.end());
+    EXPECT_EQ(runRouteCommand(stoppedArguments, [&](std::string_view piece) { pieces.emplace_back(piece); }).exitCode, 1);
+    EXPECT_TRUE(pieces.empty());
+}
+
 TEST(RouteOutputFile, WrittenWholeInsteadOfStandardOutput)
 {
     const auto folder = scratchFolder();
