@@ -15,6 +15,7 @@
 #include "send_to_main_window.h"
 #include "grid_clipboard.h"
 #include "jd_grid_table.h"
+#include "jd_table_file.h"
 #include "route_computation.h"
 
 using namespace tav::route_window;
@@ -77,6 +78,8 @@ private slots:
 
     void designTablePastedWithItsHeaderGoesIntoTheGridsColumns();
     void blockWithoutAHeaderIsNotRearranged();
+    void designSheetWithItsTwoRowHeadIsPastedAsTheFileReaderReadsIt();
+    void aHeadingThatCannotBePlacedIsNamedNotPasted();
 
     void marksStayReadableOnLightAndDarkThemes_data();
     void marksStayReadableOnLightAndDarkThemes();
@@ -289,8 +292,11 @@ void RouteGridTest::designTablePastedWithItsHeaderGoesIntoTheGridsColumns()
         {"JD1", "右 15°03′08″", "1500", "2100", "800", "120", "340.1", "K0+509.902"},
         {"EP", "", "1900", "2600"},
     };
-    const std::optional<std::vector<JdGridRow>> rows = jdRowsFromHeadedBlock(block);
-    QVERIFY(rows.has_value());
+    const PastedBlock pasted = readPastedBlock(block);
+    QVERIFY(pasted.unplacedHeading.empty());
+    QVERIFY(pasted.headed.has_value());
+    QCOMPARE(pasted.headed->headerRow, 1);
+    const std::vector<JdGridRow>* rows = &pasted.headed->rows;
     QCOMPARE(rows->size(), std::size_t{3});
     const auto cell = [&](std::size_t r, JdGridColumn c) {
         return QString::fromStdString((*rows)[r][static_cast<std::size_t>(c)]);
@@ -304,20 +310,90 @@ void RouteGridTest::designTablePastedWithItsHeaderGoesIntoTheGridsColumns()
     QCOMPARE(cell(1, JdGridColumn::Chainage), QStringLiteral("K0+509.902"));
     QCOMPARE(cell(0, JdGridColumn::Chainage), QStringLiteral("K0+000"));
     QCOMPARE(cell(2, JdGridColumn::Y), QStringLiteral("2600"));
-    // The turn and T1 of the design table are nowhere in the grid.
+    // The turn and T1 of the design table are nowhere in the grid: they
+    // come as the row's design figures.
     for (const std::string& text : (*rows)[1]) {
         QVERIFY(text.find("15°") == std::string::npos);
         QVERIFY(text != "340.1");
     }
+    QCOMPARE(pasted.headed->origins.size(), std::size_t{3});
+    QCOMPARE(pasted.headed->origins[1]->checks.size(), std::size_t{2});
+    QCOMPARE(pasted.headed->origins[0]->checks.size(), std::size_t{0});
+}
+
+void RouteGridTest::designSheetWithItsTwoRowHeadIsPastedAsTheFileReaderReadsIt()
+{
+    // Copied from a spreadsheet with its title and its merged two-row head:
+    // the merged cells come as a heading and empty cells to its right.
+    const std::vector<std::vector<std::string>> block{
+        {"某二级公路直线、曲线及转角表"},
+        {"交点号", "交点坐标", "", "交点桩号", "转角值", "", "曲线要素值", "", "", "", ""},
+        {"", "X(N)", "Y(E)", "", "左转", "右转", "半径", "缓和曲线长度", "切线长度", "曲线长度", "外距"},
+        {"BP", "4040357.574", "495491.689", "K1+150.000", "", "", "", "", "", "", ""},
+        {"JD1", "4041133.369", "495595.535", "K1+934.292", "", "31°38′53″", "1100", "180", "411.234", "787.654",
+         "47.321"},
+        {"JD2", "4041900.000", "496500.000", "K3+120.000", "12°05′00″", "", "800", "", "", "", ""},
+        {"EP", "4042800.000", "496700.000", "", "", "", "", "", "", "", ""},
+    };
+    const PastedBlock pasted = readPastedBlock(block);
+    QVERIFY(pasted.headed.has_value());
+    QCOMPARE(pasted.headed->headerRow, 3);
+    QCOMPARE(pasted.headed->rows.size(), std::size_t{4});
+    const JdGridRow& jd1 = pasted.headed->rows[1];
+    QCOMPARE(jd1[std::size_t(JdGridColumn::X)], std::string("4041133.369"));
+    QCOMPARE(jd1[std::size_t(JdGridColumn::Y)], std::string("495595.535"));
+    QCOMPARE(jd1[std::size_t(JdGridColumn::Radius)], std::string("1100"));
+    QCOMPARE(jd1[std::size_t(JdGridColumn::Ls1)], std::string("180"));
+    QCOMPARE(jd1[std::size_t(JdGridColumn::Ls2)], std::string("180"));
+    // The angles are the design's turns, not radii or spirals.
+    QCOMPARE(pasted.headed->rows[2][std::size_t(JdGridColumn::Radius)], std::string("800"));
+    QCOMPARE(pasted.headed->rows[2][std::size_t(JdGridColumn::Ls1)], std::string());
+    const auto& checks = pasted.headed->origins[1]->checks;
+    QCOMPARE(checks.size(), std::size_t{5});
+    QCOMPARE(int(checks[0].column), int(tav::route::JdColumn::Turn));
+    QCOMPARE(checks[0].turn, 1);
+    QCOMPARE(pasted.headed->origins[2]->checks.at(0).turn, -1);
+    // And it reads as the same sheet read as a file.
+    std::string csv;
+    for (const auto& line : block) {
+        for (std::size_t c = 0; c < line.size(); ++c) csv += (c > 0 ? "," : "") + line[c];
+        csv += "\r\n";
+    }
+    const tav::route::JdTableReading file = tav::route::readJdTableText(csv, "sheet");
+    QVERIFY(!tav::route::hasErrors(file.problems));
+    QCOMPARE(file.table.rows.size(), pasted.headed->rows.size());
+    for (std::size_t r = 0; r < file.table.rows.size(); ++r)
+        QCOMPARE(file.table.rows[r].checks.size(), pasted.headed->origins[r]->checks.size());
+}
+
+void RouteGridTest::aHeadingThatCannotBePlacedIsNamedNotPasted()
+{
+    // The N,E of a surveyor: a bare E is the 外距 of a design table.
+    const PastedBlock pasted = readPastedBlock({{"JD", "N", "E", "K", "R"}, {"BP", "1000", "2000", "K0+000", ""}});
+    QVERIFY(!pasted.headed.has_value());
+    const QString why = QString::fromStdString(pasted.unplacedHeading);
+    QVERIFY2(why.contains(QStringLiteral("第 1 行")) && why.contains(QStringLiteral("Y(E)")), qPrintable(why));
+    // Under a title too.
+    const PastedBlock titled = readPastedBlock({{"表一"}, {"交点号", "X", "半径"}, {"JD1", "1500", "800"}});
+    QVERIFY(!titled.headed.has_value());
+    QVERIFY2(QString::fromStdString(titled.unplacedHeading).contains(QStringLiteral("第 2 行")),
+             titled.unplacedHeading.c_str());
 }
 
 void RouteGridTest::blockWithoutAHeaderIsNotRearranged()
 {
-    QVERIFY(!jdRowsFromHeadedBlock({{"BP", "1000", "2000"}, {"JD1", "1500", "2100"}}).has_value());
-    // A header without Y is not one the grid can place.
-    QVERIFY(!jdRowsFromHeadedBlock({{"交点号", "X", "半径"}, {"JD1", "1500", "800"}}).has_value());
+    // Rows of figures, and a column of JD names, are pasted cell for cell.
+    for (const std::vector<std::vector<std::string>>& block :
+         {std::vector<std::vector<std::string>>{{"BP", "1000", "2000"}, {"JD1", "1500", "2100"}},
+          std::vector<std::vector<std::string>>{{"JD1"}, {"JD2"}, {"JD3"}}}) {
+        const PastedBlock pasted = readPastedBlock(block);
+        QVERIFY(!pasted.headed.has_value());
+        QVERIFY(pasted.unplacedHeading.empty());
+    }
     // A header alone has no rows to paste.
-    QVERIFY(!jdRowsFromHeadedBlock({{"交点号", "X", "Y"}}).has_value());
+    const PastedBlock alone = readPastedBlock({{"交点号", "X", "Y"}});
+    QVERIFY(alone.headed.has_value());
+    QVERIFY(alone.headed->rows.empty());
 }
 
 void RouteGridTest::marksStayReadableOnLightAndDarkThemes_data()

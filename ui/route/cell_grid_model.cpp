@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include <QItemSelection>
@@ -140,7 +141,8 @@ QStringList CellGridModel::emptyRow() const
     return row;
 }
 
-int CellGridModel::writeBlock(int row, int column, const QList<QStringList>& block, const QString& stepName)
+int CellGridModel::writeBlock(int row, int column, const QList<QStringList>& block, const QString& stepName,
+                              const QList<RowOriginPtr>* origins)
 {
     if (block.isEmpty() || row < 0 || column < 0 || column >= headings_.size()) return 0;
     const int columns = static_cast<int>(headings_.size());
@@ -188,14 +190,29 @@ int CellGridModel::writeBlock(int row, int column, const QList<QStringList>& blo
         for (int c = 0; c < width && c < line.size(); ++c) whole[column + c] = line[c];
         addedRows.append(whole);
     }
+    // A paste's rows take the origins it brings; the rows it writes over
+    // give theirs up until it is undone.
+    const auto given = [origins](int line) {
+        return origins != nullptr && line >= 0 && line < origins->size() ? (*origins)[line] : nullptr;
+    };
+    QList<RowOriginPtr> oldOrigins;
+    QList<RowOriginPtr> newOrigins;
+    QList<RowOriginPtr> addedOrigins;
+    if (origins != nullptr) {
+        oldOrigins = origins_.mid(row, over);
+        for (int r = 0; r < over; ++r) newOrigins.append(given(r));
+        for (int i = 0; i < added; ++i) addedOrigins.append(given(existing + i - row));
+    }
     undoStack_.push(new GridStep(
         *this, stepName,
-        [this, row, column, newBlock, existing, addedRows] {
+        [this, row, column, newBlock, existing, addedRows, newOrigins, addedOrigins] {
+            setOriginsDirectly(row, newOrigins);
             if (!newBlock.isEmpty()) replaceCells(row, column, newBlock);
-            insertRowsDirectly(existing, addedRows);
+            insertRowsDirectly(existing, addedRows, addedOrigins);
         },
-        [this, row, column, oldBlock, existing, added] {
+        [this, row, column, oldBlock, existing, added, oldOrigins] {
             if (added > 0) removeRowsDirectly(existing, added);
+            setOriginsDirectly(row, oldOrigins);
             if (!oldBlock.isEmpty()) replaceCells(row, column, oldBlock);
         }));
     return dropped;
@@ -233,14 +250,27 @@ void CellGridModel::clearFilledCells(const QList<QPoint>& cells)
     // is only undone on the grid it left, where they differ in these cells
     // alone.
     const QList<QStringList> before = rows_.mid(top, bottom - top + 1);
+    // The rows the clear leaves with no text, and the origins they give up
+    // until it is undone.
+    auto emptied = std::make_shared<QList<QPair<int, RowOriginPtr>>>();
     undoStack_.push(new GridStep(
         *this, QStringLiteral("清除"),
-        [this, cells, top, bottom, left, right] {
+        [this, cells, top, bottom, left, right, emptied] {
             for (const QPoint& c : cells) rows_[c.y()][c.x()] = QString();
+            emptied->clear();
+            for (int r = top; r <= bottom; ++r) {
+                if (origins_[r] == nullptr) continue;
+                const QStringList& line = rows_[r];
+                if (std::all_of(line.begin(), line.end(), [](const QString& text) { return text.trimmed().isEmpty(); })) {
+                    emptied->append({r, origins_[r]});
+                    origins_[r] = nullptr;
+                }
+            }
             emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole, Qt::EditRole});
         },
-        [this, before, top, bottom, left, right] {
+        [this, before, top, bottom, left, right, emptied] {
             for (qsizetype i = 0; i < before.size(); ++i) rows_[top + i] = before[i];
+            for (const auto& [r, origin] : *emptied) origins_[r] = origin;
             emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole, Qt::EditRole});
         }));
 }
@@ -265,10 +295,11 @@ void CellGridModel::deleteRows(int row, int count)
     if (row < 0 || count <= 0 || row >= rows_.size()) return;
     count = std::min(count, static_cast<int>(rows_.size()) - row);
     const QList<QStringList> removed = rows_.mid(row, count);
+    const QList<RowOriginPtr> removedOrigins = origins_.mid(row, count);
     undoStack_.push(new GridStep(
         *this,
         QStringLiteral("删除行"), [this, row, count] { removeRowsDirectly(row, count); },
-        [this, row, removed] { insertRowsDirectly(row, removed); }));
+        [this, row, removed, removedOrigins] { insertRowsDirectly(row, removed, removedOrigins); }));
 }
 
 void CellGridModel::deleteRowSet(QList<int> rows)
@@ -282,12 +313,14 @@ void CellGridModel::deleteRowSet(QList<int> rows)
     struct Run {
         int first;
         QList<QStringList> removed;
+        QList<RowOriginPtr> origins;
     };
     QList<Run> runs;
     for (qsizetype i = 0; i < rows.size();) {
         qsizetype last = i;
         while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
-        runs.append({rows[i], rows_.mid(rows[i], static_cast<qsizetype>(rows[last] - rows[i] + 1))});
+        const auto count = static_cast<qsizetype>(rows[last] - rows[i] + 1);
+        runs.append({rows[i], rows_.mid(rows[i], count), origins_.mid(rows[i], count)});
         i = last + 1;
     }
     undoStack_.push(new GridStep(
@@ -299,18 +332,20 @@ void CellGridModel::deleteRowSet(QList<int> rows)
                 removeRowsDirectly(runs[r].first, static_cast<int>(runs[r].removed.size()));
         },
         [this, runs] {
-            for (const Run& run : runs) insertRowsDirectly(run.first, run.removed);
+            for (const Run& run : runs) insertRowsDirectly(run.first, run.removed, run.origins);
         }));
 }
 
-void CellGridModel::resetRows(QList<QStringList> rows)
+void CellGridModel::resetRows(QList<QStringList> rows, QList<RowOriginPtr> origins)
 {
     beginResetModel();
     for (QStringList& line : rows) {
         while (line.size() < headings_.size()) line.append(QString());
         while (line.size() > headings_.size()) line.removeLast();
     }
+    origins.resize(rows.size());
     rows_ = std::move(rows);
+    origins_ = std::move(origins);
     marks_.clear();
     endResetModel();
 }
@@ -345,10 +380,25 @@ void CellGridModel::replaceCells(int row, int column, const QList<QStringList>& 
                          {Qt::DisplayRole, Qt::EditRole});
 }
 
-void CellGridModel::insertRowsDirectly(int row, const QList<QStringList>& rows)
+RowOriginPtr CellGridModel::origin(int row) const
+{
+    return row >= 0 && row < origins_.size() ? origins_[row] : nullptr;
+}
+
+void CellGridModel::setOriginsDirectly(int row, const QList<RowOriginPtr>& origins)
+{
+    for (qsizetype i = 0; i < origins.size() && row + i < origins_.size(); ++i) origins_[row + i] = origins[i];
+}
+
+void CellGridModel::insertRowsDirectly(int row, const QList<QStringList>& rows, const QList<RowOriginPtr>& origins)
 {
     if (rows.isEmpty()) return;
     beginInsertRows({}, row, row + static_cast<int>(rows.size()) - 1);
+    // The rows' origins, none past the list given.
+    QList<RowOriginPtr> inserted = origins.mid(0, rows.size());
+    inserted.resize(rows.size());
+    origins_.insert(row, inserted.size(), nullptr);
+    for (qsizetype i = 0; i < inserted.size(); ++i) origins_[row + i] = std::move(inserted[i]);
     // In one pass, however many rows: the rows after `row` move once.
     if (row == rows_.size()) {
         rows_.append(rows);
@@ -369,6 +419,7 @@ void CellGridModel::removeRowsDirectly(int row, int count)
     if (count <= 0) return;
     beginRemoveRows({}, row, row + count - 1);
     rows_.remove(row, count);
+    origins_.remove(row, count);
     if (row < marks_.size()) marks_.remove(row, std::min<qsizetype>(count, marks_.size() - row));
     endRemoveRows();
 }

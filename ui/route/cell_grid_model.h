@@ -7,6 +7,8 @@
 // Each step done or undone is one `edited` signal, whatever its size, and
 // its cells' texts one dataChanged at most: a window recomputes once per
 // edit, not once per cell.
+// Each row may carry where it was read (row_origin.h): it moves with its
+// row, and goes, undoably, when the row is cleared or pasted over.
 // Cells may be marked as the place of an error or a warning; the mark is a
 // background colour chosen against the palette's base, so it reads in light
 // and dark themes alike.
@@ -21,6 +23,8 @@
 #include <QPalette>
 #include <QPoint>
 #include <QStringList>
+
+#include "row_origin.h"
 
 class QUndoStack;
 
@@ -48,9 +52,12 @@ public:
     // A block of texts written from (row, column) on: one undo step. The grid
     // grows by rows where the block reaches below the last row; columns
     // beyond the last are dropped. Returns the number of columns dropped.
-    int writeBlock(int row, int column, const QList<QStringList>& block, const QString& stepName);
+    // A paste gives each written row its origin (null: none); typing keeps
+    // the row's own.
+    int writeBlock(int row, int column, const QList<QStringList>& block, const QString& stepName,
+                   const QList<RowOriginPtr>* origins = nullptr);
     // Empties the cells of the given indexes, or of a selection: one undo
-    // step.
+    // step. A row left with no text loses its origin.
     void clearCells(const QModelIndexList& cells);
     void clearCells(const QItemSelection& selection);
     // Empty rows at `row` (0 ..= rowCount): one undo step.
@@ -60,8 +67,12 @@ public:
     // Deletes the rows of these numbers, wherever they stand: one undo step.
     void deleteRowSet(QList<int> rows);
 
-    // Replaces everything without an undo step (a file opened).
-    void resetRows(QList<QStringList> rows);
+    // Replaces everything without an undo step (a file opened), with the
+    // rows' origins (none where the list is short).
+    void resetRows(QList<QStringList> rows, QList<RowOriginPtr> origins = {});
+    [[nodiscard]] RowOriginPtr origin(int row) const;
+    // One a row, shared as it stands.
+    [[nodiscard]] const QList<RowOriginPtr>& origins() const { return origins_; }
 
     void setMarks(QList<QList<CellMark>> marks);
     [[nodiscard]] CellMark mark(int row, int column) const;
@@ -70,7 +81,8 @@ public:
 
     // The undo steps' own access: no undo step of their own.
     void replaceCells(int row, int column, const QList<QStringList>& block);
-    void insertRowsDirectly(int row, const QList<QStringList>& rows);
+    void insertRowsDirectly(int row, const QList<QStringList>& rows, const QList<RowOriginPtr>& origins = {});
+    void setOriginsDirectly(int row, const QList<RowOriginPtr>& origins);
     void removeRowsDirectly(int row, int count);
 
 signals:
@@ -85,6 +97,7 @@ private:
 
     QStringList headings_;
     QList<QStringList> rows_;
+    QList<RowOriginPtr> origins_;  // one a row
     QList<QList<CellMark>> marks_;
     QUndoStack& undoStack_;
     QPalette palette_;

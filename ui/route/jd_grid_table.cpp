@@ -8,6 +8,7 @@
 #include "delimited_text.h"
 #include "design_text.h"
 #include "jd_table_columns.h"
+#include "table_cells.h"
 #include "number_rules.h"
 #include "number_text.h"
 
@@ -213,64 +214,6 @@ JdGridReading readJdGrid(const std::vector<JdGridRow>& jdRows, const std::vector
     return reading;
 }
 
-std::optional<std::vector<JdGridRow>> jdRowsFromHeadedBlock(const std::vector<std::vector<std::string>>& block)
-{
-    if (block.size() < 2) return std::nullopt;
-    const std::vector<std::optional<route::HeadingKind>> kinds = route::headingKinds(block.front(), nullptr);
-    // Where each heading's values go in the grid; LsBoth and ABoth fill two.
-    std::vector<std::vector<JdGridColumn>> targets(kinds.size());
-    bool hasX = false;
-    bool hasY = false;
-    for (std::size_t c = 0; c < kinds.size(); ++c) {
-        if (!kinds[c]) continue;
-        switch (*kinds[c]) {
-        case route::HeadingKind::Name: targets[c] = {JdGridColumn::Name}; break;
-        case route::HeadingKind::X: targets[c] = {JdGridColumn::X}; hasX = true; break;
-        case route::HeadingKind::Y: targets[c] = {JdGridColumn::Y}; hasY = true; break;
-        case route::HeadingKind::Chainage: targets[c] = {JdGridColumn::Chainage}; break;
-        case route::HeadingKind::Radius: targets[c] = {JdGridColumn::Radius}; break;
-        case route::HeadingKind::LsBoth: targets[c] = {JdGridColumn::Ls1, JdGridColumn::Ls2}; break;
-        case route::HeadingKind::Ls1: targets[c] = {JdGridColumn::Ls1}; break;
-        case route::HeadingKind::Ls2: targets[c] = {JdGridColumn::Ls2}; break;
-        case route::HeadingKind::ABoth: targets[c] = {JdGridColumn::A1, JdGridColumn::A2}; break;
-        case route::HeadingKind::A1: targets[c] = {JdGridColumn::A1}; break;
-        case route::HeadingKind::A2: targets[c] = {JdGridColumn::A2}; break;
-        // Check columns and the 断链 section's: not in the grid.
-        case route::HeadingKind::Turn:
-        case route::HeadingKind::TurnLeft:
-        case route::HeadingKind::TurnRight:
-        case route::HeadingKind::TBoth:
-        case route::HeadingKind::T1:
-        case route::HeadingKind::T2:
-        case route::HeadingKind::Ly:
-        case route::HeadingKind::L:
-        case route::HeadingKind::E:
-        case route::HeadingKind::J:
-        case route::HeadingKind::ZH:
-        case route::HeadingKind::HY:
-        case route::HeadingKind::QZ:
-        case route::HeadingKind::YH:
-        case route::HeadingKind::HZ:
-        case route::HeadingKind::Distance:
-        case route::HeadingKind::Azimuth:
-        case route::HeadingKind::Straight:
-        case route::HeadingKind::EquationBack:
-        case route::HeadingKind::EquationAhead:
-        case route::HeadingKind::EquationNote:
-            break;
-        }
-    }
-    if (!hasX || !hasY) return std::nullopt;
-    std::vector<JdGridRow> rows;
-    for (std::size_t r = 1; r < block.size(); ++r) {
-        JdGridRow row;
-        for (std::size_t c = 0; c < block[r].size() && c < targets.size(); ++c)
-            for (const JdGridColumn column : targets[c]) row[static_cast<std::size_t>(column)] = block[r][c];
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 JdGridTexts jdGridTexts(const route::JdTable& table)
 {
     JdGridTexts texts;
@@ -299,41 +242,76 @@ JdGridTexts jdGridTexts(const route::JdTable& table)
 
 namespace tav::route_window {
 
-std::optional<JdGridTexts> jdGridTextsAsTyped(std::string_view utf8)
+namespace {
+
+// A row that heads a pasted block: two or more of its cells name columns
+// of a JD table (交点号, X(N), 半径 ...), none is a figure. A row of data, or
+// a column of JD names, is none.
+bool looksLikeHeading(const std::vector<std::string>& cells)
 {
-    route::DelimitedRecords records(utf8, route::detectDelimiter(utf8));
-    std::vector<std::vector<std::string>> jdBlock;
-    std::vector<std::vector<std::string>> equationBlock;
-    bool inEquations = false;
-    std::vector<std::string> cells;
-    while (records.next(cells)) {
-        bool empty = true;
-        for (const std::string& cell : cells) empty = empty && trimmed(cell).empty();
-        if (empty) continue;
-        const std::string first = route::normalisedHeading(cells.front());
-        if (first == "[断链]" || first == "【断链】") {
-            inEquations = true;
-            continue;
-        }
-        (inEquations ? equationBlock : jdBlock).push_back(cells);
+    int named = 0;
+    for (const std::string& cell : cells) {
+        if (route::isEmptyCell(cell)) continue;
+        if (route::readNumber(cell) || route::readChainage(cell)) return false;
+        if (route::headingKind(cell)) ++named;
     }
-    const std::optional<std::vector<JdGridRow>> jdRows = jdRowsFromHeadedBlock(jdBlock);
-    if (!jdRows) return std::nullopt;
+    return named >= 2;
+}
+
+// The block's row (1-based) that is its heading: at the top, a title
+// above it at most, before any row of figures; 0 for none.
+int headingRow(const std::vector<std::vector<std::string>>& block)
+{
+    for (std::size_t r = 0; r < block.size() && r < kPastedHeadingRows; ++r) {
+        if (looksLikeHeading(block[r])) return static_cast<int>(r) + 1;
+        for (const std::string& cell : block[r])
+            if (!route::isEmptyCell(cell) && (route::readNumber(cell) || route::readChainage(cell))) return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool startsWithHeading(const std::vector<std::vector<std::string>>& top) { return headingRow(top) > 0; }
+
+PastedBlock readPastedBlock(const std::vector<std::vector<std::string>>& block)
+{
+    PastedBlock pasted;
+    const int heading = headingRow(block);
+    if (heading == 0) return pasted;
+    const route::JdTableReading reading = route::readJdTableCells(block, {});
+    if (reading.head == nullptr) {
+        std::string why;
+        for (const route::RouteProblem& problem : reading.problems) {
+            if (problem.kind != route::ProblemKind::MissingColumn) continue;
+            if (!why.empty()) why += "；";
+            why += route::problemText(problem);
+        }
+        pasted.unplacedHeading = "第 " + std::to_string(heading) + " 行是表头，但无法按它放入各列：" + why;
+        return pasted;
+    }
+    HeadedPaste headed;
+    for (std::size_t r = 0; r < block.size() && headed.headerRow == 0; ++r) {
+        std::vector<std::string> cells = block[r];
+        for (std::string& cell : cells) route::trimCell(cell);
+        if (cells == reading.head->header) headed.headerRow = static_cast<int>(r) + 1;
+    }
+    const JdGridTexts texts = jdGridTextsAsTyped(reading);
+    headed.rows = texts.jdRows;
+    for (std::size_t i = 0; i < reading.table.rows.size() && i < reading.rowCells.size(); ++i)
+        headed.origins.push_back(std::make_shared<const RowOrigin>(
+            RowOrigin{route::JdRowSource{reading.head, reading.rowCells[i]}, reading.table.rows[i].checks}));
+    pasted.headed = std::move(headed);
+    return pasted;
+}
+
+JdGridTexts jdGridTextsAsTyped(const route::JdTableReading& reading)
+{
     JdGridTexts texts;
-    texts.jdRows = *jdRows;
-    if (equationBlock.size() >= 2) {
-        const auto kinds = route::headingKinds(equationBlock.front(), nullptr);
-        for (std::size_t r = 1; r < equationBlock.size(); ++r) {
-            EquationGridRow row;
-            for (std::size_t c = 0; c < kinds.size() && c < equationBlock[r].size(); ++c) {
-                if (!kinds[c]) continue;
-                if (*kinds[c] == route::HeadingKind::EquationBack) row[0] = equationBlock[r][c];
-                if (*kinds[c] == route::HeadingKind::EquationAhead) row[1] = equationBlock[r][c];
-                if (*kinds[c] == route::HeadingKind::EquationNote) row[2] = equationBlock[r][c];
-            }
-            texts.equationRows.push_back(std::move(row));
-        }
-    }
+    for (const route::JdRowTexts& row : reading.rowTexts)
+        texts.jdRows.push_back({row.name, row.x, row.y, row.chainage, row.radius, row.ls1, row.ls2, row.a1, row.a2});
+    for (const route::JdEquationTexts& row : reading.equationTexts)
+        texts.equationRows.push_back({row.back, row.ahead, row.note});
     return texts;
 }
 

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "jd_table.h"
+#include "jd_table_file.h"
+#include "row_origin.h"
 #include "route_problem.h"
 
 namespace tav::route_window {
@@ -61,22 +63,46 @@ struct JdGridTexts {
 // that form is exact to the millimetre.
 [[nodiscard]] JdGridTexts jdGridTexts(const route::JdTable& table);
 
-// A block pasted with its header row, as a design table is copied from a
-// spreadsheet: when the first row names at least the X and Y columns (in
-// Chinese or English, with the usual aliases: 交点号, X(N), 北坐标, 半径,
-// 缓和曲线长, ...), the rows below it rearranged into the grid's columns,
-// a single 缓和曲线长 column filling both Ls1 and Ls2 and every column the
-// grid does not hold (转角, T1, E, ...) left out. Nothing for a block
-// without such a header.
-[[nodiscard]] std::optional<std::vector<JdGridRow>> jdRowsFromHeadedBlock(
-    const std::vector<std::vector<std::string>>& block);
+// A block pasted into the JD grid as a design table is copied from a
+// spreadsheet, read as the file reader reads a sheet (readJdTableCells): a
+// heading of one or two rows (交点坐标 over X(N) and Y(E), 转角值 over 左转
+// and 右转), with a title above it too, places the columns by their names;
+// the rows below it come in the grid's columns, a single 缓和曲线长 column
+// filling both Ls1 and Ls2, each with its origin: the sheet's head and the
+// row's cells, and the design's check figures (转角, T1, E, ZH ...) read
+// from its other columns.
+struct HeadedPaste {
+    std::vector<JdGridRow> rows;
+    RowOrigins origins;  // one a row
+    int headerRow = 0;   // the block's row (1-based) that heads it
+};
 
-// The cells of a JD table file's text (UTF-8) as typed, for a file whose
-// cells do not all read: the grid then shows the text that is wrong where
-// it stands, and the problem names its cell. The header row places the
-// columns as jdRowsFromHeadedBlock does; the [断链] section's rows go to the
-// equation grid. Nothing when the text has no header the grid can place.
-[[nodiscard]] std::optional<JdGridTexts> jdGridTextsAsTyped(std::string_view utf8);
+struct PastedBlock {
+    // The rows, when a heading placed the columns.
+    std::optional<HeadedPaste> headed;
+    // Not empty when the block begins with a heading row the reader cannot
+    // place: which row, and what it lacks. Its rows are then no data.
+    std::string unplacedHeading;
+};
+
+// Nothing in either for a block of data alone, pasted cell for cell where
+// it starts.
+[[nodiscard]] PastedBlock readPastedBlock(const std::vector<std::vector<std::string>>& block);
+
+// The rows of a block among which its heading stands, a title above it
+// included.
+inline constexpr std::size_t kPastedHeadingRows = route::kJdHeaderSearchRows;
+
+// True when the block's first rows (at most kPastedHeadingRows of them)
+// begin with a heading, before any row of figures: only such a block is
+// read whole by readPastedBlock.
+[[nodiscard]] bool startsWithHeading(const std::vector<std::vector<std::string>>& top);
+
+// The cells of a JD table file as typed, for a file whose cells do not all
+// read: the grid then shows the text that is wrong where it stands, and the
+// problem names its cell; a row each of the reading's rows, the [断链]
+// section's rows for the equation grid.
+[[nodiscard]] JdGridTexts jdGridTextsAsTyped(const route::JdTableReading& reading);
 
 // One cell as a number ("1100", "１１００", " 2845.918 "); false for any
 // other text, an empty one included.

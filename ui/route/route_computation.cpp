@@ -27,8 +27,10 @@ std::shared_ptr<ComputedRoute> computeFromGrids(const std::vector<JdGridRow>& jd
 {
     auto result = std::make_shared<ComputedRoute>();
     result->reading = readJdGrid(jdRows, equationRows);
-    for (route::JdRow& row : result->reading.table.rows)
-        if (const auto found = checks.find(row.name); found != checks.end()) row.checks = found->second;
+    for (route::JdRow& row : result->reading.table.rows) {
+        const qsizetype at = row.sourceRow - 1;
+        if (at >= 0 && at < checks.size() && checks[at] != nullptr) row.checks = checks[at]->checks;
+    }
     const bool readable = result->reading.problems.empty() && result->reading.equationProblems.empty();
     if (readable) {
         result->route = route::computeJdRoute(result->reading.table);

@@ -11,7 +11,6 @@
 // row of a large road.
 
 #include <atomic>
-#include <map>
 #include <string>
 #include <vector>
 #include <memory>
@@ -24,6 +23,7 @@
 
 #include "jd_grid_table.h"
 #include "jd_route.h"
+#include "row_origin.h"
 #include "stationing.h"
 
 namespace tav::route_window {
@@ -44,11 +44,11 @@ struct ComputedRoute {
     std::shared_ptr<const CurveTable> curveTable;
 };
 
-// The check values of a design table opened from a file (转角, T1, T2, E,
-// ZH ... as the table prints them), by JD name: the grid does not hold them,
-// so they are compared again on every computation while a row keeps its
-// name.
-using CheckValues = std::map<std::string, std::vector<route::JdCheck>>;
+// The design's check figures (转角, T1, T2, E, ZH ... as the table prints
+// them) by grid row: each row's origin (row_origin.h) gives its own, so they
+// are compared again on every computation for as long as the row keeps its
+// origin, whatever its JD is named.
+using CheckValues = QList<RowOriginPtr>;
 
 // The grids read and the route computed, as the worker does it.
 [[nodiscard]] std::shared_ptr<ComputedRoute> computeFromGrids(const std::vector<JdGridRow>& jdRows,
@@ -74,7 +74,7 @@ public:
     RouteComputation(const RouteComputation&) = delete;
     RouteComputation& operator=(const RouteComputation&) = delete;
 
-    // The check values compared on every computation from now on.
+    // The rows' origins whose check figures the next requests compare.
     void setChecks(CheckValues checks) { checks_ = std::make_shared<const CheckValues>(std::move(checks)); }
     [[nodiscard]] const CheckValues& checks() const noexcept { return *checks_; }
 

@@ -251,6 +251,7 @@ void RouteWindow::gridChanged()
     statusLine_->setText(QStringLiteral("计算中…"));
     for (RoutePanel* panel : resultPanels())
         panel->routeChanging();
+    computation_->setChecks(jdModel_->origins());
     computation_->request(jdModel_->rows(), equationModel_->rows());
 }
 

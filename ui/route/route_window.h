@@ -226,6 +226,11 @@ private:
     QString routeName_;
     QLabel* gridLabel_ = nullptr;
     ElementTable* elementView_ = nullptr;
+    // The head of the JD table file opened (null for none), its columns
+    // the ones a save writes; and the sections of it the grids do not
+    // hold ([纵断面], [横断面]), written back with it.
+    std::shared_ptr<const route::JdTableHead> fileHead_;
+    route::JdTable fileSections_;
     // The road read as elements, while it is shown.
     std::shared_ptr<const ComputedRoute> imported_;
 };

@@ -97,33 +97,49 @@ void RouteWindow::pasteCells()
             row = range.top();
             column = range.left();
         }
-    // A design table copied with its header row goes into the grid's
-    // columns by their names, whatever cell the paste starts in.
+    // A design table copied with its heading goes into the grid's columns
+    // by their names, whatever cell the paste starts in, its rows bringing
+    // their design figures; a heading that cannot be placed is said, never
+    // pasted as data.
     const auto texts = [](const QStringList& line) {
         std::vector<std::string> cells;
         for (const QString& cell : line) cells.push_back(cell.toStdString());
         return cells;
     };
-    // A head is at most its first two rows: only a block they head is read
+    // A heading stands among the first rows: only a block they head is read
     // whole as a design table, so a large block of plain rows is not read
     // twice.
-    std::vector<std::vector<std::string>> head;
-    for (qsizetype r = 0; r < block->size() && r < 2; ++r) head.push_back(texts((*block)[r]));
-    head.emplace_back();
-    if (&view == jdView_ && jdRowsFromHeadedBlock(head)) {
+    std::vector<std::vector<std::string>> top;
+    for (qsizetype r = 0; r < block->size() && r < qsizetype{kPastedHeadingRows}; ++r) top.push_back(texts((*block)[r]));
+    if (&view == jdView_ && startsWithHeading(top)) {
         std::vector<std::vector<std::string>> cells;
         for (const QStringList& line : *block) cells.push_back(texts(line));
-        if (const std::optional<std::vector<JdGridRow>> headed = jdRowsFromHeadedBlock(cells)) {
+        const PastedBlock pasted = readPastedBlock(cells);
+        if (!pasted.unplacedHeading.empty()) {
+            reportFailure(QStringLiteral("粘贴的%1。未粘贴。").arg(QString::fromStdString(pasted.unplacedHeading)));
+            return;
+        }
+        if (pasted.headed) {
             QList<QStringList> rows;
-            for (const JdGridRow& gridRow : *headed) {
+            for (const JdGridRow& gridRow : pasted.headed->rows) {
                 QStringList line;
                 for (const std::string& text : gridRow) line.append(QString::fromStdString(text));
                 rows.append(line);
             }
-            jdModel_->writeBlock(row, 0, rows, QStringLiteral("粘贴"));
-            statusLine_->setText(QStringLiteral("按表头粘贴了 %1 行").arg(rows.size()));
+            const QList<RowOriginPtr> origins(pasted.headed->origins.begin(), pasted.headed->origins.end());
+            jdModel_->writeBlock(row, 0, rows, QStringLiteral("粘贴"), &origins);
+            statusLine_->setText(
+                QStringLiteral("按第 %1 行的表头粘贴了 %2 行").arg(pasted.headed->headerRow).arg(rows.size()));
             return;
         }
+    }
+    // Rows pasted over from their 交点号 on are other rows: the design
+    // figures of the rows they replace go.
+    if (&view == jdView_ && column == 0) {
+        const QList<RowOriginPtr> none(block->size());
+        const int dropped = jdModel_->writeBlock(row, column, *block, QStringLiteral("粘贴"), &none);
+        if (dropped > 0) statusLine_->setText(QStringLiteral("粘贴的右侧 %1 列超出表格，未粘贴").arg(dropped));
+        return;
     }
     const int dropped = modelOf(view).writeBlock(row, column, *block, QStringLiteral("粘贴"));
     if (dropped > 0)

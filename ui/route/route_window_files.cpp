@@ -15,6 +15,7 @@
 #include "cell_grid_model.h"
 #include "jd_grid_table.h"
 #include "jd_table_file.h"
+#include "jd_table_write_back.h"
 #include "route_landxml.h"
 #include "route_panels.h"
 #include "route_window.h"
@@ -105,24 +106,19 @@ bool RouteWindow::openFile(const QString& path)
         }
     // A table whose cells do not all read is shown as typed, so the wrong
     // text stands in its cell and is named there; one that reads is shown
-    // from its values.
-    std::optional<JdGridTexts> typed;
-    if (route::hasErrors(reading.problems)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.read(static_cast<qint64>(route::kMaxJdTableFileBytes));
-            if (const std::optional<route::DecodedText> text =
-                    route::decodeText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
-                typed = jdGridTextsAsTyped(text->utf8);
-        }
-    }
-    const JdGridTexts texts = typed ? *typed : jdGridTexts(reading.table);
+    // from its values. Each row keeps where it was read.
+    const JdGridTexts texts =
+        route::hasErrors(reading.problems) ? jdGridTextsAsTyped(reading) : jdGridTexts(reading.table);
     QList<QStringList> jd;
     for (const JdGridRow& row : texts.jdRows) {
         QStringList cells;
         for (const std::string& cell : row) cells.append(QString::fromStdString(cell));
         jd.append(cells);
     }
+    QList<RowOriginPtr> origins;
+    for (std::size_t i = 0; i < reading.table.rows.size() && i < reading.rowCells.size(); ++i)
+        origins.append(std::make_shared<const RowOrigin>(
+            RowOrigin{route::JdRowSource{reading.head, reading.rowCells[i]}, reading.table.rows[i].checks}));
     QList<QStringList> equations;
     for (const EquationGridRow& row : texts.equationRows) {
         QStringList cells;
@@ -130,13 +126,13 @@ bool RouteWindow::openFile(const QString& path)
         equations.append(cells);
     }
     if (equations.isEmpty()) equations.append(QStringList());
-    CheckValues checks;
-    for (const route::JdRow& row : reading.table.rows)
-        if (!row.checks.empty() && !row.name.empty()) checks[row.name] = row.checks;
-    computation_->setChecks(std::move(checks));
+    fileHead_ = reading.head;
+    fileSections_ = route::JdTable{};
+    fileSections_.profile = reading.table.profile;
+    fileSections_.crossSection = reading.table.crossSection;
     roadReplaced(QFileInfo(path).fileName());
     showElements(false);
-    jdModel_->resetRows(jd);
+    jdModel_->resetRows(jd, origins);
     equationModel_->resetRows(equations);
     undo_->clear();
     filePath_ = path;
@@ -144,6 +140,7 @@ bool RouteWindow::openFile(const QString& path)
     rememberRecentFile(path);
     updateTitle();
     statusLine_->setText(QStringLiteral("计算中…"));
+    computation_->setChecks(jdModel_->origins());
     computation_->requestNow(jdRows(), equationRows());
     return true;
 }
@@ -167,11 +164,21 @@ bool RouteWindow::writeFile(const QString& path)
     if (reading.problems.empty() && reading.equationProblems.empty()) {
         route::JdTable table = reading.table;
         table.name = QFileInfo(path).completeBaseName().toStdString();
-        // The design table's check columns go back into the file.
-        for (route::JdRow& row : table.rows)
-            if (const auto found = computation_->checks().find(row.name); found != computation_->checks().end())
-                row.checks = found->second;
-        bytes = QByteArray::fromStdString(route::jdTableCsv(table));
+        table.profile = fileSections_.profile;
+        table.crossSection = fileSections_.crossSection;
+        // Each row as it was read where it still holds what was read, the
+        // design's check columns with it, in the file's own columns; the
+        // head of the first pasted sheet for a road of no file.
+        std::vector<const route::JdRowSource*> sources;
+        std::shared_ptr<const route::JdTableHead> head = fileHead_;
+        for (route::JdRow& row : table.rows) {
+            const RowOriginPtr origin = jdModel_->origin(row.sourceRow - 1);
+            if (origin != nullptr) row.checks = origin->checks;
+            sources.push_back(origin != nullptr ? &origin->source : nullptr);
+            if (head == nullptr && origin != nullptr) head = origin->source.head;
+        }
+        bytes = QByteArray::fromStdString(head != nullptr ? route::jdTableCsvAsRead(table, *head, sources)
+                                                          : route::jdTableCsv(table));
     } else {
         // Cells that are not numbers yet are kept as typed, in the same
         // columns, so nothing typed is lost.
