@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -52,6 +54,32 @@ int rowNamed(const QAbstractItemModel& model, const QString& name)
     return -1;
 }
 
+// The README's road: JD1 and JD2, a 长链 of 20 m at K10+500 on the straight
+// before JD1, a 短链 of 50 m further on; `equations` in place of its own.
+QByteArray readmeRoad(const QByteArray& equations = "K10+500.000,K10+480.000,长链 20 m\r\n"
+                                                    "K12+600.000,K12+650.000,短链 50 m\r\n")
+{
+    return QByteArray("交点号,X,Y,交点桩号,R,Ls1,Ls2\r\n"
+                      "BP,10000.000,20000.000,K10+000.000,,,\r\n"
+                      "JD1,10800.000,20600.000,,1000,150,120\r\n"
+                      "JD2,11200.000,21600.000,,800,100,100\r\n"
+                      "EP,12200.000,22000.000,,,,\r\n"
+                      "\r\n[断链]\r\n断前桩号,断后桩号,备注\r\n") +
+           equations;
+}
+
+// The main points' chainages in the single-curve window's report.
+QMap<QString, double> mainPointChainages(const QString& report)
+{
+    QMap<QString, double> found;
+    const QRegularExpression pattern(QStringLiteral("K(ZH|HY|QZ|YH|HZ)=\\s*(-?[0-9.]+)"));
+    for (auto it = pattern.globalMatch(report); it.hasNext();) {
+        const auto match = it.next();
+        found.insert(match.captured(1), match.captured(2).toDouble());
+    }
+    return found;
+}
+
 double distance(const QStringList& cells, int x1, int x2)
 {
     return std::hypot(cells[x1].toDouble() - cells[x2].toDouble(), cells[x1 + 1].toDouble() - cells[x2 + 1].toDouble());
@@ -85,6 +113,8 @@ private slots:
     }
 
     void everySideStakePairOnTheScreenInTheFilesAndOnPaper();
+    void sentAcrossALongChainTheMainWindowComputesTheRoutesCurve();
+    void aChainInsideTheCurveIsSaidWhenSent();
 
 private:
     RouteWindow& openRoad(const QString& fileName, const QByteArray& bytes)
@@ -155,6 +185,63 @@ void RouteReachTest::everySideStakePairOnTheScreenInTheFilesAndOnPaper()
         QVERIFY2(paper.contains(headings[c]), qPrintable(headings[c]));
         QVERIFY2(paper.contains(cells[c]), qPrintable(cells[c]));
     }
+}
+
+void RouteReachTest::sentAcrossALongChainTheMainWindowComputesTheRoutesCurve()
+{
+    RouteWindow& route = openRoad(QStringLiteral("示例路线.csv"), readmeRoad());
+    QVERIFY(route.shown()->computed);
+    const tav::route::JdCurve& curve = route.shown()->route.curves.at(1);
+    route.jdView().setCurrentIndex(route.jdGrid().index(1, 0));
+    route.findChild<QAction*>(QStringLiteral("routeSendToMain"))->trigger();
+
+    // Not BP across the 长链 (K10+000, 20 m short of the distance): the
+    // 断链 point on JD1's incoming straight, 500 m before it, with its
+    // ahead chainage.
+    QCOMPARE(window_->box("txtKf")->text(), QStringLiteral("10480.000"));
+    QCOMPARE(window_->box("txtXf")->text(), QStringLiteral("10400.000"));
+    QCOMPARE(window_->box("txtYf")->text(), QStringLiteral("20300.000"));
+    QVERIFY(std::abs(window_->box("txtK")->text().toDouble() - 10980.0) < 1e-6);
+
+    // The focus where a 计算 computes, not in 桩距: the first press gives the
+    // report, with no 桩号与坐标不符 and no turn prompt.
+    route.hide();
+    window_->form().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &window_->form());
+    QCOMPARE(QApplication::focusWidget(), window_->find<QPushButton>("cmd1"));
+    window_->click("cmd1");
+    QCOMPARE(window_->boxes().seenCount(), 0);
+    const QMap<QString, double> shown = mainPointChainages(window_->reportText("txtkpt"));
+    QCOMPARE(shown.size(), 5);
+    // The route's main points as the stakes show them, after the 长链.
+    const std::pair<const char*, double> expected[] = {
+        {"ZH", curve.KZH}, {"HY", curve.KHY}, {"QZ", curve.KQZ}, {"YH", curve.KYH}, {"HZ", curve.KHZ}};
+    for (const auto& [name, station] : expected) {
+        const double displayed = tav::route::displayedChainage(route.shown()->stations, station).value;
+        const double there = shown.value(QString::fromLatin1(name));
+        QVERIFY2(std::abs(there - displayed) <= 0.005,
+                 qPrintable(QStringLiteral("%1: window %2, route %3").arg(QString::fromLatin1(name)).arg(there, 0, 'f', 4)
+                                .arg(displayed, 0, 'f', 4)));
+    }
+}
+
+void RouteReachTest::aChainInsideTheCurveIsSaidWhenSent()
+{
+    // A 长链 of 10 m between JD1's ZH and the JD.
+    RouteWindow& route = openRoad(QStringLiteral("曲线内断链.csv"), readmeRoad("K10+950.000,K10+940.000,长链 10 m\r\n"));
+    QVERIFY(route.shown()->computed);
+    const tav::route::JdCurve& curve = route.shown()->route.curves.at(1);
+    QVERIFY(curve.KZH < 10950 && curve.jdStation > 10950);
+    route.jdView().setCurrentIndex(route.jdGrid().index(1, 0));
+    window_->boxes().expect(QString::fromUtf8(tav::route_window::kRouteBoxTitle),
+                            QStringLiteral("JD1 的曲线内有断链 K10+950.000=K10+940.000：单曲线窗口不计断链，"
+                                           "断链之前的桩号比路线的小 10.000 m；这一段以路线窗口的逐桩坐标为准。"));
+    route.findChild<QAction*>(QStringLiteral("routeSendToMain"))->trigger();
+    QTRY_COMPARE(window_->boxes().seenCount(), 1);
+    // Still a 前HZ the window agrees with: BP, its chainage counted as the
+    // JD's side of the equation does, 1000 m before JD1.
+    QCOMPARE(window_->box("txtKf")->text(), QStringLiteral("9990.000"));
+    QVERIFY(std::abs(window_->box("txtK")->text().toDouble() - 10990.0) < 1e-6);
 }
 
 QTEST_MAIN(RouteReachTest)

@@ -169,7 +169,10 @@ void RouteWindow::sendToMainWindow()
     fillMainWindow(form_, boxes);
     form_.raise();
     form_.activateWindow();
-    statusLine_->setText(QStringLiteral("已送到主窗口：按“计算”得到该曲线的报告"));
+    QString sent = QStringLiteral("已送到主窗口：按“计算”得到该曲线的报告");
+    if (!boxes.backNote.isEmpty()) sent += QStringLiteral("（%1）").arg(boxes.backNote);
+    statusLine_->setText(sent);
+    if (!boxes.caution.isEmpty()) reportFailure(boxes.caution);
 }
 
 }  // namespace tav::route_window
