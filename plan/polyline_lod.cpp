@@ -29,7 +29,10 @@ struct PieceBuilder {
     void extend(ScreenPoint p)
     {
         const ScreenPoint& last = current.back();
-        if (std::hypot(p.x - last.x, p.y - last.y) >= tolerance) {
+        const double dx = p.x - last.x;
+        const double dy = p.y - last.y;
+        // Squared, without a root for each of a hundred thousand points.
+        if (dx * dx + dy * dy >= tolerance * tolerance) {
             current.push_back(p);
             hasPending = false;
         } else {
@@ -67,6 +70,26 @@ std::vector<ScreenPolyline> screenPolylines(const ChunkedLine& line, const ViewT
         const std::size_t first = c * kChunkSize;
         const std::size_t last = std::min(first + kChunkSize, points.size() - 1);
         if (first != nextSegment) builder.close();
+        nextSegment = last;
+        // A chunk wholly inside the view (at a glance, every chunk) needs no
+        // cutting at the edges: its points are only placed and thinned. The
+        // corners of its bounds placed inside are enough, placing being
+        // monotone along each axis.
+        const GroundBounds& bounds = line.chunks[c];
+        if (clip.contains(toScreen(view, {bounds.minX, bounds.minY})) &&
+            clip.contains(toScreen(view, {bounds.maxX, bounds.maxY}))) {
+            const double half = 0.5;
+            const double originX = view.viewport.width * half;
+            const double originY = view.viewport.height * half;
+            const double scale = view.pixelsPerMetre;
+            const auto place = [&](const Point& ground) {
+                return ScreenPoint{originX + (ground.y - view.centre.y) * scale,
+                                   originY - (ground.x - view.centre.x) * scale};
+            };
+            if (!builder.open()) builder.start(place(points[first]));
+            for (std::size_t i = first + 1; i <= last; ++i) builder.extend(place(points[i]));
+            continue;
+        }
         ScreenPoint a = toScreen(view, points[first]);
         for (std::size_t i = first; i < last; ++i) {
             const ScreenPoint b = toScreen(view, points[i + 1]);
@@ -86,7 +109,6 @@ std::vector<ScreenPolyline> screenPolylines(const ChunkedLine& line, const ViewT
             }
             a = b;
         }
-        nextSegment = last;
     }
     builder.close();
     return std::move(builder.pieces);
