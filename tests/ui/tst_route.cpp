@@ -37,7 +37,6 @@
 #include "number_text.h"
 #include "point_file_read.h"
 #include "route_panels.h"
-#include "table_pages.h"
 #include "route_window.h"
 #include "window_under_test.h"
 
@@ -675,6 +674,7 @@ void RouteWindowTest::curveTableGoesToTheClipboardCsvAndPdf()
 
     // The PDF: A4 landscape pages, each with the head row and its number.
     route.findChild<QAction*>(QStringLiteral("curveTablePdf"))->trigger();
+    if (qEnvironmentVariableIsSet("TAV_KEEP_PDF")) QFile::copy(pdfPath, qEnvironmentVariable("TAV_KEEP_PDF"));
     QFile pdf(pdfPath);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
@@ -685,12 +685,22 @@ void RouteWindowTest::curveTableGoesToTheClipboardCsvAndPdf()
     QVERIFY(reader.waitForFinished(30000));
     const QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+    // Paper to hand in: on every page the road's name, the design document's
+    // grouped headings over the head row, the foot to be signed and the page
+    // of all; on the first the road's start, end and length.
     for (int p = 0; p < pages.size(); ++p) {
-        QVERIFY2(pages[p].contains(QStringLiteral("交点号")) && pages[p].contains(QStringLiteral("交点桩号")),
-                 qPrintable(QStringLiteral("page %1 without the head row").arg(p + 1)));
-        const QStringList pageLines = pages[p].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(pageLines.back().trimmed(), QString::number(p + 1));
+        const QString& page = pages[p];
+        // (pdftotext reads 长, 方, 角 and 日 of this face as their radicals.)
+        for (const char* text : {"zigzag", "直曲表", "交点号", "交点桩号", "交点坐标", "曲线要素值", "曲线主点桩号",
+                                 "直线", "编制", "复核"})
+            QVERIFY2(page.contains(QString::fromUtf8(text)),
+                     qPrintable(QStringLiteral("page %1 without %2").arg(p + 1).arg(QString::fromUtf8(text))));
+        // 第 x 页，共 y 页 (页 read as its radical too).
+        const QRegularExpression number(QStringLiteral("第 %1 .，共 %2 .").arg(p + 1).arg(pages.size()));
+        QVERIFY2(page.simplified().contains(number), qPrintable(page.right(300)));
     }
+    QVERIFY2(pages.front().contains(QStringLiteral("起点 K0+000.000")) && pages.front().contains(QStringLiteral("终点 K")),
+             qPrintable(pages.front().left(600)));
     QVERIFY(pages.back().contains(QStringLiteral("EP")));
     QProcess info;
     info.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdfPath});
@@ -795,16 +805,6 @@ void RouteWindowTest::stakeTableHasTheMainPointsStakesAndSideStakes()
         for (const QString& page : pages) QVERIFY(page.contains(QStringLiteral("左边桩X")));
     }
 
-    // A table too long to lay out at once is to be printed in stretches.
-    panel.findChild<QLineEdit*>(QStringLiteral("stakeInterval"))->setText(QStringLiteral("0.05"));
-    QVERIFY(panel.compute());
-    const int rows = table.model()->rowCount();
-    QVERIFY(rows > tav::route_window::kMostPrintedRows);
-    window_->boxes().expect(QStringLiteral("路线"), QStringLiteral("共 %1 行，超过 %2 行：请缩短起止范围或加大桩距后分段导出 PDF。")
-                                                     .arg(rows)
-                                                     .arg(tav::route_window::kMostPrintedRows));
-    panel.findChild<QPushButton*>(QStringLiteral("stakePdf"))->click();
-    QCOMPARE(window_->boxes().seenCount(), 1);
 }
 
 void RouteWindowTest::typedChainagesAcrossALongChainNameTheirProblem()

@@ -66,6 +66,16 @@ void CurveTableTab::exportCsv(const QString& routeName, const AskTableFileName& 
     if (!why.isEmpty()) emit failed(why);
 }
 
+namespace {
+
+// The design document's grouped headings over the 直曲表's columns.
+std::vector<SheetGroup> curveTableGroups()
+{
+    return {{1, 2, "交点坐标"}, {5, 9, "曲线要素值（m）"}, {14, 5, "曲线主点桩号"}, {19, 3, "直线长度及方向"}};
+}
+
+}  // namespace
+
 void CurveTableTab::exportPdf(const QString& routeName, const AskTableFileName& ask)
 {
     if (route_ == nullptr || !route_->computed) {
@@ -77,8 +87,9 @@ void CurveTableTab::exportPdf(const QString& routeName, const AskTableFileName& 
     const QString path = ask(*window(), suggested);
     if (path.isEmpty()) return;
     const CurveTable table = curveTable(*route_);
-    const QByteArray bytes = tablePdf(QStringLiteral("直曲表  ") + routeName, table.headings, table.rows);
-    const QString why = writeWholeFile(path, bytes);
+    const TableSheet sheet{QStringLiteral("直曲表"), routeName, roadAboutLines(*route_), curveTableGroups(),
+                           table.headings, &table.rows};
+    const QString why = writeTableSheetPdf(*window(), path, sheet);
     if (!why.isEmpty()) emit failed(why);
 }
 
@@ -94,7 +105,10 @@ void CurveTableTab::printTable(const QString& routeName)
     dialog.setWindowTitle(QStringLiteral("打印直曲表"));
     if (dialog.exec() != QDialog::Accepted) return;
     const CurveTable table = curveTable(*route_);
-    route_window::printTable(printer, QStringLiteral("直曲表  ") + routeName, table.headings, table.rows);
+    const TableSheet sheet{QStringLiteral("直曲表"), routeName, roadAboutLines(*route_), curveTableGroups(),
+                           table.headings, &table.rows};
+    const QString why = printTableSheet(*window(), printer, sheet);
+    if (!why.isEmpty()) emit failed(why);
 }
 
 }  // namespace tav::route_window

@@ -172,20 +172,25 @@ void RoutePanel::copyResults()
     QApplication::clipboard()->setMimeData(mime);
 }
 
+QStringList RoutePanel::sheetAbout() const
+{
+    QStringList lines;
+    if (resultsOf_ != nullptr) lines = roadAboutLines(*resultsOf_);
+    return lines;
+}
+
 void RoutePanel::exportResultsPdf(const QString& title, const AskFileName& ask)
 {
     if (!resultsAreCurrent()) return;
-    if (model_->rowCount() > kMostPrintedRows) {
-        say(QStringLiteral("共 %1 行，超过 %2 行：请缩短起止范围或加大桩距后分段导出 PDF。")
-                .arg(model_->rowCount())
-                .arg(kMostPrintedRows));
-        return;
-    }
     const QString path = ask ? ask(*this, QDir::home().filePath(title + QStringLiteral(".pdf")),
                                    QStringLiteral("PDF 文件 (*.pdf)"))
                              : QString();
     if (path.isEmpty()) return;
-    const QString why = writeWholeFile(path, tablePdf(title, resultHeadings(), resultRows()));
+    // The rows are held for the whole job: a computation meanwhile does not
+    // change what is written.
+    const QList<QStringList> rows = resultRows();
+    TableSheet sheet{title, projectName_, sheetAbout(), {}, resultHeadings(), &rows};
+    const QString why = writeTableSheetPdf(*this, path, sheet);
     if (!why.isEmpty()) say(why);
 }
 
@@ -213,18 +218,15 @@ void RoutePanel::exportResultsCsv(const QString& title, const AskFileName& ask)
 void RoutePanel::printResults(const QString& title)
 {
     if (!resultsAreCurrent()) return;
-    if (model_->rowCount() > kMostPrintedRows) {
-        say(QStringLiteral("共 %1 行，超过 %2 行：请缩短起止范围或加大桩距后分段打印。")
-                .arg(model_->rowCount())
-                .arg(kMostPrintedRows));
-        return;
-    }
     QPrinter printer(QPrinter::HighResolution);
     setA4Landscape(printer);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted) return;
-    printTable(printer, title, resultHeadings(), resultRows());
+    const QList<QStringList> rows = resultRows();
+    TableSheet sheet{title, projectName_, sheetAbout(), {}, resultHeadings(), &rows};
+    const QString why = printTableSheet(*this, printer, sheet);
+    if (!why.isEmpty()) say(why);
 }
 
 }  // namespace tav::route_window

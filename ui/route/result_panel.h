@@ -66,13 +66,16 @@ public:
     // The results on the clipboard as tab-separated text and HTML.
     void copyResults();
     // The results on A4 landscape pages: to a PDF file (asked with `ask`)
-    // and to the printer.
+    // and to the printer, headed with the project and what the table is of,
+    // a page at a time with the progress dialog and 取消.
     void exportResultsPdf(const QString& title, const AskFileName& ask);
     void printResults(const QString& title);
     // The results as CSV (UTF-8 with a byte-order mark, comma-separated,
     // the headings first), asking for the file with `ask`.
     void exportResultsCsv(const QString& title, const AskFileName& ask);
     void setAskSaveFileName(AskFileName ask) { askSave_ = std::move(ask); }
+    // The project the printed tables are headed with (the road's name).
+    void setProjectName(QString name) { projectName_ = std::move(name); }
 
 signals:
     // A box that could not be read, or nothing to work on.
@@ -88,6 +91,10 @@ protected:
     // True when the results are of the road shown and may be written;
     // false (with `failed`) otherwise.
     [[nodiscard]] bool resultsAreCurrent();
+    // The lines a printed table carries under its head on the first page:
+    // what the results were worked out for (the stretch, intervals, side
+    // distances), then the road's 断链.
+    [[nodiscard]] virtual QStringList sheetAbout() const;
     [[nodiscard]] QStringList resultHeadings() const;
     [[nodiscard]] QList<QStringList> resultRows() const;
     // The route to work on, or null (with `failed` emitted) when there is none.
@@ -103,6 +110,7 @@ protected:
     QTableView* results_ = nullptr;
     TextTableModel* model_ = nullptr;
     AskFileName askSave_;
+    QString projectName_;
 };
 
 }  // namespace tav::route_window

@@ -298,6 +298,9 @@ void RouteWindow::updateTitle()
     if (filePath_.isEmpty() && imported_) title += QStringLiteral(" - ") + routeName_;
     if (isModified()) title += QStringLiteral(" *");
     setWindowTitle(title);
+    // The printed tables are headed with the road's name.
+    for (RoutePanel* panel : resultPanels())
+        if (panel != nullptr) panel->setProjectName(routeName_);
 }
 
 bool RouteWindow::settleChanges()

@@ -13,7 +13,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "chainage_name.h"
 #include "grid_clipboard.h"
+#include "number_text.h"
 #include "panel_parts.h"
 #include "point_files.h"
 #include "point_table_text.h"
@@ -22,6 +24,30 @@
 #include "whole_file.h"
 
 namespace tav::route_window {
+
+namespace {
+
+QString metresText(double value) { return QString::fromStdString(plainNumberText(value, ".")); }
+
+// 桩号范围：K3+000.000 — K4+000.000    桩距：20 m，曲线段 10 m（整桩号）    边桩距：左 12.25 m、右 12.25 m
+QString requestText(const ComputedRoute& route, const route::StakeRequest& request, const QString& mode)
+{
+    const double from = request.fromStation.value_or(route::startStation(route.route.alignment));
+    const double to = request.toStation.value_or(route::endStation(route.route.alignment));
+    const auto k = [&route](double station) {
+        return QString::fromStdString(route::chainageName(route::displayedChainage(route.stations, station)));
+    };
+    QString text = QStringLiteral("桩号范围：%1 — %2    桩距：%3 m").arg(k(from), k(to), metresText(request.interval));
+    if (request.curveInterval) text += QStringLiteral("，曲线段 %1 m").arg(metresText(*request.curveInterval));
+    text += QStringLiteral("（%1）").arg(mode);
+    QStringList pairs;
+    for (const route::SideOffsets& offsets : request.offsets)
+        pairs.append(QStringLiteral("左 %1 m、右 %2 m").arg(metresText(offsets.left), metresText(offsets.right)));
+    if (!pairs.isEmpty()) text += QStringLiteral("    边桩距：") + pairs.join(QStringLiteral("；"));
+    return text;
+}
+
+}  // namespace
 
 StakePanel::StakePanel(QWidget* parent) : RoutePanel(parent)
 {
@@ -119,6 +145,7 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
         return fail(QStringLiteral("桩距：%1 m 的桩太多，请加大桩距或缩短起止范围").arg(interval_->text().trimmed()));
 
     const std::vector<route::RouteStake> stakes = route::routeStakes(route->route.alignment, route->stations, request);
+    requestAbout_ = requestText(*route, request, mode_->currentText());
     rows_ = route::routeStakeRows(stakes);
     const QList<QStringList> cells = cellsFromTabText(QString::fromStdString(pointTableTsv(rows_, ".")));
     QStringList headings = cells.isEmpty() ? QStringList() : cells.front();
@@ -130,6 +157,13 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
     showRows(headings, rows);
     emit stakesComputed(stakes, std::min(request.interval, request.curveInterval.value_or(request.interval)));
     return true;
+}
+
+QStringList StakePanel::sheetAbout() const
+{
+    QStringList lines = RoutePanel::sheetAbout();
+    if (!requestAbout_.isEmpty()) lines.prepend(requestAbout_);
+    return lines;
 }
 
 void StakePanel::forgetResults()

@@ -32,6 +32,7 @@ signals:
 protected:
     bool work(const ComputedRoute& route, QString& why) override;
     void forgetResults() override;
+    [[nodiscard]] QStringList sheetAbout() const override;
 
 private:
     QLineEdit* from_ = nullptr;
@@ -43,6 +44,9 @@ private:
     QLineEdit* extra_ = nullptr;
     AskFileName askFileName_;
     std::vector<NamedPointRow> rows_;  // the last table's point rows, for the exports
+    // The stretch, intervals and side distances the last table was set out
+    // with, as its paper says them.
+    QString requestAbout_;
 };
 
 }  // namespace tav::route_window

@@ -1,79 +1,123 @@
 #include "table_pages.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
-#include <QBuffer>
-#include <QFont>
-#include <QFontMetrics>
+#include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
+
+#include "atomic_file.h"
+#include "chainage_name.h"
+#include "number_text.h"
+#include "output_progress.h"
+#include "print_output.h"
 
 namespace tav::route_window {
 
-// On A4 landscape pages: a table whose head row the text layout
-// repeats on every page, the page number at each foot. Each column is as
-// wide as its longest text asks, so no figure is broken over two lines.
-std::unique_ptr<QTextDocument> tableDocument(const QString& title, const QStringList& headings,
-                                             const QList<QStringList>& rows)
+namespace {
+
+// Figures and chainages (K3+217.403, K50+622.000(2), -12.5) stand with their
+// decimal marks under each other; any other text is a name, from the left.
+bool alignsAsFigure(const QString& text)
 {
-    auto document = std::make_unique<QTextDocument>();
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPointSizeF(6.0);
-    document->setDefaultFont(font);
-    document->setDocumentMargin(0);
-    QTextCursor cursor(document.get());
-    QTextCharFormat titleFormat;
-    titleFormat.setFontPointSize(10);
-    titleFormat.setFontWeight(QFont::Bold);
-    cursor.insertText(title, titleFormat);
-    cursor.insertBlock();
-
-    const int columns = static_cast<int>(headings.size());
-    QList<int> widest(columns, 1);
-    const QFontMetrics metrics(font);
-    const auto measure = [&](const QStringList& cells) {
-        for (int c = 0; c < columns && c < cells.size(); ++c)
-            widest[c] = std::max(widest[c], metrics.horizontalAdvance(cells[c]) + 6);
-    };
-    measure(headings);
-    for (const QStringList& row : rows) measure(row);
-    int total = 0;
-    for (int w : widest) total += w;
-    QList<QTextLength> widths;
-    for (int w : widest) widths.append(QTextLength(QTextLength::PercentageLength, 100.0 * w / total));
-
-    QTextTableFormat format;
-    format.setHeaderRowCount(1);
-    format.setBorder(1);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderCollapse(true);
-    format.setCellSpacing(0);
-    format.setCellPadding(1);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    format.setColumnWidthConstraints(widths);
-    QTextTable* grid = cursor.insertTable(static_cast<int>(rows.size()) + 1, columns, format);
-    QTextCharFormat headFormat;
-    headFormat.setFontWeight(QFont::Bold);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    QTextBlockFormat right;
-    right.setAlignment(Qt::AlignRight);
-    for (int c = 0; c < columns; ++c) {
-        QTextCursor cell = grid->cellAt(0, c).firstCursorPosition();
-        cell.setBlockFormat(centred);
-        cell.insertText(headings[c], headFormat);
-    }
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < columns && c < rows[r].size(); ++c) {
-            QTextCursor cell = grid->cellAt(r + 1, c).firstCursorPosition();
-            cell.setBlockFormat(right);
-            cell.insertText(rows[r][c]);
+    bool digit = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            digit = true;
+            continue;
         }
+        if (u != u'.' && u != u'+' && u != u'-' && u != u'K' && u != u'(' && u != u')') return false;
+    }
+    return digit;
+}
+
+SheetLine textLine(const QString& text)
+{
+    SheetLine line;
+    line.text = text.toStdString();
+    return line;
+}
+
+void fillRow(const QStringList& cells, SheetLine& line)
+{
+    line.text.clear();
+    line.cells.resize(static_cast<std::size_t>(cells.size()));
+    for (qsizetype c = 0; c < cells.size(); ++c) {
+        SheetCell& cell = line.cells[static_cast<std::size_t>(c)];
+        cell.text = cells[c].toStdString();
+        // The first column names the row (点名, 交点号): always from the left.
+        cell.number = c > 0 && alignsAsFigure(cells[c]);
+    }
+}
+
+}  // namespace
+
+QStringList roadAboutLines(const ComputedRoute& computed)
+{
+    QStringList lines;
+    if (!computed.computed) return lines;
+    const route::Alignment& alignment = computed.route.alignment;
+    const std::string& name = alignment.name.empty() ? computed.reading.table.name : alignment.name;
+    const double start = route::startStation(alignment);
+    const double end = route::endStation(alignment);
+    const auto k = [&computed](double station) {
+        return QString::fromStdString(route::chainageName(route::displayedChainage(computed.stations, station)));
+    };
+    QString road = name.empty() ? QString() : QStringLiteral("路线：%1    ").arg(QString::fromStdString(name));
+    road += QStringLiteral("起点 %1    终点 %2    全长 %3 m")
+                .arg(k(start), k(end), QString::fromStdString(threeDecimalText(end - start, ".")));
+    lines.append(road);
+    for (const route::StationEquation& equation : alignment.equations) {
+        const double chain = equation.back - equation.ahead;
+        const QString back = QString::fromStdString(route::chainageName({equation.back, 1}));
+        const QString ahead = QString::fromStdString(route::chainageName({equation.ahead, 1}));
+        QString line = QStringLiteral("断链：%1 = %2，%3 %4 m")
+                           .arg(back, ahead, chain > 0 ? QStringLiteral("长链") : QStringLiteral("短链"),
+                                QString::fromStdString(threeDecimalText(std::abs(chain), ".")));
+        if (!equation.note.empty()) line += QStringLiteral("（%1）").arg(QString::fromStdString(equation.note));
+        lines.append(line);
+    }
+    return lines;
+}
+
+SheetDocument tableSheetDocument(const TableSheet& sheet)
+{
+    SheetDocument document;
+    document.orientation = QPageLayout::Landscape;
+    document.marginMillimetres = 10;
+    // A wide table (the 直曲表's 22 columns) is set in a smaller face with
+    // narrower gaps rather than wrapped.
+    document.columnGap = 1;
+    document.smallestPoints = 4.5;
+    document.head = sheet.project.isEmpty() ? sheet.title : sheet.project + QStringLiteral("    ") + sheet.title;
+    document.foot = QStringLiteral("编制：____________    复核：____________    日期：____________");
+
+    auto about = std::make_shared<std::vector<SheetLine>>();
+    for (const QString& line : sheet.about) about->push_back(textLine(line));
+    SheetPart aboutPart;
+    aboutPart.lineCount = about->size();
+    aboutPart.line = [about](std::size_t index, SheetLine&) -> const SheetLine& { return (*about)[index]; };
+    document.parts.push_back(std::move(aboutPart));
+
+    SheetPart table;
+    const QList<QStringList>* rows = sheet.rows;
+    table.lineCount = rows == nullptr ? 0 : static_cast<std::size_t>(rows->size());
+    table.everyLineOnGrid = true;
+    table.line = [rows](std::size_t index, SheetLine& scratch) -> const SheetLine& {
+        fillRow((*rows)[static_cast<qsizetype>(index)], scratch);
+        if (scratch.cells.empty()) scratch.cells.emplace_back();
+        return scratch;
+    };
+    table.groups = sheet.groups;
+    SheetLine heading;
+    fillRow(sheet.headings, heading);
+    for (SheetCell& cell : heading.cells) cell.number = false;
+    table.heading.push_back(std::move(heading));
+    document.parts.push_back(std::move(table));
     return document;
 }
 
@@ -83,28 +127,40 @@ void setA4Landscape(QPrinter& printer)
                                       QPageLayout::Millimeter));
 }
 
-
-QByteArray tablePdf(const QString& title, const QStringList& headings, const QList<QStringList>& rows)
+QString writeTableSheetPdf(QWidget& parent, const QString& path, const TableSheet& sheet)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Tavrelov 2.0"));
-        writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                         QPageLayout::Millimeter));
-        tableDocument(title, headings, rows)->print(&writer);
+    const SheetDocument document = tableSheetDocument(sheet);
+    OutputProgress progress(parent, QStringLiteral("正在写入 PDF…"));
+    try {
+        writePdfFile(path, document.head, 0, [&](QPagedPaintDevice& device, const std::function<bool()>& writing) {
+            PagePainting how;
+            how.goOn = [&writing, step = progress.goOn()](int done, int total) { return writing() && step(done, total); };
+            return paintSheet(device, document, how);
+        });
+    } catch (const WriteFailure& failure) {
+        return writeFailedText(failure);
     }
-    return bytes;
+    return {};
 }
 
-void printTable(QPrinter& printer, const QString& title, const QStringList& headings, const QList<QStringList>& rows)
+QString printTableSheet(QWidget& parent, QPrinter& printer, const TableSheet& sheet)
 {
-    setA4Landscape(printer);
-    tableDocument(title, headings, rows)->print(&printer);
+    const SheetDocument document = tableSheetDocument(sheet);
+    printer.setDocName(document.head);
+    OutputProgress progress(parent, QStringLiteral("正在打印…"));
+    try {
+        printThrough(printer, [&](QPagedPaintDevice& device, const std::function<bool()>& writing) {
+            PagePainting how;
+            if (printer.printRange() == QPrinter::PageRange) how.pages = printer.pageRanges();
+            how.goOn = [&writing, step = progress.goOn()](int done, int total) { return writing() && step(done, total); };
+            return paintSheet(device, document, how);
+        });
+    } catch (const WriteFailure& failure) {
+        return printFailedText(failure);
+    } catch (const PrinterFailure& failure) {
+        return printFailedText(failure);
+    }
+    return {};
 }
 
 }  // namespace tav::route_window
