@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,7 +16,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
+#include <QPdfWriter>
 #include <QUndoStack>
 
 #include "jd_grid_table.h"
@@ -178,9 +179,14 @@ void RouteReachTest::everySideStakePairOnTheScreenInTheFilesAndOnPaper()
     QVERIFY(found);
 
     // The printed and PDF table: every column, the 15 m stakes among them.
-    const auto document = tav::route_window::tableDocument(QStringLiteral("逐桩坐标表"), headings,
-                                                           {cells});
-    const QString paper = document->toPlainText();
+    const QList<QStringList> printed{cells};
+    const tav::route_window::TableSheet sheet{QStringLiteral("逐桩坐标表"), {}, {}, {}, headings, &printed};
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QString paper;
+    for (const QStringList& page : tav::sheetPageTexts(writer, tav::route_window::tableSheetDocument(sheet)))
+        paper += page.join(QLatin1Char('\n'));
     for (int c = 9; c < 13; ++c) {
         QVERIFY2(paper.contains(headings[c]), qPrintable(headings[c]));
         QVERIFY2(paper.contains(cells[c]), qPrintable(cells[c]));

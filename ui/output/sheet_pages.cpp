@@ -341,6 +341,19 @@ public:
         walkPage(cursor, &paint);
     }
 
+    // The lines of page `page` (from 1) below the head, as painted.
+    QStringList pageLines(int page)
+    {
+        Cursor cursor = starts_.at(static_cast<std::size_t>(page - 1));
+        QStringList lines;
+        const Emit take = [&lines](std::size_t slot, const QString& text, bool) {
+            while (static_cast<std::size_t>(lines.size()) < slot) lines.append(QString());
+            lines.append(text);
+        };
+        walkPage(cursor, &take);
+        return lines;
+    }
+
 private:
     using Emit = std::function<void(std::size_t slot, const QString& text, bool ruleBelow)>;
 
@@ -513,6 +526,22 @@ int sheetPageCount(QPagedPaintDevice& device, const SheetDocument& document)
     SheetLayout layout(device, document);
     layout.layOut({});
     return layout.pages();
+}
+
+std::vector<QStringList> sheetPageTexts(QPagedPaintDevice& device, const SheetDocument& document)
+{
+    setSheetPage(device, document);
+    SheetLayout layout(device, document);
+    layout.layOut({});
+    std::vector<QStringList> pages;
+    for (int page = 1; page <= layout.pages(); ++page) {
+        QStringList lines{document.head};
+        lines.append(layout.pageLines(page));
+        if (!document.foot.isEmpty()) lines.append(document.foot);
+        lines.append(pageNumberText(page, layout.pages()));
+        pages.push_back(std::move(lines));
+    }
+    return pages;
 }
 
 PaintEnd paintSheet(QPagedPaintDevice& device, const SheetDocument& document, const PagePainting& how)

@@ -29,6 +29,7 @@
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QString>
+#include <QStringList>
 
 #include "sheet_columns.h"
 
@@ -101,6 +102,11 @@ PaintEnd paintSheet(QPagedPaintDevice& device, const SheetDocument& document, co
 
 // How many pages the document takes on the device (its page set as for painting).
 [[nodiscard]] int sheetPageCount(QPagedPaintDevice& device, const SheetDocument& document);
+
+// The text of each page as it is painted, line by line: the head, the
+// lines, the foot and the page number (a table's paper read without a PDF
+// reader).
+[[nodiscard]] std::vector<QStringList> sheetPageTexts(QPagedPaintDevice& device, const SheetDocument& document);
 
 // "第 3 页，共 12 页".
 [[nodiscard]] QString pageNumberText(int page, int pages);
