@@ -334,6 +334,7 @@ private:
             auto head = std::make_shared<JdTableHead>();
             head->header = cells;
             if (group) head->groupRow = *group;
+            for (std::size_t i = 0; i + 1 < above_.size(); ++i) head->titleRows.push_back(above_[i].second);
             reading_.head = std::move(head);
             above_.clear();
             return;

@@ -43,6 +43,8 @@ struct JdRowTexts {
 // the header is the file's first row), so that the table can be written
 // back in the file's own columns (jd_table_write_back.h).
 struct JdTableHead {
+    // The rows above the group row: a sheet's title, its project line.
+    std::vector<std::vector<std::string>> titleRows;
     std::vector<std::string> groupRow;
     std::vector<std::string> header;
 };

@@ -239,6 +239,7 @@ std::string jdTableCsvAsRead(const JdTable& table, const JdTableHead& head,
 {
     const std::vector<Column> columns = columnsFor(table, head);
     std::string out(kUtf8ByteOrderMark);
+    for (const std::vector<std::string>& title : head.titleRows) appendLine(out, title);
     std::vector<std::string> cells(columns.size());
     if (!head.groupRow.empty()) {
         for (std::size_t i = 0; i < columns.size(); ++i) cells[i] = columns[i].group;

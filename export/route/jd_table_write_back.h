@@ -1,13 +1,15 @@
 #pragma once
 
-// A JD table written back as it was read: in the columns of the file's own
-// head (its order, its headings, its group row), the columns the table
-// needs beyond them after; each cell that still holds the value read from
-// it written as its text was ("1100.000", "左 31°38′53″", "—"), and every
-// other cell (typed or pasted in the grid, or a row the file did not have)
-// in the shortest form that reads back to the same value (K1+934.292).
-// What the file held that the route does not read (a 备注 column) goes
-// back with its row. The [断链], [纵断面] and [横断面] sections follow as
+// A JD table written back as it was read: under the file's own title rows,
+// in the columns of its head (its order, its headings, its group row), the
+// columns the table needs beyond them after; each cell that still holds the
+// value read from it written as its text was ("1100.000", "左 31°38′53″",
+// "—"), and every other cell (typed or pasted in the grid, or a row the
+// file did not have) in the shortest form that reads back to the same value
+// (K1+934.292). What the file held that the route does not read (a 备注
+// column) goes back with its row. The file is written as UTF-8 with a
+// byte-order mark, commas and CR LF, whatever it was read as. The [断链],
+// [纵断面] and [横断面] sections follow as
 // jdTableCsv writes them.
 
 #include <memory>

@@ -23,6 +23,7 @@ namespace {
 // printed to the millimetre and the second.
 const std::string kSheet =
     "\xEF\xBB\xBF"
+    "某二级公路 直线、曲线及转角表\r\n"
     "交点号,交点坐标,,交点桩号,转角值,,曲线要素值,,,,,备注\r\n"
     ",X(N),Y(E),,左转,右转,半径,缓和曲线长度,切线长度,曲线长度,外距,\r\n"
     "BP,4040357.574,495491.689,K1+150.000,,,,,,,,起点\r\n"
@@ -81,12 +82,13 @@ TEST(JdTableWriteBack, AnEditedCellAloneChangesInItsShortestForm)
     table.rows[2].point.x = 4041900.25;  // a coordinate typed anew
     const std::string written = jdTableCsvAsRead(table, *read.reading.head, read.pointers());
     const std::vector<std::string> got = lines(written);
-    ASSERT_EQ(got.size(), 5u) << written;
-    EXPECT_EQ(got[0], "交点号,交点坐标,,交点桩号,转角值,,曲线要素值,,,,,,备注");
-    EXPECT_EQ(got[1], ",X(N),Y(E),,左转,右转,半径,Ls1,Ls2,切线长度,曲线长度,外距,");
-    EXPECT_EQ(got[2], "BP,4040357.574,495491.689,K1+150.000,,,,,,,,,起点");
-    EXPECT_EQ(got[3], "JD1,4041133.369,495595.535,K1+934.292,,31°38′53″,900,180,150,411.234,787.654,47.321,");
-    EXPECT_EQ(got[4], "EP,4041900.25,496500.000,,,,,,,,,,—");
+    ASSERT_EQ(got.size(), 6u) << written;
+    EXPECT_EQ(got[0], "某二级公路 直线、曲线及转角表");
+    EXPECT_EQ(got[1], "交点号,交点坐标,,交点桩号,转角值,,曲线要素值,,,,,,备注");
+    EXPECT_EQ(got[2], ",X(N),Y(E),,左转,右转,半径,Ls1,Ls2,切线长度,曲线长度,外距,");
+    EXPECT_EQ(got[3], "BP,4040357.574,495491.689,K1+150.000,,,,,,,,,起点");
+    EXPECT_EQ(got[4], "JD1,4041133.369,495595.535,K1+934.292,,31°38′53″,900,180,150,411.234,787.654,47.321,");
+    EXPECT_EQ(got[5], "EP,4041900.25,496500.000,,,,,,,,,,—");
 
     // And it reads back to the table written, the design's figures with it.
     const JdTableReading back = readJdTableText(written, "back");
@@ -127,13 +129,13 @@ TEST(JdTableWriteBack, RowsOfAnotherSheetOrOfNoneTakeTheFilesColumns)
 
     const std::string written = jdTableCsvAsRead(table, *read.reading.head, sources);
     const std::vector<std::string> got = lines(written);
-    ASSERT_EQ(got.size(), 7u) << written;
+    ASSERT_EQ(got.size(), 8u) << written;
     // ZH, which the file has no column for, comes after its columns,
     // standing in the group row alone.
-    EXPECT_EQ(got[0], "交点号,交点坐标,,交点桩号,转角值,,曲线要素值,,,,,备注,ZH");
-    EXPECT_EQ(got[1], ",X(N),Y(E),,左转,右转,半径,缓和曲线长度,切线长度,曲线长度,外距,,");
-    EXPECT_EQ(got[4], "JD7,4041500.5,495800.125,,,,650.5,90,,,12.5,粘贴的,K2+400.125");
-    EXPECT_EQ(got[5], "JD8,4041700.3000000003,496000,K2+934.292,,,,,,,,,");
+    EXPECT_EQ(got[1], "交点号,交点坐标,,交点桩号,转角值,,曲线要素值,,,,,备注,ZH");
+    EXPECT_EQ(got[2], ",X(N),Y(E),,左转,右转,半径,缓和曲线长度,切线长度,曲线长度,外距,,");
+    EXPECT_EQ(got[5], "JD7,4041500.5,495800.125,,,,650.5,90,,,12.5,粘贴的,K2+400.125");
+    EXPECT_EQ(got[6], "JD8,4041700.3000000003,496000,K2+934.292,,,,,,,,,");
     const JdTableReading back = readJdTableText(written, "back");
     ASSERT_FALSE(hasErrors(back.problems)) << problemText(back.problems.front());
     ASSERT_EQ(back.table.rows.size(), 5u);

@@ -115,7 +115,7 @@ void RouteFilesTest::aDesignSheetSavedWithoutAnEditIsTheSameFile()
     RouteWindow& route = openRouteWindowUnderTest(*window_);
     // As the program writes it: a byte-order mark, commas, CR LF; the
     // chainage one the double cannot take 1000 from exactly.
-    QString sheet = designSheet(QStringLiteral(","), false);
+    QString sheet = designSheet(QStringLiteral(","), true);
     sheet.replace(QStringLiteral("K2+845.918"), QStringLiteral("K1+934.292"));
     const QByteArray bytes = "\xEF\xBB\xBF" + sheet.toUtf8();
     const QString path = dir_.filePath(QStringLiteral("直曲表.csv"));
