@@ -327,11 +327,13 @@ void ProfileSectionReader::pviRow(int number, const std::vector<std::string>& ce
         const std::size_t slash = text.find('/');
         const auto t1 = numberOf(trimmed(text.substr(0, slash)), decimalComma_);
         const auto t2 = numberOf(trimmed(text.substr(slash + 1)), decimalComma_);
-        if (t1 && t2) {
+        if (!t1 || !t2) {
+            problems.push_back(cellProblem(ProblemKind::NotANumber, number, name, ProfileColumn::Tangent, text));
+        } else if (!(std::abs(*t1) <= kLargestFigure && std::abs(*t2) <= kLargestFigure)) {
+            problems.push_back(cellProblem(ProblemKind::OutOfRange, number, name, ProfileColumn::Tangent, text));
+        } else {
             row.tangent1 = t1;
             row.tangent2 = t2;
-        } else {
-            problems.push_back(cellProblem(ProblemKind::NotANumber, number, name, ProfileColumn::Tangent, text));
         }
     } else {
         row.tangent = number_(PH::Tangent);

@@ -159,6 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "第 4 行 C，桩号：缺少数值，此格必须填写\n"
                  "第 4 行 C，凸凹：“平” 应为 凸 或 凹\n"
                  "第 5 行 D，高程：缺少数值，此格必须填写\n"},
+        // Found by fuzz_profile: a tangent beyond any road's in the T1/T2 form was taken, and written
+        // back as a 后切线长 the reader refuses.
+        CellCase{"UnequalTangentsBeyondAnyRoad", "桩号,高程,切线长\n0,100,\n500,104,60/2177777777700\n900,101,\n",
+                 "第 3 行，切线长：“60/2177777777700” 超出道路数据的合理范围\n"},
         CellCase{"NoHeightColumn", "变坡点,桩号,半径\nA,0,\nB,100,\n", "第 1 行，高程：表中没有这一列，无法计算\n"},
         CellCase{"SectionItemsAndValues",
                  "桩号,高程\n0,100\n100,101\n[横断面]\n项目,左,右\n设计高程位置,路肩\n行车道,3.5,x\n人行道,2,2\n"
