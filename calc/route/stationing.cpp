@@ -151,6 +151,12 @@ StationLookup continuousStation(const StationMap& map, Chainage chainage, bool o
     return lookup;
 }
 
+bool occursMoreThanOnce(const StationMap& map, const Chainage& chainage)
+{
+    const StationLookup lookup = continuousStation(map, {chainage.value, 1}, false);
+    return lookup.problem == ChainageProblem::Ambiguous;
+}
+
 std::vector<EquationCheck> checkEquations(const Alignment& alignment)
 {
     EquationWalk walk = walkEquations(alignment);

@@ -65,6 +65,11 @@ struct StationLookup {
 // the message can name both places.
 [[nodiscard]] StationLookup continuousStation(const StationMap& map, Chainage chainage, bool occurrenceGiven);
 
+// Whether a displayed chainage occurs more than once on the route (a 长链
+// repeats it), so that its text needs the (n) that tells the occurrences
+// apart: K10+490(1) and K10+490(2), each to be typed back as written.
+[[nodiscard]] bool occursMoreThanOnce(const StationMap& map, const Chainage& chainage);
+
 // Problems of the equations themselves: out of chainage order, a back
 // chainage not on the route, one inside a curve (warning). Reported through
 // the route's problem list (route_problem.h).

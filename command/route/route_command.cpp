@@ -151,14 +151,6 @@ RouteSource loadedRoute(const RouteArguments& line, std::string& err)
     throw Stopped{kUsage};
 }
 
-// Whether a displayed chainage occurs more than once on the route, so its
-// text needs the (n) that tells the occurrences apart.
-bool occursMoreThanOnce(const StationMap& map, const Chainage& chainage)
-{
-    const StationLookup lookup = continuousStation(map, {chainage.value, 1}, false);
-    return lookup.problem == ChainageProblem::Ambiguous;
-}
-
 // Why a typed chainage names no point of the route, in Chinese, with the
 // places it names where it names several.
 std::string chainageProblemText(const ChainageArgument& argument, const StationLookup& lookup)

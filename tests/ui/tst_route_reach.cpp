@@ -116,6 +116,7 @@ private slots:
     void everySideStakePairOnTheScreenInTheFilesAndOnPaper();
     void sentAcrossALongChainTheMainWindowComputesTheRoutesCurve();
     void aChainInsideTheCurveIsSaidWhenSent();
+    void listsGoOnPastABadLineAndWriteTheRepeatsOccurrence();
 
 private:
     RouteWindow& openRoad(const QString& fileName, const QByteArray& bytes)
@@ -248,6 +249,73 @@ void RouteReachTest::aChainInsideTheCurveIsSaidWhenSent()
     // JD's side of the equation does, 1000 m before JD1.
     QCOMPARE(window_->box("txtKf")->text(), QStringLiteral("9990.000"));
     QVERIFY(std::abs(window_->box("txtK")->text().toDouble() - 10990.0) < 1e-6);
+}
+
+void RouteReachTest::listsGoOnPastABadLineAndWriteTheRepeatsOccurrence()
+{
+    RouteWindow& route = openRoad(QStringLiteral("批量.csv"), readmeRoad());
+    auto& forward = route.forwardPanel();
+    const QStringList typed{QStringLiteral("K10+100,5"),     QStringLiteral("K9+000,0"),  QStringLiteral("K10+490(1),0"),
+                            QStringLiteral("K10+490(2),-5"), QStringLiteral("K10+490,0"), QStringLiteral("abc"),
+                            QStringLiteral("K-1+950"),       QStringLiteral("K10+200,x")};
+    forward.findChild<QPlainTextEdit*>(QStringLiteral("forwardInput"))->setPlainText(typed.join(QLatin1Char('\n')));
+    QVERIFY(forward.compute());
+    // One box for the whole list, naming the bad lines.
+    QTRY_COMPARE(window_->boxes().seenCount(), 1);
+    const QString box = window_->boxes().seen().front().text;
+    window_->boxes().takeFailures();
+    QVERIFY2(box.startsWith(QStringLiteral("正算：8 行中有 5 行未能计算")), qPrintable(box));
+    for (const int line : {2, 5, 6, 7, 8}) QVERIFY2(box.contains(QStringLiteral("第 %1 行").arg(line)), qPrintable(box));
+
+    // Every line has its row: the good ones worked out, the (1) written on
+    // the first of the 长链's repeated chainages as on the second.
+    const QAbstractItemModel& points = *forward.results().model();
+    QCOMPARE(points.rowCount(), typed.size());
+    const int note = static_cast<int>(headingsOf(points).indexOf(QStringLiteral("说明")));
+    QVERIFY(note > 0);
+    QCOMPARE(rowOf(points, 0).front(), QStringLiteral("K10+100.0000"));
+    QCOMPARE(rowOf(points, 2).front(), QStringLiteral("K10+490.0000(1)"));
+    QCOMPARE(rowOf(points, 3).front(), QStringLiteral("K10+490.0000(2)"));
+    for (const int good : {0, 2, 3}) {
+        QVERIFY(!rowOf(points, good)[2].isEmpty());
+        QVERIFY(rowOf(points, good)[note].isEmpty());
+    }
+    for (const int badRow : {1, 4, 5, 6, 7}) {
+        const QString why = rowOf(points, badRow)[note];
+        QVERIFY2(why.startsWith(QStringLiteral("第 %1 行“%2”未能计算：").arg(badRow + 1).arg(typed[badRow])), qPrintable(why));
+        QVERIFY(rowOf(points, badRow)[2].isEmpty());
+    }
+    QVERIFY2(rowOf(points, 4)[note].contains(QStringLiteral("(1)")), qPrintable(rowOf(points, 4)[note]));
+    // The old way of writing before K0, with what to write for each reading.
+    QVERIFY2(rowOf(points, 6)[note].contains(QStringLiteral("K0-050")), qPrintable(rowOf(points, 6)[note]));
+
+    // 反算 of the repeat's point comes back with its (2), typed back as is;
+    // a point 30 m behind BP gets its chainage and offset with the outside
+    // note; a bad line is marked and the rest computed.
+    auto& reverse = route.reversePanel();
+    reverse.findChild<QPlainTextEdit*>(QStringLiteral("reverseInput"))
+        ->setPlainText(QStringLiteral("R2,%1,%2\nP9,abc,1\nOUT,9976.000,19982.000\nR1,%3,%4")
+                           .arg(rowOf(points, 3)[2], rowOf(points, 3)[3], rowOf(points, 2)[2], rowOf(points, 2)[3]));
+    QVERIFY(reverse.compute());
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);
+    QVERIFY2(window_->boxes().seen().back().text.startsWith(QStringLiteral("反算：4 行中有 1 行未能计算")),
+             qPrintable(window_->boxes().seen().back().text));
+    window_->boxes().takeFailures();
+    const QAbstractItemModel& found = *reverse.results().model();
+    QCOMPARE(found.rowCount(), 4);
+    const QStringList headings = headingsOf(found);
+    const auto cell = [&](int row, const char* heading) {
+        return rowOf(found, row)[static_cast<int>(headings.indexOf(QString::fromUtf8(heading)))];
+    };
+    QCOMPARE(cell(0, "桩号"), QStringLiteral("K10+490.0000(2)"));
+    QCOMPARE(cell(0, "偏距"), QStringLiteral("-5.0000"));
+    QCOMPARE(cell(0, "左右"), QStringLiteral("左"));
+    QVERIFY2(cell(1, "说明").startsWith(QStringLiteral("第 2 行“P9,abc,1”未能计算：")), qPrintable(cell(1, "说明")));
+    // 30 m behind BP on the first straight's line, (0.8, 0.6) produced back.
+    QCOMPARE(cell(2, "桩号"), QStringLiteral("K9+970.0000"));
+    QCOMPARE(cell(2, "偏距"), QStringLiteral("0.0000"));
+    QCOMPARE(cell(2, "说明"), QStringLiteral("在路线外：起点之前 30.000 m"));
+    QCOMPARE(cell(3, "桩号"), QStringLiteral("K10+490.0000(1)"));
 }
 
 QTEST_MAIN(RouteReachTest)

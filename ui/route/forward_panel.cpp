@@ -67,35 +67,50 @@ bool ForwardPanel::openListFile(const QString& path)
 bool ForwardPanel::work(const ComputedRoute& computed, QString& why)
 {
     const ComputedRoute* route = &computed;
-    const auto fail = [&why](const QString& reason) {
-        why = reason;
-        return false;
-    };
+    // Every good line is worked out; a bad one keeps its row, with its
+    // line number, its text and the reason in 说明.
     QList<QStringList> rows;
+    QStringList bad;
+    int asked = 0;
     const QStringList lines = input_->toPlainText().split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList cells = lineCells(lines[i]);
         if (cells.isEmpty()) continue;
+        ++asked;
         const QString where = QStringLiteral("正算第 %1 行").arg(i + 1);
+        const auto badLine = [&](const QString& reason) {
+            const QString line = lines[i].trimmed();
+            bad.append(QStringLiteral("第 %1 行“%2”：%3").arg(i + 1).arg(line, reason));
+            rows.append({cells[0], cells.size() > 1 ? cells[1] : QString(), QString(), QString(), QString(), QString(),
+                         QString(), QString(), QStringLiteral("第 %1 行“%2”未能计算：%3").arg(i + 1).arg(line, reason)});
+        };
         double station = 0;
         QString inner;
-        if (!stationOfTypedChainage(route->stations, cells[0], where + QStringLiteral(" 桩号"), station, inner))
-            return fail(inner);
+        if (!stationOfTypedChainage(route->stations, cells[0], where + QStringLiteral(" 桩号"), station, inner)) {
+            // The box's name is the line's own: the reason alone.
+            badLine(inner.mid(inner.indexOf(QStringLiteral("：")) + 1));
+            continue;
+        }
         double offset = 0;
-        if (cells.size() > 1 && !readNumber(cells[1], offset))
-            return fail(QStringLiteral("%1 偏距：“%2” 不是数字").arg(where, cells[1]));
+        if (cells.size() > 1 && !readNumber(cells[1], offset)) {
+            badLine(QStringLiteral("偏距“%1”不是数字").arg(cells[1]));
+            continue;
+        }
         const std::optional<route::StationedPoint> point =
             route::pointAtStation(route->route.alignment, station, offset);
-        if (!point) return fail(QStringLiteral("%1 桩号：不在路线上").arg(where));
-        rows.append({fourDecimalChainage(route::displayedChainage(route->stations, station)), fixed(offset, 4),
-                     fixed(point->point.x, 4), fixed(point->point.y, 4), packedAzimuth(point->azimuth),
-                     signedAzimuth(point->azimuth), elementName(route->route.alignment, point->element),
-                     jdName(*route, point->element)});
+        if (!point) {
+            badLine(QStringLiteral("不在路线上"));
+            continue;
+        }
+        rows.append({resultChainage(route->stations, station), fixed(offset, 4), fixed(point->point.x, 4),
+                     fixed(point->point.y, 4), packedAzimuth(point->azimuth), signedAzimuth(point->azimuth),
+                     elementName(route->route.alignment, point->element), jdName(*route, point->element), QString()});
     }
     showRows({QStringLiteral("桩号"), QStringLiteral("偏距"), QStringLiteral("X坐标"), QStringLiteral("Y坐标"),
               QStringLiteral("切线方位角(度.分秒)"), QStringLiteral("切线方位角"), QStringLiteral("线元"),
-              QStringLiteral("交点")},
+              QStringLiteral("交点"), QStringLiteral("说明")},
              rows);
+    why = badLinesSummary(QStringLiteral("正算"), asked, bad);
     return true;
 }
 

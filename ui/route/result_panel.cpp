@@ -13,7 +13,9 @@
 #include <QTableView>
 
 #include "chainage_name.h"
+#include "design_text.h"
 #include "grid_clipboard.h"
+#include "kilometre_form.h"
 #include "table_cell_text.h"
 #include "table_pages.h"
 #include "text_table_model.h"
@@ -26,7 +28,12 @@ bool stationOfTypedChainage(const route::StationMap& stations, const QString& te
 {
     const std::optional<route::TypedChainage> typed = route::readChainageName(text.toStdString());
     if (!typed) {
-        why = QStringLiteral("%1：“%2” 不是桩号（写 K3+628.633 或 3628.633）").arg(box, text.trimmed());
+        // The old way of writing a chainage before K0 (K-1+950) reads two
+        // ways: say what to write for each.
+        if (const std::optional<std::string> advice = oldNegativeChainageAdvice(text.trimmed().toStdString()))
+            why = QStringLiteral("%1：“%2” %3").arg(box, text.trimmed(), QString::fromStdString(*advice));
+        else
+            why = QStringLiteral("%1：“%2” 不是桩号（写 K3+628.633 或 3628.633）").arg(box, text.trimmed());
         return false;
     }
     const route::StationLookup lookup = route::continuousStation(stations, typed->chainage, typed->occurrenceGiven);
@@ -56,11 +63,30 @@ bool stationOfTypedChainage(const route::StationMap& stations, const QString& te
 
 QString fourDecimalChainage(const route::Chainage& chainage)
 {
-    const double tenthsOfMillimetres = std::round(chainage.value * 10000.0);
-    const double kilometres = std::floor(tenthsOfMillimetres / 1e7);
-    const double metres = (tenthsOfMillimetres - kilometres * 1e7) / 10000.0;
-    QString text = QStringLiteral("K%1+%2").arg(static_cast<long long>(kilometres)).arg(metres, 8, 'f', 4, QLatin1Char('0'));
+    // Rounded once, to 0.1 mm, as the command line writes it.
+    QString text = QString::fromStdString(kilometreForm(chainage.value, 4));
     if (chainage.occurrence > 1) text += QStringLiteral("(%1)").arg(chainage.occurrence);
+    return text;
+}
+
+QString resultChainage(const route::StationMap& stations, double station)
+{
+    const route::Chainage chainage = route::displayedChainage(stations, station);
+    QString text = QString::fromStdString(kilometreForm(chainage.value, 4));
+    if (route::occursMoreThanOnce(stations, chainage)) text += QStringLiteral("(%1)").arg(chainage.occurrence);
+    return text;
+}
+
+QString badLinesSummary(const QString& panel, int lines, const QStringList& bad)
+{
+    if (bad.isEmpty()) return {};
+    constexpr int kLinesNamed = 5;
+    QString text = QStringLiteral("%1：%2 行中有 %3 行未能计算，其余已算出；每行的原因写在结果的“说明”中：")
+                       .arg(panel)
+                       .arg(lines)
+                       .arg(bad.size());
+    for (int i = 0; i < bad.size() && i < kLinesNamed; ++i) text += QLatin1Char('\n') + bad[i];
+    if (bad.size() > kLinesNamed) text += QStringLiteral("\n…… 另有 %1 行").arg(bad.size() - kLinesNamed);
     return text;
 }
 
@@ -121,6 +147,8 @@ bool RoutePanel::compute()
     resultsOf_ = route_;
     note_->clear();
     note_->hide();
+    // Lines that could not be worked out, among rows that were: one box.
+    if (!why.isEmpty()) emit failed(why);
     return true;
 }
 

@@ -36,8 +36,18 @@ class TextTableModel;
                                           const QString& box, double& station, QString& why);
 
 // A displayed chainage in K form to 0.1 mm with its occurrence: K3+217.4029,
-// K50+622.0000(2).
+// K50+622.0000(2), K0-050.0000 before K0.
 [[nodiscard]] QString fourDecimalChainage(const route::Chainage& chainage);
+
+// The displayed chainage of a continuous station as the 正算 and 反算
+// results write it: to 0.1 mm, with (n) wherever a 长链 makes the chainage
+// occur more than once (K10+490.0000(1) and K10+490.0000(2)), as the
+// command line writes it, so that each answer can be typed back.
+[[nodiscard]] QString resultChainage(const route::StationMap& stations, double station);
+
+// What a list of 正算 or 反算 lines says of its bad lines, one box for all:
+// how many, and the first few by line number and text; empty for none.
+[[nodiscard]] QString badLinesSummary(const QString& panel, int lines, const QStringList& bad);
 
 // Asks for a file to write; empty when cancelled. `filters` as the dialog
 // shows them, `suggested` the path it starts with.
@@ -83,7 +93,9 @@ signals:
 
 protected:
     // The panel's own computation from its boxes on `route`: shows the rows
-    // and returns true, or gives the reason naming the box.
+    // and returns true, or gives the reason naming the box. Rows shown with
+    // some lines that could not be worked out return true with `why` the
+    // summary of those, which compute() tells in one box.
     virtual bool work(const ComputedRoute& route, QString& why) = 0;
     // Forgets the results of the road before (the point rows an export
     // writes, the stakes drawn on the plan).

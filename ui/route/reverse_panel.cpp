@@ -98,36 +98,49 @@ bool ReversePanel::work(const ComputedRoute& computed, QString& why)
         index_ = std::make_unique<route::ReverseIndex>(route->route.alignment);
         indexed_ = route_;
     }
+    // Every good line is worked out; a bad one keeps its row, with its
+    // line number, its text and the reason in 说明.
     QList<QStringList> rows;
+    QStringList bad;
+    int asked = 0;
     const QStringList lines = input_->toPlainText().split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         QStringList cells = lineCells(lines[i]);
         if (cells.isEmpty()) continue;
+        ++asked;
         QString name = QStringLiteral("%1").arg(i + 1);
         double x = 0, y = 0;
         if (cells.size() >= 3) name = cells.takeFirst();
-        if (cells.size() < 2 || !readNumber(cells[0], x) || !readNumber(cells[1], y))
-            return fail(QStringLiteral("反算第 %1 行：应写作 点名,X,Y 或 X,Y").arg(i + 1));
+        if (cells.size() < 2 || !readNumber(cells[0], x) || !readNumber(cells[1], y)) {
+            const QString line = lines[i].trimmed();
+            const QString reason = QStringLiteral("应写作 点名,X,Y 或 X,Y");
+            bad.append(QStringLiteral("第 %1 行“%2”：%3").arg(i + 1).arg(line, reason));
+            rows.append({name, cells.value(0), cells.value(1), QString(), QString(), QString(), QString(), QString(),
+                         QStringLiteral("第 %1 行“%2”未能计算：%3").arg(i + 1).arg(line, reason)});
+            continue;
+        }
         const route::ReverseResult found = index_->locate({x, y}, limit);
         QStringList row{name, fixed(x, 4), fixed(y, 4)};
+        const auto side = [](double offset) {
+            return offset < 0 ? QStringLiteral("左") : offset > 0 ? QStringLiteral("右") : QString();
+        };
         switch (found.where) {
         case route::ReverseResult::Where::OnRoute:
-            row << fourDecimalChainage(route::displayedChainage(route->stations, found.station))
-                << fixed(found.offset, 4)
-                << (found.offset < 0 ? QStringLiteral("左") : found.offset > 0 ? QStringLiteral("右") : QString())
+            row << resultChainage(route->stations, found.station) << fixed(found.offset, 4) << side(found.offset)
                 << elementName(route->route.alignment, found.element) << jdName(*route, found.element)
                 << (found.anotherFoot ? QStringLiteral("偏距限内另有垂足：%1")
-                                            .arg(fourDecimalChainage(
-                                                route::displayedChainage(route->stations, found.anotherStation)))
+                                            .arg(resultChainage(route->stations, found.anotherStation))
                                       : QString());
             break;
+        // Just behind BP or beyond EP: the chainage and offset of the foot on
+        // the tangent there produced, with the outside note.
         case route::ReverseResult::Where::BeforeStart:
-            row << QString() << QString() << QString() << QString() << QString()
-                << QStringLiteral("在路线外：起点之前 %1 m").arg(fixed(found.beyond, 3));
+            row << resultChainage(route->stations, found.station) << fixed(found.offset, 4) << side(found.offset)
+                << QString() << QString() << QStringLiteral("在路线外：起点之前 %1 m").arg(fixed(found.beyond, 3));
             break;
         case route::ReverseResult::Where::AfterEnd:
-            row << QString() << QString() << QString() << QString() << QString()
-                << QStringLiteral("在路线外：终点之后 %1 m").arg(fixed(found.beyond, 3));
+            row << resultChainage(route->stations, found.station) << fixed(found.offset, 4) << side(found.offset)
+                << QString() << QString() << QStringLiteral("在路线外：终点之后 %1 m").arg(fixed(found.beyond, 3));
             break;
         case route::ReverseResult::Where::NoFoot:
             row << QString() << QString() << QString() << QString() << QString()
@@ -140,6 +153,7 @@ bool ReversePanel::work(const ComputedRoute& computed, QString& why)
               QStringLiteral("偏距"), QStringLiteral("左右"), QStringLiteral("线元"), QStringLiteral("交点"),
               QStringLiteral("说明")},
              rows);
+    why = badLinesSummary(QStringLiteral("反算"), asked, bad);
     return true;
 }
 
