@@ -26,6 +26,7 @@
 #include "element_geometry.h"
 #include "element_table.h"
 #include "jd_route.h"
+#include "jd_table_file.h"
 #include "landxml_write.h"
 #include "route_landxml.h"
 #include "route_window.h"
@@ -140,27 +141,31 @@ void RouteLandXmlTest::theWindowShowsAnAlignmentsElementsInsteadOfTheJdGrid()
     writeFile(path, twoAlignments(road().alignment));
     QVERIFY(route.openFile(path));
     QVERIFY(route.showsElements());
-    QVERIFY(route.elementTable().isVisible());
+    QVERIFY(route.elementView().isVisible());
     QVERIFY(!route.jdView().isVisible());
-    QCOMPARE(route.elementTable().model()->rowCount(), 7);
-    QCOMPARE(route.elementTable().cellText(0, 2), QStringLiteral("K1+000.000"));
+    QCOMPARE(route.elementGrid().rowCount(), 7);
+    QCOMPARE(route.elementGrid().cell(0, 0), QStringLiteral("K1+000"));
+    QVERIFY(settled(route));
     QVERIFY(route.shown() != nullptr && route.shown()->computed);
+    QVERIFY(route.shown()->elements);
     QCOMPARE(route.shown()->route.alignment.elements.size(), std::size_t{7});
     QVERIFY2(route.windowTitle().contains(QStringLiteral("B2")), qPrintable(route.windowTitle()));
-    // 保存 never writes a JD table over the LandXML file, nor anywhere else.
+    // 保存 never writes over the LandXML file: it asks where the 线元表 goes.
     QVERIFY(route.filePath().isEmpty());
     bool asked = false;
     RouteWindowDialogs saving;
     saving.askSaveFileName = [&](QWidget&, const QString&) {
         asked = true;
-        return dir_.filePath(QStringLiteral("不该写.csv"));
+        return dir_.filePath(QStringLiteral("线元表.csv"));
     };
     route.setDialogs(std::move(saving));
-    window.boxes().expect(QStringLiteral("路线"),
-                          QStringLiteral("由 LandXML 线元读入的路线没有交点表，不能存为交点表：请用“导出 LandXML…”。"));
-    QVERIFY(!route.save());
-    QVERIFY(!asked);
-    QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("不该写.csv"))));
+    QVERIFY(route.save());
+    QVERIFY(asked);
+    QVERIFY(QFile::exists(path));
+    const route::JdTableReading saved =
+        route::readJdTableFile(QFile::encodeName(dir_.filePath(QStringLiteral("线元表.csv"))).toStdString());
+    QVERIFY(saved.elementTable.has_value());
+    QCOMPARE(saved.elementTable->rows.size(), std::size_t{7});
     // The 断链 grid shows the alignment's own: none here.
     QCOMPARE(route.equationGrid().rowCount(), 1);
     QVERIFY(route.equationGrid().index(0, 0).data().toString().isEmpty());
@@ -171,7 +176,7 @@ void RouteLandXmlTest::theWindowShowsAnAlignmentsElementsInsteadOfTheJdGrid()
     QVERIFY(route.openFile(csv));
     QVERIFY(settled(route));
     QVERIFY(!route.showsElements());
-    QVERIFY(!route.elementTable().isVisible());
+    QVERIFY(!route.elementView().isVisible());
     QVERIFY(route.jdView().isVisible());
     QVERIFY(route.shown()->computed);
     QCOMPARE(route.shown()->reading.table.rows.size(), std::size_t{4});
@@ -203,6 +208,7 @@ void RouteLandXmlTest::theWindowExportsItsRoadAsLandXml()
     route.exportLandXml();
     QVERIFY(route.openFile(written));
     QVERIFY(route.showsElements());
+    QVERIFY(settled(route));
     QCOMPARE(route.shown()->route.alignment.equations.size(), std::size_t{1});
     const QString back1 = route.equationGrid().index(0, 0).data().toString();
     const QString ahead1 = route.equationGrid().index(0, 1).data().toString();
@@ -228,7 +234,7 @@ void RouteLandXmlTest::aDroppedLandXmlFileOpens()
     QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&route, &drop);
     QVERIFY(route.showsElements());
-    QCOMPARE(route.elementTable().model()->rowCount(), 7);
+    QCOMPARE(route.elementGrid().rowCount(), 7);
     window.finish();
 }
 

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include "cell_grid_model.h"
+#include "element_route.h"
 #include "window_curve_table.h"
 
 namespace tav::route_window {
@@ -35,6 +36,27 @@ std::shared_ptr<ComputedRoute> computeFromGrids(const std::vector<JdGridRow>& jd
     if (readable) {
         result->route = route::computeJdRoute(result->reading.table);
         result->computed = !route::hasErrors(result->route.problems) && !result->route.curves.empty();
+        if (result->computed) result->stations = route::stationMap(result->route.alignment);
+    }
+    result->curveTable = std::make_shared<const CurveTable>(route_window::curveTable(*result));
+    return result;
+}
+
+std::shared_ptr<ComputedRoute> computeFromElementGrid(const std::vector<ElementGridRow>& elementRows,
+                                                      const std::vector<EquationGridRow>& equationRows)
+{
+    auto result = std::make_shared<ComputedRoute>();
+    result->elements = true;
+    ElementGridReading reading = readElementGrid(elementRows, equationRows);
+    result->reading.problems = std::move(reading.problems);
+    result->reading.equationProblems = std::move(reading.equationProblems);
+    result->elementTable = std::move(reading.table);
+    const bool readable = !route::hasErrors(result->reading.problems) && result->reading.equationProblems.empty();
+    if (readable) {
+        route::ElementRoute placed = route::computeElementRoute(result->elementTable);
+        result->route.alignment = std::move(placed.alignment);
+        result->route.problems = std::move(placed.problems);
+        result->computed = !route::hasErrors(result->route.problems) && !result->route.alignment.elements.empty();
         if (result->computed) result->stations = route::stationMap(result->route.alignment);
     }
     result->curveTable = std::make_shared<const CurveTable>(route_window::curveTable(*result));
@@ -72,10 +94,17 @@ void RouteComputation::request(std::vector<JdGridRow> jdRows, std::vector<Equati
     settle_.start();
 }
 
-void RouteComputation::request(QList<QStringList> jdCells, QList<QStringList> equationCells)
+void RouteComputation::request(QList<QStringList> roadCells, QList<QStringList> equationCells, RoadGrid grid)
 {
-    replaceGrids({{}, {}, std::move(jdCells), std::move(equationCells), true});
+    replaceGrids({{}, {}, std::move(roadCells), std::move(equationCells), true, grid});
     settle_.start();
+}
+
+void RouteComputation::requestElementsNow(QList<QStringList> elementCells, QList<QStringList> equationCells)
+{
+    replaceGrids({{}, {}, std::move(elementCells), std::move(equationCells), true, RoadGrid::Elements});
+    settle_.stop();
+    start();
 }
 
 void RouteComputation::requestNow(std::vector<JdGridRow> jdRows, std::vector<EquationGridRow> equationRows)
@@ -95,10 +124,15 @@ void RouteComputation::start()
             const std::lock_guard lock(channel->mutex);
             if (channel->receiver == nullptr || channel->generation->load() != requested) return;
         }
-        std::shared_ptr<ComputedRoute> result =
-            grids->asCells ? computeFromGrids(rowsOf<JdGridRow>(grids->jdCells),
-                                              rowsOf<EquationGridRow>(grids->equationCells), *checks)
-                           : computeFromGrids(grids->jdRows, grids->equationRows, *checks);
+        std::shared_ptr<ComputedRoute> result;
+        if (grids->asCells && grids->grid == RoadGrid::Elements)
+            result = computeFromElementGrid(rowsOf<ElementGridRow>(grids->roadCells),
+                                            rowsOf<EquationGridRow>(grids->equationCells));
+        else if (grids->asCells)
+            result = computeFromGrids(rowsOf<JdGridRow>(grids->roadCells), rowsOf<EquationGridRow>(grids->equationCells),
+                                      *checks);
+        else
+            result = computeFromGrids(grids->jdRows, grids->equationRows, *checks);
         result->generation = requested;
         const std::lock_guard lock(channel->mutex);
         if (channel->receiver == nullptr) return;

@@ -21,6 +21,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include "element_grid.h"
 #include "jd_grid_table.h"
 #include "jd_route.h"
 #include "row_origin.h"
@@ -42,6 +43,11 @@ struct ComputedRoute {
     // The 直曲表's texts, made with the computation (null for a route made
     // elsewhere: curveTable() then makes them).
     std::shared_ptr<const CurveTable> curveTable;
+    // A road typed as its 线元表: the table as read from the 线元 grid. The
+    // grid's reading problems are then in reading.problems (each naming its
+    // element column), the JD table holds no rows and the route no curves.
+    bool elements = false;
+    route::ElementTable elementTable;
 };
 
 // The design's check figures (转角, T1, T2, E, ZH ... as the table prints
@@ -54,6 +60,14 @@ using CheckValues = QList<RowOriginPtr>;
 [[nodiscard]] std::shared_ptr<ComputedRoute> computeFromGrids(const std::vector<JdGridRow>& jdRows,
                                                               const std::vector<EquationGridRow>& equationRows,
                                                               const CheckValues& checks = {});
+
+// The 线元 grid and the 断链 grid read and the road placed element by
+// element, as the worker does it.
+[[nodiscard]] std::shared_ptr<ComputedRoute> computeFromElementGrid(const std::vector<ElementGridRow>& elementRows,
+                                                                    const std::vector<EquationGridRow>& equationRows);
+
+// Which grid a request's first cells are.
+enum class RoadGrid { Jd, Elements };
 
 // Lets go of a result or a grid's copy on the thread pool, so that the
 // memory of a large road is given back off the window's thread (where it
@@ -83,8 +97,11 @@ public:
 
     // Computes these grids after the settling time.
     void request(std::vector<JdGridRow> jdRows, std::vector<EquationGridRow> equationRows);
-    // The same for the grids' cells as they stand, read on the worker.
-    void request(QList<QStringList> jdCells, QList<QStringList> equationCells);
+    // The same for the grids' cells as they stand, read on the worker: the
+    // JD grid's or the 线元 grid's.
+    void request(QList<QStringList> roadCells, QList<QStringList> equationCells, RoadGrid grid = RoadGrid::Jd);
+    // The 线元 grid's cells computed at once (a file opened).
+    void requestElementsNow(QList<QStringList> elementCells, QList<QStringList> equationCells);
     // Computes them at once (a file opened).
     void requestNow(std::vector<JdGridRow> jdRows, std::vector<EquationGridRow> equationRows);
 
@@ -107,9 +124,10 @@ private:
     struct Grids {
         std::vector<JdGridRow> jdRows;
         std::vector<EquationGridRow> equationRows;
-        QList<QStringList> jdCells;
+        QList<QStringList> roadCells;  // the JD grid's or the 线元 grid's, as `grid` says
         QList<QStringList> equationCells;
         bool asCells = false;
+        RoadGrid grid = RoadGrid::Jd;
     };
     QTimer settle_;
     std::shared_ptr<const Grids> grids_ = std::make_shared<const Grids>();

@@ -22,7 +22,6 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include "element_table.h"
 #include "form1.h"
 #include "report_text_edit.h"
 #include "route_panels.h"
@@ -82,9 +81,11 @@ void RouteWindow::buildGrids()
 {
     // Each grid is built in a file of its own: the JD grid and its problems
     // list (route_window_jd_grid.cpp), the 断链 grid
-    // (route_window_equations.cpp). A later grid (the 纵断面 grid, the 线元
-    // grid) is built the same way and placed on the left below.
+    // (route_window_equations.cpp), the 线元 grid (route_window_elements.cpp).
+    // A later grid (the 纵断面 grid) is built the same way and placed on the
+    // left below.
     buildJdGrid();
+    buildElementGrid();
     buildEquationGrid();
     buildProblemList();
     curveTable_ = new CurveTableTab(this);
@@ -95,9 +96,7 @@ void RouteWindow::buildGrids()
     gridLabel_ = new QLabel(QStringLiteral("交点表"), left);
     leftLayout->addWidget(gridLabel_);
     leftLayout->addWidget(jdView_, 4);
-    // A road read as elements shows its 线元表 here instead.
-    elementView_ = new ElementTable(left);
-    elementView_->hide();
+    // A road by its elements is edited here instead.
     leftLayout->addWidget(elementView_, 4);
     leftLayout->addWidget(new QLabel(QStringLiteral("断链"), left));
     leftLayout->addWidget(equationView_, 1);
@@ -141,7 +140,7 @@ void RouteWindow::buildGrids()
     setCentralWidget(whole);
 
     // One computation per edit, whatever its size.
-    for (CellGridModel* model : {jdModel_, equationModel_})
+    for (CellGridModel* model : {jdModel_, elementModel_, equationModel_})
         connect(model, &CellGridModel::edited, this, &RouteWindow::gridChanged);
 }
 
@@ -150,6 +149,7 @@ void RouteWindow::buildActions()
     auto* fileBar = addToolBar(QStringLiteral("文件"));
     fileBar->setObjectName(QStringLiteral("routeFileTools"));
     fileBar->setMovable(false);
+    addNewRoadActions(*fileBar);
     connect(newAction(*this, fileBar, QStringLiteral("打开…"), QKeySequence::Open, "routeOpen"), &QAction::triggered,
             this, [this] {
                 if (!settleChanges()) return;
@@ -208,7 +208,7 @@ void RouteWindow::buildActions()
     QAction* send = newAction(*this, editBar, QStringLiteral("送到主窗口"), QKeySequence(Qt::CTRL | Qt::Key_M),
                               "routeSendToMain");
     connect(send, &QAction::triggered, this, &RouteWindow::sendToMainWindow);
-    for (QTableView* view : {jdView_, equationView_})
+    for (QTableView* view : {jdView_, elementView_, equationView_})
         view->addActions({copy, paste, clear, insert, remove});
     jdView_->addAction(send);
 
@@ -251,19 +251,12 @@ void RouteWindow::gridChanged()
     statusLine_->setText(QStringLiteral("计算中…"));
     for (RoutePanel* panel : resultPanels())
         panel->routeChanging();
-    computation_->setChecks(jdModel_->origins());
-    computation_->request(jdModel_->rows(), equationModel_->rows());
+    if (!elementRoad_) computation_->setChecks(jdModel_->origins());
+    computation_->request(roadModel().rows(), equationModel_->rows(), elementRoad_ ? RoadGrid::Elements : RoadGrid::Jd);
 }
 
 void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& computed)
 {
-    // A road read as elements stays until another file opens, and its
-    // results with it.
-    if (imported_ && computed != imported_) {
-        for (RoutePanel* panel : resultPanels())
-            panel->setRoute(imported_);
-        return;
-    }
     // The road shown before is let go of off the window's thread, once the
     // tabs hold the new one.
     std::shared_ptr<const ComputedRoute> previous = std::exchange(shown_, computed);
@@ -281,7 +274,10 @@ void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& compu
     count(computed->reading.problems);
     count(computed->reading.equationProblems);
     count(computed->route.problems);
-    if (computed->computed)
+    if (computed->computed && computed->elements)
+        statusLine_->setText(
+            QStringLiteral("已计算 %1 个线元；%2 个警告").arg(computed->route.alignment.elements.size()).arg(warnings));
+    else if (computed->computed)
         statusLine_->setText(QStringLiteral("已计算 %1 个点；%2 个警告").arg(curveTable_->model()->rowCount()).arg(warnings));
     else
         statusLine_->setText(QStringLiteral("%1 个错误，未能计算；%2 个警告").arg(errors).arg(warnings));
@@ -295,7 +291,7 @@ void RouteWindow::updateTitle()
 {
     QString title = kWindowTitle;
     if (!filePath_.isEmpty()) title += QStringLiteral(" - ") + QFileInfo(filePath_).fileName();
-    if (filePath_.isEmpty() && imported_) title += QStringLiteral(" - ") + routeName_;
+    if (filePath_.isEmpty() && !routeName_.isEmpty()) title += QStringLiteral(" - ") + routeName_;
     if (isModified()) title += QStringLiteral(" *");
     setWindowTitle(title);
     // The printed tables are headed with the road's name.
@@ -350,8 +346,7 @@ void RouteWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
-        jdModel_->setPalette(palette());
-        equationModel_->setPalette(palette());
+        for (CellGridModel* model : {jdModel_, elementModel_, equationModel_}) model->setPalette(palette());
         if (shown_ != nullptr) showProblems(*shown_);
     }
 }

@@ -11,7 +11,8 @@
 // tool bars, title, close and drop (route_window.cpp), its files and recent
 // files (route_window_files.cpp), the JD grid with its problems list
 // (route_window_jd_grid.cpp), the 断链 grid (route_window_equations.cpp),
-// the grids' editing (route_window_editing.cpp), a road read as LandXML
+// the 线元 grid of a road by its elements (route_window_elements.cpp), the
+// grids' editing (route_window_editing.cpp), a road read as LandXML
 // (route_window_landxml.cpp), and the tabs under the grids, each a widget of
 // its own: the 直曲表 (curve_table_tab.h) and the stake table, 正算 and 反算
 // panels (route_panels.h). A new grid is built in a file like the 断链
@@ -21,7 +22,9 @@
 // report boxes' context menu of the single-curve window. The JD table is an
 // editable grid (typing, pasting cells from a spreadsheet, copying, inserting
 // and deleting rows, undo and redo), with a small grid of 断链 under it; the
-// problems are listed beside it (a click goes to the cell, which is marked);
+// problems are listed beside it (a click goes to the cell, which is marked).
+// A road by its elements (a 线元表 file or section, a LandXML alignment, or
+// 新建线元表) is edited the same way in a 线元 grid in place of the JD grid;
 // the computed 直曲表 is below, with copy, CSV, print and PDF. The route is
 // recomputed off the window's thread shortly after the typing stops. Files
 // open and save as the JD table CSV, by the tool bar, the recent files and by
@@ -40,6 +43,7 @@
 
 #include "cell_grid_model.h"
 #include "curve_table_tab.h"
+#include "jd_table_file.h"
 #include "route_computation.h"
 
 class QLabel;
@@ -49,6 +53,7 @@ class QMenu;
 class QTableView;
 class QUndoStack;
 class QTabWidget;
+class QToolBar;
 
 namespace tav {
 class Form1;
@@ -56,7 +61,6 @@ class Form1;
 
 namespace tav::route_window {
 
-class ElementTable;
 class ForwardPanel;
 class ReversePanel;
 class RoutePanel;
@@ -101,17 +105,22 @@ public:
 
     void setDialogs(RouteWindowDialogs dialogs);
 
-    // Opens a JD table file, or an alignment of a LandXML file (.xml; the
-    // user chooses among several), whose 线元表 then shows instead of the JD
-    // grid until another file opens; false (with a message) when it cannot
-    // be read or no alignment is chosen.
+    // Opens a JD table file, a 线元表 file (or a road file with a [线元]
+    // section), or an alignment of a LandXML file (.xml; the user chooses
+    // among several), whose 线元表 is then edited in the 线元 grid; false
+    // (with a message) when it cannot be read or no alignment is chosen.
     bool openFile(const QString& path);
+    // 新建: an empty road, typed as a JD table or as its 线元表, with no
+    // file yet (unsaved changes are asked about first).
+    void newRoad(bool elements);
     // 导出 LandXML…: the road shown, asked for a file, written as LandXML 1.2
     // through the atomic writer; a failure names the path and the reason.
     void exportLandXml();
-    // The 线元表, shown while the road came as elements.
-    [[nodiscard]] ElementTable& elementTable() const { return *elementView_; }
-    [[nodiscard]] bool showsElements() const { return imported_ != nullptr; }
+    // The 线元 grid, shown in place of the JD grid while the road is one by
+    // its elements; saved as a 线元表.
+    [[nodiscard]] CellGridModel& elementGrid() const { return *elementModel_; }
+    [[nodiscard]] QTableView& elementView() const { return *elementView_; }
+    [[nodiscard]] bool showsElements() const { return elementRoad_; }
     // Saves to the current file, or asks for one; false when not saved.
     bool save();
     bool saveAs();
@@ -189,6 +198,17 @@ private:
     [[nodiscard]] static QStringList equationGridHeadings();
     void buildEquationGrid();
     [[nodiscard]] std::vector<EquationGridRow> equationRows() const;
+    // The 线元 grid (route_window_elements.cpp): the road's grid is it or the
+    // JD grid.
+    void buildElementGrid();
+    void addNewRoadActions(QToolBar& bar);
+    [[nodiscard]] CellGridModel& roadModel() const;
+    [[nodiscard]] QTableView& roadView() const;
+    [[nodiscard]] bool openElementReading(const QString& path, const route::JdTableReading& reading);
+    // The 线元 grid filled, shown and computed; the file's other sections
+    // ([纵断面], [横断面]) kept to be saved with it.
+    void showElementRoad(const std::vector<ElementGridRow>& rows, const std::vector<EquationGridRow>& equations,
+                         const route::ElementTable& sections);
     // The grids' views and their editing (route_window_editing.cpp).
     [[nodiscard]] QTableView* makeGridView(CellGridModel* model, const char* name);
     [[nodiscard]] QTableView& focusedGrid() const;
@@ -198,10 +218,13 @@ private:
     void rememberRecentFile(const QString& path);
     void fillRecentMenu();
     [[nodiscard]] bool writeFile(const QString& path);
+    // The 线元 grid as the file's bytes: the 线元表 with its 断链 and the
+    // sections it came with, or the cells as typed while some do not read.
+    [[nodiscard]] QByteArray elementFileBytes() const;
     // Another road opened from `fileName`: nothing of the road before stays
     // on show, to be sent or written.
     void roadReplaced(const QString& fileName);
-    // A road read as elements (route_window_landxml.cpp).
+    // A road read from LandXML (route_window_landxml.cpp).
     bool openLandXmlFile(const QString& path);
     void showElements(bool elements);
 
@@ -225,14 +248,14 @@ private:
     QString filePath_;
     QString routeName_;
     QLabel* gridLabel_ = nullptr;
-    ElementTable* elementView_ = nullptr;
     // The head of the JD table file opened (null for none), its columns
     // the ones a save writes; and the sections of it the grids do not
     // hold ([纵断面], [横断面]), written back with it.
     std::shared_ptr<const route::JdTableHead> fileHead_;
     route::JdTable fileSections_;
-    // The road read as elements, while it is shown.
-    std::shared_ptr<const ComputedRoute> imported_;
+    CellGridModel* elementModel_ = nullptr;
+    QTableView* elementView_ = nullptr;
+    bool elementRoad_ = false;
 };
 
 // Adds 路线… (Ctrl+R) to the window and to both report boxes' context menus.

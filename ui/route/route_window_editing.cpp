@@ -1,6 +1,6 @@
 // The route window's grids as the user edits them: their views, and the
 // copy, paste, clear, insert and delete of the tool bar and the keys, on the
-// grid with the focus (the JD grid when neither has it).
+// grid with the focus (the road's grid, JD or 线元, when neither has it).
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +15,7 @@
 #include <QUndoStack>
 
 #include "cell_grid_model.h"
+#include "element_grid.h"
 #include "curve_table_tab.h"
 #include "grid_cell_delegate.h"
 #include "grid_clipboard.h"
@@ -42,12 +43,13 @@ QTableView* RouteWindow::makeGridView(CellGridModel* model, const char* name)
 QTableView& RouteWindow::focusedGrid() const
 {
     if (equationView_->hasFocus()) return *equationView_;
-    return *jdView_;
+    return roadView();
 }
 
 CellGridModel& RouteWindow::modelOf(const QTableView& view) const
 {
-    return &view == equationView_ ? *equationModel_ : *jdModel_;
+    if (&view == equationView_) return *equationModel_;
+    return &view == elementView_ ? *elementModel_ : *jdModel_;
 }
 
 void RouteWindow::copyCells()
@@ -111,6 +113,23 @@ void RouteWindow::pasteCells()
     // twice.
     std::vector<std::vector<std::string>> top;
     for (qsizetype r = 0; r < block->size() && r < qsizetype{kPastedHeadingRows}; ++r) top.push_back(texts((*block)[r]));
+    // A 线元表 copied with its header row goes into the 线元 grid's columns
+    // the same way.
+    if (&view == elementView_ && !top.empty() && route::isElementHeading(top.front())) {
+        std::vector<std::vector<std::string>> cells;
+        for (const QStringList& line : *block) cells.push_back(texts(line));
+        if (const std::optional<std::vector<ElementGridRow>> headed = elementRowsFromHeadedBlock(cells)) {
+            QList<QStringList> rows;
+            for (const ElementGridRow& gridRow : *headed) {
+                QStringList line;
+                for (const std::string& text : gridRow) line.append(QString::fromStdString(text));
+                rows.append(line);
+            }
+            elementModel_->writeBlock(row, 0, rows, QStringLiteral("粘贴"));
+            statusLine_->setText(QStringLiteral("按表头粘贴了 %1 行").arg(rows.size()));
+            return;
+        }
+    }
     if (&view == jdView_ && startsWithHeading(top)) {
         std::vector<std::vector<std::string>> cells;
         for (const QStringList& line : *block) cells.push_back(texts(line));

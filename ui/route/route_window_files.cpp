@@ -1,5 +1,6 @@
-// The route window's files: the JD table CSV opened (or a LandXML file,
-// route_window_landxml.cpp) and saved, the file dialogs, and the recent
+// The route window's files: the JD table CSV or the 线元表 opened (a
+// LandXML file in route_window_landxml.cpp, a 线元表 filled into its grid in
+// route_window_elements.cpp) and saved, the file dialogs, and the recent
 // files remembered in the settings.
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QUndoStack>
 
 #include "cell_grid_model.h"
+#include "element_grid.h"
 #include "jd_grid_table.h"
 #include "jd_table_file.h"
 #include "jd_table_write_back.h"
@@ -33,8 +35,37 @@ const QString kRecentFilesKey = QStringLiteral("route/recentFiles");
 QString defaultOpenFileName(QWidget& parent)
 {
     return QFileDialog::getOpenFileName(
-        &parent, QStringLiteral("打开交点表或 LandXML"), QDir::homePath(),
-        QStringLiteral("交点表或 LandXML (*.csv *.tsv *.txt *.xml);;交点表 (*.csv *.tsv *.txt);;LandXML (*.xml);;所有文件 (*)"));
+        &parent, QStringLiteral("打开交点表、线元表或 LandXML"), QDir::homePath(),
+        QStringLiteral("交点表、线元表或 LandXML (*.csv *.tsv *.txt *.xml);;交点表或线元表 (*.csv *.tsv *.txt);;LandXML (*.xml);;所有文件 (*)"));
+}
+
+// The cells as typed, quoted by the one cell writer as the road's file is
+// (a cell holding a line break pasted from a spreadsheet reads back whole):
+// `section` heading the rows when given, the 断链 grid's rows after them
+// when any is filled.
+std::string typedCsv(const char* section, const QStringList& headings, const QList<QStringList>& rows,
+                     const QStringList& equationHeadings, const QList<QStringList>& equations)
+{
+    std::string text("\xEF\xBB\xBF");
+    const auto csvLine = [&text](const QStringList& cells) {
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0) text += ',';
+            appendDelimitedField(text, cells[c].toStdString(), ',');
+        }
+        text += "\r\n";
+    };
+    if (section != nullptr) text.append(section).append("\r\n");
+    csvLine(headings);
+    for (const QStringList& row : rows) csvLine(row);
+    bool anyEquation = false;
+    for (const QStringList& row : equations)
+        for (const QString& cell : row) anyEquation = anyEquation || !cell.trimmed().isEmpty();
+    if (anyEquation) {
+        text += "\r\n[断链]\r\n";
+        csvLine(equationHeadings);
+        for (const QStringList& row : equations) csvLine(row);
+    }
+    return text;
 }
 
 QString askFile(QWidget& parent, const QString& caption, const QString& suggested, const QString& filter,
@@ -54,7 +85,7 @@ RouteWindowDialogs RouteWindow::defaultDialogs()
     RouteWindowDialogs dialogs;
     dialogs.askOpenFileName = defaultOpenFileName;
     dialogs.askSaveFileName = [](QWidget& parent, const QString& suggested) {
-        return askFile(parent, QStringLiteral("保存交点表"), suggested, QStringLiteral("交点表 CSV (*.csv)"),
+        return askFile(parent, QStringLiteral("保存路线"), suggested, QStringLiteral("交点表或线元表 CSV (*.csv)"),
                        QStringLiteral("csv"));
     };
     dialogs.askCsvFileName = [](QWidget& parent, const QString& suggested) {
@@ -104,6 +135,7 @@ bool RouteWindow::openFile(const QString& path)
                               .arg(QDir::toNativeSeparators(path), QString::fromStdString(route::problemText(problem))));
             return false;
         }
+    if (reading.elementTable) return openElementReading(path, reading);
     // A table whose cells do not all read is shown as typed, so the wrong
     // text stands in its cell and is named there; one that reads is shown
     // from its values. Each row keeps where it was read.
@@ -157,11 +189,27 @@ void RouteWindow::roadReplaced(const QString& fileName)
     }
 }
 
+QByteArray RouteWindow::elementFileBytes() const
+{
+    ElementGridReading reading = readElementGrid(rowsOf<ElementGridRow>(*elementModel_), equationRows());
+    if (!reading.problems.empty() || !reading.equationProblems.empty()) {
+        QStringList headings;
+        for (const std::string& heading : elementGridHeadings()) headings.append(QString::fromStdString(heading));
+        return QByteArray::fromStdString(typedCsv("[线元]", headings, elementModel_->rows(), equationGridHeadings(),
+                                                  equationModel_->rows()));
+    }
+    reading.table.profile = fileSections_.profile;
+    reading.table.crossSection = fileSections_.crossSection;
+    return QByteArray::fromStdString(route::elementTableCsv(reading.table));
+}
+
 bool RouteWindow::writeFile(const QString& path)
 {
-    const JdGridReading reading = readJdGrid(jdRows(), equationRows());
+    const JdGridReading reading = elementRoad_ ? JdGridReading{} : readJdGrid(jdRows(), equationRows());
     QByteArray bytes;
-    if (reading.problems.empty() && reading.equationProblems.empty()) {
+    if (elementRoad_) {
+        bytes = elementFileBytes();
+    } else if (reading.problems.empty() && reading.equationProblems.empty()) {
         route::JdTable table = reading.table;
         table.name = QFileInfo(path).completeBaseName().toStdString();
         table.profile = fileSections_.profile;
@@ -182,28 +230,8 @@ bool RouteWindow::writeFile(const QString& path)
     } else {
         // Cells that are not numbers yet are kept as typed, in the same
         // columns, so nothing typed is lost.
-        QList<QStringList> rows{jdGridHeadings()};
-        rows.append(jdModel_->rows());
-        // Quoted by the one cell writer, as the JD table file is: a cell
-        // holding a line break pasted from a spreadsheet reads back whole.
-        std::string text("\xEF\xBB\xBF");
-        const auto csvLine = [&text](const QStringList& cells) {
-            for (qsizetype c = 0; c < cells.size(); ++c) {
-                if (c > 0) text += ',';
-                appendDelimitedField(text, cells[c].toStdString(), ',');
-            }
-            text += "\r\n";
-        };
-        for (const QStringList& row : rows) csvLine(row);
-        bool anyEquation = false;
-        for (const QStringList& row : equationModel_->rows())
-            for (const QString& cell : row) anyEquation = anyEquation || !cell.trimmed().isEmpty();
-        if (anyEquation) {
-            text += "\r\n[断链]\r\n";
-            csvLine(equationGridHeadings());
-            for (const QStringList& row : equationModel_->rows()) csvLine(row);
-        }
-        bytes = QByteArray::fromStdString(text);
+        bytes = QByteArray::fromStdString(
+            typedCsv(nullptr, jdGridHeadings(), jdModel_->rows(), equationGridHeadings(), equationModel_->rows()));
     }
     const QString why = writeWholeFile(path, bytes);
     if (!why.isEmpty()) {
@@ -226,13 +254,10 @@ bool RouteWindow::save()
 
 bool RouteWindow::saveAs()
 {
-    // A road read as elements has no JD table to save.
-    if (showsElements()) {
-        reportFailure(QStringLiteral("由 LandXML 线元读入的路线没有交点表，不能存为交点表：请用“导出 LandXML…”。"));
-        return false;
-    }
-    const QString suggested =
-        filePath_.isEmpty() ? QDir::home().filePath(QStringLiteral("路线.csv")) : filePath_;
+    // A road by its elements is saved as its 线元表.
+    QString name = routeName_.isEmpty() ? QStringLiteral("路线") : routeName_;
+    name.replace(QStringLiteral(" · "), QStringLiteral("-"));
+    const QString suggested = filePath_.isEmpty() ? QDir::home().filePath(name + QStringLiteral(".csv")) : filePath_;
     const QString path = dialogs_.askSaveFileName(*this, suggested);
     if (path.isEmpty()) return false;
     return writeFile(path);

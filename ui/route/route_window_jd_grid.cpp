@@ -73,7 +73,11 @@ std::vector<JdGridRow> RouteWindow::jdRows() const { return rowsOf<JdGridRow>(*j
 void RouteWindow::showProblems(const ComputedRoute& computed)
 {
     problems_->clear();
-    QList<QList<CellMark>> jdMarks(jdModel_->rowCount());
+    // The road's grid: the JD grid, or the 线元 grid of a road by its
+    // elements, whose problems name their element column.
+    CellGridModel& road = roadModel();
+    const int roadColumns = road.columnCount();
+    QList<QList<CellMark>> roadMarks(road.rowCount());
     QList<QList<CellMark>> equationMarks(equationModel_->rowCount());
     const auto markCell = [](QList<QList<CellMark>>& marks, int row, int column, int columns, CellMark mark) {
         if (row < 0 || row >= marks.size()) return;
@@ -94,6 +98,8 @@ void RouteWindow::showProblems(const ComputedRoute& computed)
                 column = static_cast<int>(EquationGridColumn::Ahead);
             else
                 column = static_cast<int>(EquationGridColumn::Back);
+        } else if (problem.elementColumn) {
+            column = static_cast<int>(*problem.elementColumn);
         } else if (problem.hasColumn) {
             // A check column of the opened table is not in the grid: the
             // row's JD name stands for it.
@@ -111,12 +117,14 @@ void RouteWindow::showProblems(const ComputedRoute& computed)
         if (equation)
             markCell(equationMarks, problem.row - 1, column, static_cast<int>(kEquationGridColumns), mark);
         else
-            markCell(jdMarks, problem.row - 1, column, static_cast<int>(kJdGridColumns), mark);
+            markCell(roadMarks, problem.row - 1, column, roadColumns, mark);
     };
     for (const route::RouteProblem& p : computed.reading.problems) add(p, false);
     for (const route::RouteProblem& p : computed.reading.equationProblems) add(p, true);
     for (const route::RouteProblem& p : computed.route.problems) add(p, isEquationProblem(p.kind));
-    jdModel_->setMarks(std::move(jdMarks));
+    // The grid not shown keeps no marks of another road.
+    (elementRoad_ ? jdModel_ : elementModel_)->setMarks({});
+    road.setMarks(std::move(roadMarks));
     equationModel_->setMarks(std::move(equationMarks));
 }
 
@@ -124,7 +132,7 @@ void RouteWindow::goToProblem(int listRow)
 {
     QListWidgetItem* item = problems_->item(listRow);
     if (item == nullptr) return;
-    QTableView* view = item->data(kGridRole).toInt() == kEquationGrid ? equationView_ : jdView_;
+    QTableView* view = item->data(kGridRole).toInt() == kEquationGrid ? equationView_ : &roadView();
     const int row = item->data(kRowRole).toInt();
     const int column = item->data(kColumnRole).toInt();
     if (row < 0 || row >= view->model()->rowCount()) return;
@@ -142,6 +150,10 @@ void RouteWindow::sendToMainWindow()
 {
     if (shown_ == nullptr) {
         reportFailure(QStringLiteral("路线尚未计算完成，请稍候再送。"));
+        return;
+    }
+    if (shown_->elements) {
+        reportFailure(QStringLiteral("按线元输入的路线没有交点，不能送到主窗口。"));
         return;
     }
     // The grid row of the current cell, or the 直曲表's current row.

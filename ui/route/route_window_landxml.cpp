@@ -1,6 +1,6 @@
-// The route window's road read as LandXML elements and written out as
-// LandXML: its members that open an alignment, show its 线元表 instead of
-// the JD grid, and export the road shown.
+// The route window's road read from LandXML and written out as LandXML: its
+// members that open an alignment into the 线元 grid, to be edited as a road
+// by its elements, and export the road shown.
 
 #include <QDir>
 #include <QFileDialog>
@@ -10,7 +10,8 @@
 #include <QUndoStack>
 
 #include "alignment_chooser.h"
-#include "element_table.h"
+#include "element_grid.h"
+#include "element_route.h"
 #include "export_actions.h"
 #include "jd_grid_table.h"
 #include "route_landxml.h"
@@ -30,43 +31,30 @@ bool RouteWindow::openLandXmlFile(const QString& path)
         reportFailure(opening.failure);
         return false;
     }
-    roadReplaced(fileName);
-    imported_ = opening.route;
-    elementView_->showAlignment(imported_->route.alignment, imported_->stations);
-    showElements(true);
-    // The 断链 grid shows the alignment's own station equations.
-    route::JdTable equations;
-    equations.equations = imported_->route.alignment.equations;
-    QList<QStringList> equationCells;
-    for (const EquationGridRow& row : jdGridTexts(equations).equationRows) {
-        QStringList cells;
-        for (const std::string& cell : row) cells.append(QString::fromStdString(cell));
-        equationCells.append(cells);
+    const route::Alignment& alignment = opening.route->route.alignment;
+    if (alignment.elements.empty()) {
+        QString why = QStringLiteral("无法打开 %1：路线有错误").arg(fileName);
+        for (const route::RouteProblem& problem : opening.route->route.problems)
+            if (problem.severity == route::Severity::Error)
+                why += QStringLiteral("\n") + QString::fromStdString(route::problemText(problem));
+        reportFailure(why);
+        return false;
     }
-    if (equationCells.isEmpty()) equationCells.append(QStringList());
-    equationModel_->resetRows(equationCells);
-    undo_->clear();
-    // Never saved over: 保存 writes a JD table, which this road has not.
+    // The alignment becomes a road by its elements, edited and saved as its
+    // 线元表: each element's start, length, radii and turn in full, the
+    // alignment's 断链 in the 断链 grid.
+    roadReplaced(fileName);
+    const route::ElementTable table = route::elementTableOf(alignment);
+    route::JdTable equations;
+    equations.equations = table.equations;
+    showElementRoad(elementGridTexts(table), jdGridTexts(equations).equationRows, table);
+    // Never saved over the LandXML file: 保存 asks where the 线元表 goes.
     filePath_.clear();
     routeName_ = QFileInfo(path).completeBaseName();
     if (!opening.alignmentName.isEmpty()) routeName_ += QStringLiteral(" · ") + opening.alignmentName;
     rememberRecentFile(path);
     updateTitle();
-    showComputed(imported_);
-    statusLine_->setText(imported_->computed
-                             ? QStringLiteral("已读入 %1 个线元").arg(imported_->route.alignment.elements.size())
-                             : QStringLiteral("路线有错误，未能读入"));
     return true;
-}
-
-void RouteWindow::showElements(bool elements)
-{
-    if (!elements) imported_.reset();
-    jdView_->setVisible(!elements);
-    elementView_->setVisible(elements);
-    gridLabel_->setText(elements ? QStringLiteral("线元表") : QStringLiteral("交点表"));
-    // The 断链 of a road read as elements come with it.
-    equationView_->setEnabled(!elements);
 }
 
 void RouteWindow::exportLandXml()

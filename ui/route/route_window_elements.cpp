@@ -1,0 +1,146 @@
+// The route window's 线元 grid: a road by its elements (a 线元表 file or a
+// road file's [线元] section, an alignment read from LandXML, 新建线元表)
+// edited one element a row in place of the JD grid, with the same typing,
+// pasting, undo, problems list and marked cells, read by each computation
+// as the 线元表 file is read; and 新建 of either kind of road.
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoStack>
+
+#include "cell_grid_model.h"
+#include "element_grid.h"
+#include "jd_grid_table.h"
+#include "route_panels.h"
+#include "route_window.h"
+
+namespace tav::route_window {
+
+namespace {
+
+QList<QStringList> gridCells(const std::vector<ElementGridRow>& rows)
+{
+    QList<QStringList> cells;
+    cells.reserve(static_cast<qsizetype>(rows.size()));
+    for (const ElementGridRow& row : rows) {
+        QStringList line;
+        for (const std::string& cell : row) line.append(QString::fromStdString(cell));
+        cells.append(line);
+    }
+    return cells;
+}
+
+// A new grid's empty rows, a few to type into.
+QList<QStringList> emptyRows(int count) { return QList<QStringList>(count, QStringList()); }
+
+}  // namespace
+
+void RouteWindow::buildElementGrid()
+{
+    QStringList headings;
+    for (const std::string& heading : elementGridHeadings()) headings.append(QString::fromStdString(heading));
+    elementModel_ = new CellGridModel(headings, *undo_, this);
+    elementModel_->setPalette(palette());
+    elementModel_->resetRows(emptyRows(3));
+    elementView_ = makeGridView(elementModel_, "elementGrid");
+    elementView_->hide();
+}
+
+CellGridModel& RouteWindow::roadModel() const { return elementRoad_ ? *elementModel_ : *jdModel_; }
+
+QTableView& RouteWindow::roadView() const { return elementRoad_ ? *elementView_ : *jdView_; }
+
+void RouteWindow::showElements(bool elements)
+{
+    elementRoad_ = elements;
+    jdView_->setVisible(!elements);
+    elementView_->setVisible(elements);
+    gridLabel_->setText(elements ? QStringLiteral("线元表") : QStringLiteral("交点表"));
+}
+
+void RouteWindow::addNewRoadActions(QToolBar& bar)
+{
+    auto* menu = new QMenu(QStringLiteral("新建"), this);
+    menu->setObjectName(QStringLiteral("routeNewMenu"));
+    QAction* jd = menu->addAction(QStringLiteral("新建交点表"));
+    jd->setObjectName(QStringLiteral("routeNewJd"));
+    jd->setShortcut(QKeySequence::New);
+    jd->setShortcutContext(Qt::WindowShortcut);
+    addAction(jd);
+    QAction* elements = menu->addAction(QStringLiteral("新建线元表"));
+    elements->setObjectName(QStringLiteral("routeNewElements"));
+    connect(jd, &QAction::triggered, this, [this] { newRoad(false); });
+    connect(elements, &QAction::triggered, this, [this] { newRoad(true); });
+    QAction* button = menu->menuAction();
+    button->setObjectName(QStringLiteral("routeNew"));
+    bar.addAction(button);
+    if (auto* tool = qobject_cast<QToolButton*>(bar.widgetForAction(button)))
+        tool->setPopupMode(QToolButton::InstantPopup);
+}
+
+void RouteWindow::newRoad(bool elements)
+{
+    if (!settleChanges()) return;
+    roadReplaced(elements ? QStringLiteral("新线元表") : QStringLiteral("新交点表"));
+    computation_->setChecks({});
+    fileHead_.reset();
+    fileSections_ = route::JdTable{};
+    showElements(elements);
+    roadModel().resetRows(emptyRows(3));
+    equationModel_->resetRows(emptyRows(1));
+    undo_->clear();
+    filePath_.clear();
+    routeName_.clear();
+    updateTitle();
+    statusLine_->setText(elements ? QStringLiteral("请逐行输入线元：第一行须有起点桩号、起点X、起点Y和起点方位角")
+                                  : QStringLiteral("请逐行输入交点"));
+}
+
+bool RouteWindow::openElementReading(const QString& path, const route::JdTableReading& reading)
+{
+    // The cells as the file wrote them, so a wrong text stands in its cell
+    // and is named there; the [断链] rows as written too.
+    std::vector<EquationGridRow> equations;
+    for (const route::JdEquationTexts& row : reading.equationTexts) equations.push_back({row.back, row.ahead, row.note});
+    roadReplaced(QFileInfo(path).fileName());
+    showElementRoad(elementGridTexts(reading.elementTexts), equations, *reading.elementTable);
+    filePath_ = path;
+    routeName_ = QFileInfo(path).completeBaseName();
+    rememberRecentFile(path);
+    updateTitle();
+    return true;
+}
+
+void RouteWindow::showElementRoad(const std::vector<ElementGridRow>& rows,
+                                  const std::vector<EquationGridRow>& equations, const route::ElementTable& sections)
+{
+    computation_->setChecks({});
+    fileHead_.reset();
+    fileSections_ = route::JdTable{};
+    fileSections_.profile = sections.profile;
+    fileSections_.crossSection = sections.crossSection;
+    showElements(true);
+    QList<QStringList> cells = gridCells(rows);
+    if (cells.isEmpty()) cells = emptyRows(3);
+    elementModel_->resetRows(cells);
+    QList<QStringList> equationCells;
+    for (const EquationGridRow& row : equations) {
+        QStringList line;
+        for (const std::string& cell : row) line.append(QString::fromStdString(cell));
+        equationCells.append(line);
+    }
+    if (equationCells.isEmpty()) equationCells.append(QStringList());
+    equationModel_->resetRows(equationCells);
+    undo_->clear();
+    statusLine_->setText(QStringLiteral("计算中…"));
+    computation_->requestElementsNow(elementModel_->rows(), equationModel_->rows());
+}
+
+}  // namespace tav::route_window
