@@ -373,6 +373,7 @@ void RouteGridTest::aHeadingThatCannotBePlacedIsNamedNotPasted()
     QVERIFY(!pasted.headed.has_value());
     const QString why = QString::fromStdString(pasted.unplacedHeading);
     QVERIFY2(why.contains(QStringLiteral("第 1 行")) && why.contains(QStringLiteral("Y(E)")), qPrintable(why));
+    QCOMPARE(why.count(QStringLiteral("第 1 行")), 1);
     // Under a title too.
     const PastedBlock titled = readPastedBlock({{"表一"}, {"交点号", "X", "半径"}, {"JD1", "1500", "800"}});
     QVERIFY(!titled.headed.has_value());

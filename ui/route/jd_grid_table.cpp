@@ -285,7 +285,10 @@ PastedBlock readPastedBlock(const std::vector<std::vector<std::string>>& block)
         for (const route::RouteProblem& problem : reading.problems) {
             if (problem.kind != route::ProblemKind::MissingColumn) continue;
             if (!why.empty()) why += "；";
-            why += route::problemText(problem);
+            // The heading's row is said once, before.
+            route::RouteProblem unplaced = problem;
+            unplaced.row = 0;
+            why += route::problemText(unplaced);
         }
         pasted.unplacedHeading = "第 " + std::to_string(heading) + " 行是表头，但无法按它放入各列：" + why;
         return pasted;
