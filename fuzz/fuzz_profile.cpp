@@ -15,6 +15,7 @@
 // Crashes, undefined behaviour and leaks are found by the sanitizers the
 // target is built with; hangs by libFuzzer's -timeout.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -111,7 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double last = profile.pvis.back().station;
     if (profileHeight(profile, first - 1) || profileHeight(profile, last + 1)) violated("a height outside");
     const double step = std::max(10.0, (last - first) / 2000);
-    for (double station = first; station <= last; station += step) {
+    const auto steps = static_cast<long long>((last - first) / step);
+    for (long long i = 0; i <= steps; ++i) {
+        const double station = first + step * static_cast<double>(i);
         const auto height = profileHeight(profile, station);
         const auto grade = profileGrade(profile, station);
         if (!height || !std::isfinite(*height) || !grade || !std::isfinite(*grade))

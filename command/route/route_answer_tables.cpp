@@ -118,7 +118,7 @@ void appendForwardHeading(std::string& out, char delimiter, bool heights)
 {
     startTable(out, delimiter);
     std::vector<std::string> cells = headingCells(kForwardHeadings);
-    if (heights) cells.push_back(kForwardHeightHeadings[0]);
+    if (heights) cells.emplace_back(kForwardHeightHeadings[0]);
     appendRow(out, cells, delimiter);
 }
 
