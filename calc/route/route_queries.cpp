@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace tav::route {
@@ -523,12 +524,19 @@ ReverseResult ReverseIndex::locate(PlanPoint point, double offsetLimit) const
     const auto squared = [](double d) { return d * d; };
     thread_local std::vector<Pending> pending;
     pending.clear();
-    pending.push_back({data.nodes.front().box.nearestDistanceSquared(point), 0});
+    // The box opened next: the nearer child of the last one goes on at once
+    // when nothing waiting is nearer, without a turn through the heap.
+    Pending next{data.nodes.front().box.nearestDistanceSquared(point), 0};
+    bool haveNext = true;
     double bound = boundNow();
-    while (!pending.empty()) {
-        std::pop_heap(pending.begin(), pending.end());
-        const Pending next = pending.back();
-        pending.pop_back();
+    while (true) {
+        if (!haveNext) {
+            if (pending.empty()) break;
+            std::pop_heap(pending.begin(), pending.end());
+            next = pending.back();
+            pending.pop_back();
+        }
+        haveNext = false;
         if (next.distance > squared(bound)) break;  // every box left is as far or farther
         const Data::Node& node = data.nodes[static_cast<std::size_t>(next.node)];
         if (node.left < 0) {
@@ -541,10 +549,19 @@ ReverseResult ReverseIndex::locate(PlanPoint point, double offsetLimit) const
             continue;
         }
         const double keep = squared(bound + sameFoot);
-        for (const int child : {node.left, node.right}) {
-            const double distance = data.nodes[static_cast<std::size_t>(child)].box.nearestDistanceSquared(point);
-            if (distance > keep) continue;
-            pending.push_back({distance, child});
+        Pending left{data.nodes[static_cast<std::size_t>(node.left)].box.nearestDistanceSquared(point), node.left};
+        Pending right{data.nodes[static_cast<std::size_t>(node.right)].box.nearestDistanceSquared(point), node.right};
+        if (right.distance < left.distance) std::swap(left, right);  // left the nearer
+        if (right.distance <= keep) {
+            pending.push_back(right);
+            std::push_heap(pending.begin(), pending.end());
+        }
+        if (left.distance > keep) continue;
+        if (pending.empty() || left.distance <= pending.front().distance) {
+            next = left;
+            haveNext = true;
+        } else {
+            pending.push_back(left);
             std::push_heap(pending.begin(), pending.end());
         }
     }
