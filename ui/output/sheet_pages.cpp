@@ -544,6 +544,14 @@ std::vector<QStringList> sheetPageTexts(QPagedPaintDevice& device, const SheetDo
     return pages;
 }
 
+QFont sheetFace(QPagedPaintDevice& device, const SheetDocument& document)
+{
+    setSheetPage(device, document);
+    SheetLayout layout(device, document);
+    layout.layOut({});
+    return layout.font();
+}
+
 PaintEnd paintSheet(QPagedPaintDevice& device, const SheetDocument& document, const PagePainting& how)
 {
     setSheetPage(device, document);

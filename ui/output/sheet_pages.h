@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QString>
@@ -107,6 +108,9 @@ PaintEnd paintSheet(QPagedPaintDevice& device, const SheetDocument& document, co
 // lines, the foot and the page number (a table's paper read without a PDF
 // reader).
 [[nodiscard]] std::vector<QStringList> sheetPageTexts(QPagedPaintDevice& device, const SheetDocument& document);
+
+// The face the document is set in on the device (made smaller for a wide grid).
+[[nodiscard]] QFont sheetFace(QPagedPaintDevice& device, const SheetDocument& document);
 
 // "第 3 页，共 12 页".
 [[nodiscard]] QString pageNumberText(int page, int pages);
