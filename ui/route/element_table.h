@@ -5,7 +5,9 @@
 // station as displayed (with the occurrence of a 长链's repeat), the length,
 // the radius at each end (∞ at a straight end), the turn (左/右), the start
 // point and the start tangent's azimuth in °′″. The texts are built without
-// the toolkit; the table view shows them read-only.
+// the toolkit; the table view shows them read-only, straight from the rows
+// (an item a cell, each one a change of the model the view lays out again,
+// made opening 30,000 elements take 15 s).
 
 #include <array>
 #include <cstddef>
@@ -17,7 +19,6 @@
 #include "alignment.h"
 #include "stationing.h"
 
-class QStandardItemModel;
 
 namespace tav::route_window {
 
@@ -45,7 +46,8 @@ public:
     [[nodiscard]] QString cellText(int row, int column) const;
 
 private:
-    QStandardItemModel* model_ = nullptr;
+    class Rows;
+    Rows* model_ = nullptr;
 };
 
 }  // namespace tav::route_window
