@@ -29,7 +29,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "element_table.h"
 #include "form1.h"
 #include "jd_route.h"
 #include "landxml_read.h"
@@ -124,7 +123,7 @@ void BM_WindowOpens(benchmark::State& state)
         // Until the 线元表 shows the file's elements.
         QElapsedTimer waited;
         waited.start();
-        while (window.elementTable().model()->rowCount() != static_cast<int>(file.elements)) {
+        while (window.elementView().model()->rowCount() != static_cast<int>(file.elements)) {
             if (waited.elapsed() > 600000) fail("no 线元表 within 10 minutes");
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include <QHeaderView>
-#include <QAbstractTableModel>
+#include <QStandardItemModel>
 
 #include "chainage_name.h"
 #include "curve_table.h"
@@ -73,66 +73,30 @@ std::vector<ElementTableRow> elementTableRows(const route::Alignment& alignment,
     return rows;
 }
 
-// The rows as they are, a cell's text made when the view asks for it.
-class ElementTable::Rows final : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setRows(std::vector<ElementTableRow> rows)
-    {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-    }
-
-    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-    }
-    [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(kElementTableColumns);
-    }
-    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || static_cast<std::size_t>(index.row()) >= rows_.size()) return {};
-        const auto column = static_cast<std::size_t>(index.column());
-        switch (role) {
-        case Qt::DisplayRole:
-            return QString::fromStdString(rows_[static_cast<std::size_t>(index.row())][column]);
-        case Qt::TextAlignmentRole:
-            // Figures to the right, names and kinds to the left.
-            return column == 0 || column >= 3 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                              : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
-        default:
-            return {};
-        }
-    }
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-        if (section < 0 || static_cast<std::size_t>(section) >= kElementTableColumns) return {};
-        return QString::fromStdString(elementTableHeadings()[static_cast<std::size_t>(section)]);
-    }
-
-private:
-    std::vector<ElementTableRow> rows_;
-};
-
-ElementTable::ElementTable(QWidget* parent) : QTableView(parent), model_(new Rows(this))
+ElementTable::ElementTable(QWidget* parent) : QTableView(parent), model_(new QStandardItemModel(this))
 {
     setObjectName(QStringLiteral("elementTable"));
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     verticalHeader()->setVisible(false);
+    QStringList headings;
+    for (const std::string& heading : elementTableHeadings()) headings.append(QString::fromStdString(heading));
+    model_->setHorizontalHeaderLabels(headings);
 }
 
 void ElementTable::showAlignment(const route::Alignment& alignment, const route::StationMap& map)
 {
-    model_->setRows(elementTableRows(alignment, map));
-    // Widths from the head and the first rows, not from every row.
-    horizontalHeader()->setResizeContentsPrecision(200);
+    const std::vector<ElementTableRow> rows = elementTableRows(alignment, map);
+    model_->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < kElementTableColumns; ++c) {
+            auto* item = new QStandardItem(QString::fromStdString(rows[r][c]));
+            // Figures to the right, names and kinds to the left.
+            if (c == 0 || c >= 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            model_->setItem(static_cast<int>(r), static_cast<int>(c), item);
+        }
+    }
     resizeColumnsToContents();
 }
 

@@ -5,9 +5,7 @@
 // station as displayed (with the occurrence of a 长链's repeat), the length,
 // the radius at each end (∞ at a straight end), the turn (左/右), the start
 // point and the start tangent's azimuth in °′″. The texts are built without
-// the toolkit; the table view shows them read-only, straight from the rows
-// (an item a cell, each one a change of the model the view lays out again,
-// made opening 30,000 elements take 15 s).
+// the toolkit; the table view shows them read-only.
 
 #include <array>
 #include <cstddef>
@@ -19,6 +17,7 @@
 #include "alignment.h"
 #include "stationing.h"
 
+class QStandardItemModel;
 
 namespace tav::route_window {
 
@@ -46,8 +45,7 @@ public:
     [[nodiscard]] QString cellText(int row, int column) const;
 
 private:
-    class Rows;
-    Rows* model_ = nullptr;
+    QStandardItemModel* model_ = nullptr;
 };
 
 }  // namespace tav::route_window
