@@ -25,6 +25,10 @@
 #include "element_geometry.h"
 #include "element_grid.h"
 #include "element_route.h"
+#include "element_sheet.h"
+#include "element_sheet_tab.h"
+#include "route_stakes.h"
+#include "stationing.h"
 #include "jd_route.h"
 #include "jd_table_file.h"
 #include "landxml_write.h"
@@ -91,6 +95,7 @@ private slots:
     void aLandXmlRoadIsEditedAndSavedAsItsElementTable();
     void aNewElementRoadIsTypedAndPasted();
     void stakesFromTheGridAreTheCommandLines();
+    void anyRoadGoesOutAsItsElementTable();
 
 private:
     RouteWindow& openWindow(test::WindowUnderTest& window);
@@ -303,6 +308,84 @@ void RouteElementsTest::stakesFromTheGridAreTheCommandLines()
     const QByteArray command = test::readTestFile(fromCommand);
     QVERIFY(command.count('\n') > 40);
     QCOMPARE(test::readTestFile(fromWindow), command);
+    window.finish();
+}
+
+void RouteElementsTest::anyRoadGoesOutAsItsElementTable()
+{
+    test::WindowUnderTest window;
+    RouteWindow& route = openWindow(window);
+    QString written;
+    RouteWindowDialogs dialogs;
+    dialogs.askSheetFileName = [&](QWidget&, const QString&, const QString&) { return written; };
+    route.setDialogs(std::move(dialogs));
+    // A JD road with a 长链: its 线元表 on the tab, on the clipboard and in
+    // files, the CSV reading back to the same road within 2.5 mm at every
+    // stake (its starts printed to the millimetre, azimuths to 0.1″).
+    const QString jdFile = dir_.filePath(QStringLiteral("交点路线.csv"));
+    QVERIFY(test::writeTestFile(
+        jdFile, test::exampleRoadCsv() + "\r\n[断链]\r\n断前桩号,断后桩号,备注\r\nK3+300,K3+290,长链\r\n"));
+    QVERIFY(route.openFile(jdFile));
+    QVERIFY(test::routeSettled(route));
+    QVERIFY(route.shown()->computed);
+    const route::Alignment& road = route.shown()->route.alignment;
+    const std::vector<route::ElementSheetRow> cells = route::elementSheetCells(road, route.shown()->stations, ".");
+    QCOMPARE(route.elementSheet().model()->rowCount(), static_cast<int>(cells.size()));
+    QCOMPARE(cells.size(), road.elements.size());
+    for (std::size_t r = 0; r < cells.size(); ++r)
+        for (std::size_t c = 0; c < cells[r].size(); ++c)
+            QCOMPARE(route.elementSheet().model()->index(static_cast<int>(r), static_cast<int>(c)).data().toString(),
+                     QString::fromStdString(cells[r][c]));
+
+    route.elementSheet().copySheet();
+    const QString tsv = QString::fromStdString(route::elementSheetTsv(road, route.shown()->stations, "."));
+    QCOMPARE(QApplication::clipboard()->text(), tsv);
+    QVERIFY(tsv.contains(QStringLiteral("[断链]")));
+
+    written = dir_.filePath(QStringLiteral("线元表.tsv"));
+    route.elementSheet().exportSheet();
+    QCOMPARE(QString::fromUtf8(test::readTestFile(written)), tsv);
+    written = dir_.filePath(QStringLiteral("线元表.csv"));
+    route.elementSheet().exportSheet();
+    QCOMPARE(test::readTestFile(written),
+             QByteArray::fromStdString(route::elementSheetCsv(road, route.shown()->stations)));
+    const route::JdTableReading back = route::readJdTableFile(QFile::encodeName(written).toStdString());
+    QVERIFY(back.elementTable.has_value());
+    const route::ElementRoute placed = route::computeElementRoute(*back.elementTable);
+    QVERIFY(!route::hasErrors(placed.problems));
+    route::StakeRequest request;
+    request.interval = 5;
+    const auto regular = [&request](const route::Alignment& alignment) {
+        std::vector<route::RouteStake> stakes;
+        for (const route::RouteStake& stake : route::routeStakes(alignment, route::stationMap(alignment), request))
+            if (stake.kind == route::StakeKind::Regular) stakes.push_back(stake);
+        return stakes;
+    };
+    const std::vector<route::RouteStake> jdStakes = regular(road);
+    const std::vector<route::RouteStake> sheetStakes = regular(placed.alignment);
+    QCOMPARE(sheetStakes.size(), jdStakes.size());
+    QVERIFY(jdStakes.size() > 300);
+    for (std::size_t i = 0; i < jdStakes.size(); ++i) {
+        QCOMPARE(sheetStakes[i].chainage.value, jdStakes[i].chainage.value);
+        QVERIFY2(std::hypot(sheetStakes[i].point.x - jdStakes[i].point.x, sheetStakes[i].point.y - jdStakes[i].point.y) <
+                     0.0025,
+                 qPrintable(QString::number(jdStakes[i].chainage.value)));
+    }
+
+    written = dir_.filePath(QStringLiteral("线元表.pdf"));
+    route.elementSheet().exportPdf();
+    QVERIFY(test::readTestFile(written).startsWith("%PDF-"));
+
+    // A road by its elements shows the same way; one with errors has none
+    // to give, and says so.
+    QVERIFY(route.openFile(kEggRamp));
+    QVERIFY(test::routeSettled(route));
+    QCOMPARE(route.elementSheet().model()->rowCount(), 9);
+    QVERIFY(route.elementGrid().setData(route.elementGrid().index(4, at(C::Length)), QStringLiteral("x"), Qt::EditRole));
+    QVERIFY(test::routeSettled(route));
+    QCOMPARE(route.elementSheet().model()->rowCount(), 0);
+    window.boxes().expect(QStringLiteral("路线"), QStringLiteral("没有可复制的线元表：路线尚未计算完成或有错误。"));
+    route.elementSheet().copySheet();
     window.finish();
 }
 

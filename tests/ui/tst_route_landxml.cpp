@@ -1,4 +1,4 @@
-// The route window's LandXML parts: the 线元表 of a road read as elements,
+// The route window's LandXML parts: the 线元 grid of a road read as elements,
 // the choice among a file's alignments, a file that is no alignment, and
 // the road written out through the atomic writer (the reason naming the path
 // when it cannot be) and read back the same.
@@ -24,7 +24,6 @@
 
 #include "alignment_chooser.h"
 #include "element_geometry.h"
-#include "element_table.h"
 #include "jd_route.h"
 #include "jd_table_file.h"
 #include "landxml_write.h"
@@ -88,7 +87,6 @@ class RouteLandXmlTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void elementTableNamesEachElement();
     void severalAlignmentsAskWhichOneAndACancelOpensNone();
     void aFileThatIsNoAlignmentSaysWhy();
     void exportReadsBackTheSameRoad();
@@ -236,48 +234,6 @@ void RouteLandXmlTest::aDroppedLandXmlFileOpens()
     QVERIFY(route.showsElements());
     QCOMPARE(route.elementGrid().rowCount(), 7);
     window.finish();
-}
-
-void RouteLandXmlTest::elementTableNamesEachElement()
-{
-    const route::JdRoute computed = road();
-    QVERIFY(!route::hasErrors(computed.problems));
-    const route::Alignment& alignment = computed.alignment;
-    const route::StationMap map = route::stationMap(alignment);
-    const auto rows = elementTableRows(alignment, map);
-    QCOMPARE(rows.size(), alignment.elements.size());
-    // straight, spiral, arc, spiral, straight, arc, straight.
-    QCOMPARE(rows.size(), std::size_t{7});
-    const char* kinds[] = {"直线", "缓和曲线", "圆曲线", "缓和曲线", "直线", "圆曲线", "直线"};
-    const char* startRadii[] = {"∞", "∞", "600.000", "600.000", "∞", "400.000", "∞"};
-    const char* endRadii[] = {"∞", "600.000", "600.000", "∞", "∞", "400.000", "∞"};
-    const char* turns[] = {"", "左", "左", "左", "", "右", ""};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        QCOMPARE(QString::fromStdString(rows[i][0]), QString::number(i + 1));
-        QCOMPARE(QString::fromStdString(rows[i][1]), QString::fromUtf8(kinds[i]));
-        QCOMPARE(QString::fromStdString(rows[i][4]), QString::fromUtf8(startRadii[i]));
-        QCOMPARE(QString::fromStdString(rows[i][5]), QString::fromUtf8(endRadii[i]));
-        QCOMPARE(QString::fromStdString(rows[i][6]), QString::fromUtf8(turns[i]));
-    }
-    // The first straight: from BP at K1+000, north-east.
-    QCOMPARE(QString::fromStdString(rows[0][2]), QStringLiteral("K1+000.000"));
-    QCOMPARE(QString::fromStdString(rows[0][7]), QStringLiteral("3000000.000"));
-    QCOMPARE(QString::fromStdString(rows[0][8]), QStringLiteral("500000.000"));
-    QCOMPARE(QString::fromStdString(rows[0][9]), QStringLiteral("45°00′00.0″"));
-    // The first straight's length runs from BP to ZH: its T1 short of JD1.
-    const double leg = std::hypot(800.0, 800.0);
-    QCOMPARE(QString::fromStdString(rows[0][3]), QString::number(leg - computed.curves[1].T1, 'f', 3));
-    // The last straight heads from JD2 to EP.
-    const double lastAzimuth = std::atan2(1100.0, 800.0) * 180 / 3.14159265358979323846;
-    const double degrees = std::floor(lastAzimuth);
-    const double minutes = std::floor((lastAzimuth - degrees) * 60);
-    QVERIFY(QString::fromStdString(rows[6][9]).startsWith(QStringLiteral("%1°%2′").arg(degrees).arg(minutes, 2, 'f', 0, QLatin1Char('0'))));
-
-    ElementTable table;
-    table.showAlignment(alignment, map);
-    QCOMPARE(table.model()->rowCount(), 7);
-    QCOMPARE(table.cellText(2, 1), QStringLiteral("圆曲线"));
-    QCOMPARE(table.model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral("起点方位角"));
 }
 
 void RouteLandXmlTest::severalAlignmentsAskWhichOneAndACancelOpensNone()

@@ -22,10 +22,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include "form1.h"
-#include "report_text_edit.h"
+#include "element_sheet_tab.h"
 #include "route_panels.h"
-#include "route_plan_link.h"
 
 namespace tav::route_window {
 
@@ -121,6 +119,9 @@ void RouteWindow::buildGrids()
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("routeResults"));
     tabs_->addTab(curveTable_, QStringLiteral("直曲表"));
+    elementSheet_ = new ElementSheetTab(tabs_);
+    tabs_->addTab(elementSheet_, QStringLiteral("线元表"));
+    connect(elementSheet_, &ElementSheetTab::failed, this, &RouteWindow::reportFailure);
     stakePanel_ = new StakePanel(tabs_);
     forwardPanel_ = new ForwardPanel(tabs_);
     reversePanel_ = new ReversePanel(tabs_);
@@ -242,6 +243,7 @@ void RouteWindow::connectPanelDialogs()
     forwardPanel_->setAskOpenFileName(dialogs_.askListFileToOpen);
     forwardPanel_->setAskSaveFileName(dialogs_.askPointFileName);
     reversePanel_->setAskSaveFileName(dialogs_.askPointFileName);
+    elementSheet_->setAskFileName(dialogs_.askSheetFileName);
 }
 
 std::array<RoutePanel*, 3> RouteWindow::resultPanels() const { return {stakePanel_, forwardPanel_, reversePanel_}; }
@@ -265,6 +267,7 @@ void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& compu
     showProblems(*computed);
 
     curveTable_->setRoute(computed);
+    elementSheet_->setRoute(computed);
 
     int errors = 0;
     int warnings = 0;
@@ -297,6 +300,7 @@ void RouteWindow::updateTitle()
     // The printed tables are headed with the road's name.
     for (RoutePanel* panel : resultPanels())
         if (panel != nullptr) panel->setProjectName(routeName_);
+    if (elementSheet_ != nullptr) elementSheet_->setProjectName(routeName_);
 }
 
 bool RouteWindow::settleChanges()
@@ -354,64 +358,6 @@ void RouteWindow::changeEvent(QEvent* event)
 void RouteWindow::reportFailure(const QString& text)
 {
     QMessageBox::warning(this, QString::fromUtf8(kRouteBoxTitle), text);
-}
-
-namespace {
-
-// The main window's close goes past the route window first: the program
-// ends with the main window, and unsaved changes of the route are asked
-// about before anything is lost.
-class CloseGuard final : public QObject {
-public:
-    explicit CloseGuard(Form1& form) : QObject(&form), form_(form) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == &form_ && event->type() == QEvent::Close) {
-            auto* window = form_.findChild<RouteWindow*>(QStringLiteral("routeWindow"), Qt::FindDirectChildrenOnly);
-            if (window != nullptr && window->isVisible()) {
-                if (!window->settleChanges()) {
-                    event->ignore();
-                    return true;
-                }
-                // Answered once: the route window goes with the main window.
-                window->hide();
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    Form1& form_;
-};
-
-}  // namespace
-
-void attachRouteWindow(Form1& form)
-{
-    form.installEventFilter(new CloseGuard(form));
-    auto* action = new QAction(QStringLiteral("路线…"), &form);
-    action->setObjectName(QStringLiteral("routeWindowAction"));
-    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    action->setShortcutContext(Qt::WindowShortcut);
-    form.addAction(action);
-    for (ReportTextEdit* box : form.findChildren<ReportTextEdit*>()) box->addAction(action);
-    QObject::connect(action, &QAction::triggered, &form, [&form] { openRouteWindow(form); });
-}
-
-RouteWindow& openRouteWindow(Form1& form)
-{
-    auto* window = form.findChild<RouteWindow*>(QStringLiteral("routeWindow"), Qt::FindDirectChildrenOnly);
-    if (window == nullptr) {
-        window = new RouteWindow(form, &form);
-        // An open plan window draws the road from now on.
-        linkRoutePlan(*window, form);
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return *window;
 }
 
 }  // namespace tav::route_window

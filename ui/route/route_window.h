@@ -8,13 +8,15 @@
 // it.
 //
 // The window is split by what it shows, a file each: the frame with its
-// tool bars, title, close and drop (route_window.cpp), its files and recent
+// tool bars, title, close and drop (route_window.cpp), how the program
+// opens it (route_window_attach.cpp), its files and recent
 // files (route_window_files.cpp), the JD grid with its problems list
 // (route_window_jd_grid.cpp), the 断链 grid (route_window_equations.cpp),
 // the 线元 grid of a road by its elements (route_window_elements.cpp), the
 // grids' editing (route_window_editing.cpp), a road read as LandXML
 // (route_window_landxml.cpp), and the tabs under the grids, each a widget of
-// its own: the 直曲表 (curve_table_tab.h) and the stake table, 正算 and 反算
+// its own: the 直曲表 (curve_table_tab.h), the 线元表 of any road
+// (element_sheet_tab.h) and the stake table, 正算 and 反算
 // panels (route_panels.h). A new grid is built in a file like the 断链
 // grid's, a new tab is a widget like the 直曲表's.
 //
@@ -61,6 +63,7 @@ class Form1;
 
 namespace tav::route_window {
 
+class ElementSheetTab;
 class ForwardPanel;
 class ReversePanel;
 class RoutePanel;
@@ -80,6 +83,8 @@ struct RouteWindowDialogs {
     // The LandXML file to export to, and which alignment of a file that
     // holds several to open (nothing: none).
     std::function<QString(QWidget& parent, const QString& suggested)> askLandXmlFileName;
+    // A 线元表 file to write (CSV, TSV or PDF, as the filters offer).
+    std::function<QString(QWidget& parent, const QString& suggested, const QString& filters)> askSheetFileName;
     std::function<std::optional<QString>(QWidget& parent, const QString& fileName, const QStringList& names)>
         chooseAlignment;
 };
@@ -136,6 +141,8 @@ public:
     [[nodiscard]] QTableView& equationView() const { return *equationView_; }
     [[nodiscard]] QListWidget& problemList() const { return *problems_; }
     [[nodiscard]] QTableView& curveTableView() const { return *curveTable_; }
+    // The road shown as its 线元表, whatever it came from.
+    [[nodiscard]] ElementSheetTab& elementSheet() const { return *elementSheet_; }
     [[nodiscard]] QUndoStack& undoStack() const { return *undo_; }
     [[nodiscard]] StakePanel& stakePanel() const { return *stakePanel_; }
     [[nodiscard]] ForwardPanel& forwardPanel() const { return *forwardPanel_; }
@@ -237,6 +244,7 @@ private:
     QTableView* equationView_ = nullptr;
     QListWidget* problems_ = nullptr;
     CurveTableTab* curveTable_ = nullptr;
+    ElementSheetTab* elementSheet_ = nullptr;
     QLabel* statusLine_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     StakePanel* stakePanel_ = nullptr;

@@ -15,6 +15,7 @@
 
 #include "cell_grid_model.h"
 #include "element_grid.h"
+#include "element_sheet_tab.h"
 #include "jd_grid_table.h"
 #include "jd_table_file.h"
 #include "jd_table_write_back.h"
@@ -99,6 +100,9 @@ RouteWindowDialogs RouteWindow::defaultDialogs()
     dialogs.askPointFileName = [](QWidget& parent, const QString& suggested, const QString& filters) {
         return askFile(parent, QStringLiteral("导出逐桩坐标"), suggested, filters, QStringLiteral("csv"));
     };
+    dialogs.askSheetFileName = [](QWidget& parent, const QString& suggested, const QString& filters) {
+        return askFile(parent, QStringLiteral("导出线元表"), suggested, filters, QStringLiteral("csv"));
+    };
     dialogs.askListFileToOpen = [](QWidget& parent) {
         return QFileDialog::getOpenFileName(&parent, QStringLiteral("打开桩号列表"), QDir::homePath(),
                                             QStringLiteral("文本或表格 (*.txt *.csv);;所有文件 (*)"));
@@ -120,6 +124,7 @@ void RouteWindow::setDialogs(RouteWindowDialogs dialogs)
     if (!dialogs.askPointFileName) dialogs.askPointFileName = fallback.askPointFileName;
     if (!dialogs.askPointFileToOpen) dialogs.askPointFileToOpen = fallback.askPointFileToOpen;
     if (!dialogs.askListFileToOpen) dialogs.askListFileToOpen = fallback.askListFileToOpen;
+    if (!dialogs.askSheetFileName) dialogs.askSheetFileName = fallback.askSheetFileName;
     dialogs_ = std::move(dialogs);
     connectPanelDialogs();
 }
@@ -183,6 +188,7 @@ void RouteWindow::roadReplaced(const QString& fileName)
     // export or draw; the results of the road before are cleared.
     shown_.reset();
     curveTable_->setRoute(nullptr);
+    elementSheet_->setRoute(nullptr);
     for (RoutePanel* panel : resultPanels()) {
         panel->dropResults(QStringLiteral("已打开 %1：之前路线的结果已清除，请按当前路线重新计算。").arg(fileName));
         panel->setRoute(nullptr);
