@@ -417,12 +417,13 @@ void RouteGridTest::marksStayReadableOnLightAndDarkThemes()
         return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
     };
     const double plain = std::abs(luminance(text) - luminance(base));
-    for (const CellMark mark : {CellMark::Error, CellMark::Warning}) {
+    for (const CellMark mark : {CellMark::Error, CellMark::Warning, CellMark::Note}) {
         const QColor marked = markColour(mark, base);
         QVERIFY(marked != base);
         QVERIFY2(std::abs(luminance(text) - luminance(marked)) > plain / 2, qPrintable(marked.name()));
     }
     QVERIFY(markColour(CellMark::Error, base) != markColour(CellMark::Warning, base));
+    QVERIFY(markColour(CellMark::Note, base) != markColour(CellMark::Warning, base));
     QCOMPARE(markColour(CellMark::None, base), base);
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QBuffer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +21,7 @@
 #include <QPdfWriter>
 #include <QUndoStack>
 
+#include "cell_grid_model.h"
 #include "jd_grid_table.h"
 #include "route_panels.h"
 #include "route_window.h"
@@ -117,6 +120,7 @@ private slots:
     void sentAcrossALongChainTheMainWindowComputesTheRoutesCurve();
     void aChainInsideTheCurveIsSaidWhenSent();
     void listsGoOnPastABadLineAndWriteTheRepeatsOccurrence();
+    void aFigureWithinItsRoundingIsANoteMarkedMoreQuietly();
 
 private:
     RouteWindow& openRoad(const QString& fileName, const QByteArray& bytes)
@@ -316,6 +320,40 @@ void RouteReachTest::listsGoOnPastABadLineAndWriteTheRepeatsOccurrence()
     QCOMPARE(cell(2, "偏距"), QStringLiteral("0.0000"));
     QCOMPARE(cell(2, "说明"), QStringLiteral("在路线外：起点之前 30.000 m"));
     QCOMPARE(cell(3, "桩号"), QStringLiteral("K10+490.0000(1)"));
+}
+
+void RouteReachTest::aFigureWithinItsRoundingIsANoteMarkedMoreQuietly()
+{
+    using tav::route_window::CellMark;
+    using tav::route_window::JdGridColumn;
+    RouteWindow& route = openRoad(QStringLiteral("舍入.csv"), exampleRoadCsv());
+    const double jd = tav::route::displayedChainage(route.shown()->stations, route.shown()->route.curves.at(1).jdStation).value;
+    const auto typeJdChainage = [&](double value, int decimals) {
+        const double kilometres = std::floor(value / 1000);
+        route.jdGrid().writeBlock(1, int(JdGridColumn::Chainage),
+                                  {{QStringLiteral("K%1+%2").arg(kilometres).arg(value - kilometres * 1000, 0, 'f', decimals)}},
+                                  QStringLiteral("输入"));
+        return routeSettled(route);
+    };
+    const auto status = [&] { return route.findChild<QLabel*>(QStringLiteral("routeStatus"))->text(); };
+    // JD1's 交点桩号 printed to the centimetre, 5 to 15 mm from the computed
+    // one: the rounding of its printing, a note.
+    QVERIFY(typeJdChainage(std::round((jd + 0.01) * 100) / 100, 2));
+    QCOMPARE(route.problemList().count(), 1);
+    const QListWidgetItem* note = route.problemList().item(0);
+    QVERIFY2(note->text().startsWith(QStringLiteral("注：")), qPrintable(note->text()));
+    QCOMPARE(route.jdGrid().mark(1, int(JdGridColumn::Chainage)), CellMark::Note);
+    QVERIFY2(status().contains(QStringLiteral("0 个警告")) && status().contains(QStringLiteral("1 个注")),
+             qPrintable(status()));
+    const QColor quiet = note->background().color();
+
+    // Half a metre off: a warning, marked as one.
+    QVERIFY(typeJdChainage(jd + 0.5, 3));
+    QCOMPARE(route.problemList().count(), 1);
+    QVERIFY(route.problemList().item(0)->text().startsWith(QStringLiteral("警告：")));
+    QCOMPARE(route.jdGrid().mark(1, int(JdGridColumn::Chainage)), CellMark::Warning);
+    QVERIFY(route.problemList().item(0)->background().color() != quiet);
+    QVERIFY2(status().contains(QStringLiteral("1 个警告")) && !status().contains(QStringLiteral("注")), qPrintable(status()));
 }
 
 QTEST_MAIN(RouteReachTest)

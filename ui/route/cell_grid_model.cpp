@@ -60,6 +60,8 @@ QColor markColour(CellMark mark, const QColor& base)
         return mixed(base, dark ? QColor(230, 60, 60) : QColor(255, 90, 90), dark ? 0.45 : 0.40);
     case CellMark::Warning:
         return mixed(base, dark ? QColor(220, 170, 40) : QColor(255, 200, 40), dark ? 0.40 : 0.45);
+    case CellMark::Note:
+        return mixed(base, dark ? QColor(90, 150, 220) : QColor(120, 170, 230), dark ? 0.25 : 0.20);
     }
     return base;
 }

@@ -30,7 +30,10 @@ class QUndoStack;
 
 namespace tav::route_window {
 
-enum class CellMark { None, Warning, Error };
+// In rising weight: a cell marked twice keeps the heavier mark. A note (a
+// design figure that differs by its printing's rounding) is marked more
+// quietly than a warning.
+enum class CellMark { None, Note, Warning, Error };
 
 class CellGridModel final : public QAbstractTableModel {
     Q_OBJECT

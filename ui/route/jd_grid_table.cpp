@@ -168,11 +168,17 @@ JdGridReading readJdGrid(const std::vector<JdGridRow>& jdRows, const std::vector
                     cellProblem(ProblemKind::MissingValue, row.sourceRow, row.name, JdColumn::Chainage, {}));
         } else {
             double chainage = 0;
-            if (readCellChainage(chainageCell, chainage))
+            if (readCellChainage(chainageCell, chainage)) {
                 row.chainage = chainage;
-            else
-                reading.problems.push_back(
-                    cellProblem(ProblemKind::NotANumber, row.sourceRow, row.name, JdColumn::Chainage, chainageCell));
+                // A typed 交点桩号 compared with the computed one differs by
+                // its printing's rounding up to this much.
+                row.chainageUnit = printedUnit(chainageCell);
+            } else {
+                // The old way of writing before K0 (K-1+950) says what to
+                // write instead.
+                reading.problems.push_back(cellProblem(route::unreadableChainageKind(chainageCell), row.sourceRow,
+                                                       row.name, JdColumn::Chainage, chainageCell));
+            }
         }
 
         std::optional<double> radius;
@@ -205,7 +211,7 @@ JdGridReading readJdGrid(const std::vector<JdGridRow>& jdRows, const std::vector
             }
             complete = false;
             reading.equationProblems.push_back(
-                cellProblem(blank ? ProblemKind::MissingValue : ProblemKind::NotANumber, equation.sourceRow, {},
+                cellProblem(blank ? ProblemKind::MissingValue : route::unreadableChainageKind(cellText), equation.sourceRow, {},
                             column == EquationGridColumn::Back ? JdColumn::EquationBack : JdColumn::EquationAhead,
                             cellText));
         }

@@ -269,21 +269,7 @@ void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& compu
     curveTable_->setRoute(computed);
     elementSheet_->setRoute(computed);
 
-    int errors = 0;
-    int warnings = 0;
-    const auto count = [&](const std::vector<route::RouteProblem>& list) {
-        for (const route::RouteProblem& p : list) (p.severity == route::Severity::Error ? errors : warnings) += 1;
-    };
-    count(computed->reading.problems);
-    count(computed->reading.equationProblems);
-    count(computed->route.problems);
-    if (computed->computed && computed->elements)
-        statusLine_->setText(
-            QStringLiteral("已计算 %1 个线元；%2 个警告").arg(computed->route.alignment.elements.size()).arg(warnings));
-    else if (computed->computed)
-        statusLine_->setText(QStringLiteral("已计算 %1 个点；%2 个警告").arg(curveTable_->model()->rowCount()).arg(warnings));
-    else
-        statusLine_->setText(QStringLiteral("%1 个错误，未能计算；%2 个警告").arg(errors).arg(warnings));
+    showStatus(*computed);
     releaseOffThread(std::move(previous));
     emit routeShown();
 }

@@ -201,6 +201,9 @@ private:
     void buildProblemList();
     [[nodiscard]] std::vector<JdGridRow> jdRows() const;
     void showProblems(const ComputedRoute& computed);
+    // The status line: points computed, or errors, and the warnings and
+    // notes counted apart.
+    void showStatus(const ComputedRoute& computed);
     // The 断链 grid (route_window_equations.cpp).
     [[nodiscard]] static QStringList equationGridHeadings();
     void buildEquationGrid();

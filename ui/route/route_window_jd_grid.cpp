@@ -37,6 +37,28 @@ bool isEquationProblem(route::ProblemKind kind)
            kind == route::ProblemKind::EquationInsideCurve;
 }
 
+// A problem's mark on its cells and the word its line in the list opens
+// with: a note (a figure within its printing's rounding) the quietest.
+CellMark markOf(route::Severity severity)
+{
+    switch (severity) {
+    case route::Severity::Error: return CellMark::Error;
+    case route::Severity::Warning: return CellMark::Warning;
+    case route::Severity::Note: return CellMark::Note;
+    }
+    return CellMark::Warning;
+}
+
+QString severityWord(route::Severity severity)
+{
+    switch (severity) {
+    case route::Severity::Error: return QStringLiteral("错误：");
+    case route::Severity::Warning: return QStringLiteral("警告：");
+    case route::Severity::Note: return QStringLiteral("注：");
+    }
+    return QStringLiteral("警告：");
+}
+
 }  // namespace
 
 QStringList RouteWindow::jdGridHeadings()
@@ -85,13 +107,13 @@ void RouteWindow::showProblems(const ComputedRoute& computed)
         const int first = column < 0 ? 0 : column;
         const int last = column < 0 ? columns - 1 : column;
         for (int c = first; c <= last; ++c)
-            if (marks[row][c] != CellMark::Error) marks[row][c] = mark;
+            if (static_cast<int>(marks[row][c]) < static_cast<int>(mark)) marks[row][c] = mark;
     };
     const auto add = [&](const route::RouteProblem& problem, bool equation) {
-        const bool error = problem.severity == route::Severity::Error;
         QString text = QString::fromStdString(route::problemText(problem));
         if (equation) text = QStringLiteral("断链 ") + text;
-        auto* item = new QListWidgetItem((error ? QStringLiteral("错误：") : QStringLiteral("警告：")) + text);
+        const CellMark mark = markOf(problem.severity);
+        auto* item = new QListWidgetItem(severityWord(problem.severity) + text);
         int column = -1;
         if (equation) {
             if (problem.hasColumn && problem.column == route::JdColumn::EquationAhead)
@@ -111,9 +133,8 @@ void RouteWindow::showProblems(const ComputedRoute& computed)
         item->setData(kRowRole, problem.row - 1);
         item->setData(kColumnRole, column);
         item->setForeground(palette().color(QPalette::Text));
-        item->setBackground(markColour(error ? CellMark::Error : CellMark::Warning, palette().color(QPalette::Base)));
+        item->setBackground(markColour(mark, palette().color(QPalette::Base)));
         problems_->addItem(item);
-        const CellMark mark = error ? CellMark::Error : CellMark::Warning;
         if (equation)
             markCell(equationMarks, problem.row - 1, column, static_cast<int>(kEquationGridColumns), mark);
         else
@@ -126,6 +147,36 @@ void RouteWindow::showProblems(const ComputedRoute& computed)
     (elementRoad_ ? jdModel_ : elementModel_)->setMarks({});
     road.setMarks(std::move(roadMarks));
     equationModel_->setMarks(std::move(equationMarks));
+}
+
+void RouteWindow::showStatus(const ComputedRoute& computed)
+{
+    int errors = 0;
+    int warnings = 0;
+    int notes = 0;
+    const auto count = [&](const std::vector<route::RouteProblem>& list) {
+        for (const route::RouteProblem& p : list) {
+            switch (p.severity) {
+            case route::Severity::Error: ++errors; break;
+            case route::Severity::Warning: ++warnings; break;
+            case route::Severity::Note: ++notes; break;
+            }
+        }
+    };
+    count(computed.reading.problems);
+    count(computed.reading.equationProblems);
+    count(computed.route.problems);
+    // Figures within their printing's rounding are counted apart, not as
+    // warnings.
+    const QString noted = notes > 0 ? QStringLiteral("；%1 个注（在末位舍入范围内）").arg(notes) : QString();
+    if (computed.computed && computed.elements)
+        statusLine_->setText(
+            QStringLiteral("已计算 %1 个线元；%2 个警告").arg(computed.route.alignment.elements.size()).arg(warnings) + noted);
+    else if (computed.computed)
+        statusLine_->setText(QStringLiteral("已计算 %1 个点；%2 个警告").arg(curveTable_->model()->rowCount()).arg(warnings) +
+                             noted);
+    else
+        statusLine_->setText(QStringLiteral("%1 个错误，未能计算；%2 个警告").arg(errors).arg(warnings) + noted);
 }
 
 void RouteWindow::goToProblem(int listRow)
