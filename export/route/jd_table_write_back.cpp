@@ -121,6 +121,25 @@ std::string valueText(const JdRow& row, HeadingKind kind)
     return jdCellText(row, jdColumnOf(kind));
 }
 
+// An input cell as typed, for a column of this kind.
+std::string typedText(const JdRowTexts& texts, HeadingKind kind)
+{
+    switch (kind) {
+    case K::Name: return texts.name;
+    case K::X: return texts.x;
+    case K::Y: return texts.y;
+    case K::Chainage: return texts.chainage;
+    case K::Radius: return texts.radius;
+    case K::LsBoth:
+    case K::Ls1: return texts.ls1;
+    case K::Ls2: return texts.ls2;
+    case K::ABoth:
+    case K::A1: return texts.a1;
+    case K::A2: return texts.a2;
+    default: return {};
+    }
+}
+
 // The kinds of each head met, worked out once.
 class HeadKinds {
 public:
@@ -235,7 +254,8 @@ void appendLine(std::string& out, const std::vector<std::string>& cells)
 }  // namespace
 
 std::string jdTableCsvAsRead(const JdTable& table, const JdTableHead& head,
-                             const std::vector<const JdRowSource*>& sources)
+                             const std::vector<const JdRowSource*>& sources,
+                             const std::vector<const JdRowTexts*>* typed)
 {
     const std::vector<Column> columns = columnsFor(table, head);
     std::string out(kUtf8ByteOrderMark);
@@ -252,13 +272,16 @@ std::string jdTableCsvAsRead(const JdTable& table, const JdTableHead& head,
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const JdRow& row = table.rows[r];
         const JdRowSource* source = r < sources.size() ? sources[r] : nullptr;
+        const JdRowTexts* texts = typed != nullptr && r < typed->size() ? (*typed)[r] : nullptr;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const Column& column = columns[i];
             const std::string* read = source ? sourceCell(*source, column, head, kinds) : nullptr;
             if (!column.kind || isEquationKind(*column.kind)) {
                 cells[i] = read ? *read : std::string();
             } else if (isInput(*column.kind)) {
-                cells[i] = read && stillHolds(*read, *column.kind, row) ? *read : valueText(row, *column.kind);
+                cells[i] = read && stillHolds(*read, *column.kind, row) ? *read
+                           : texts != nullptr                                 ? typedText(*texts, *column.kind)
+                                                                              : valueText(row, *column.kind);
             } else {
                 // The design's check figures are never edited: as read.
                 cells[i] = read ? *read : valueText(row, *column.kind);

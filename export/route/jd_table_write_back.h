@@ -30,8 +30,12 @@ struct JdRowSource {
 
 // The table as CSV in the columns of `head`; `sources` holds one entry per
 // table row, null for a row of no source. A source under another head
-// gives its cells by what their headings name.
+// gives its cells by what their headings name. `typed`, when given, holds
+// the input cells of each row as a grid holds them (one per row, null for
+// none): a table whose cells do not all read is written with them, where
+// its source's text no longer holds, so that nothing typed is lost.
 [[nodiscard]] std::string jdTableCsvAsRead(const JdTable& table, const JdTableHead& head,
-                                           const std::vector<const JdRowSource*>& sources);
+                                           const std::vector<const JdRowSource*>& sources,
+                                           const std::vector<const JdRowTexts*>* typed = nullptr);
 
 }  // namespace tav::route

@@ -132,6 +132,15 @@ void RouteFilesTest::aDesignSheetSavedWithoutAnEditIsTheSameFile()
     QString edited = QString::fromUtf8(bytes);
     edited.replace(QStringLiteral(",1100.000,"), QStringLiteral(",1000.5,"));
     QCOMPARE(QString::fromUtf8(readTestFile(path)), edited);
+
+    // A cell that is no number yet goes out as typed, the design's figures
+    // and the rest of the file with it.
+    route.jdGrid().writeBlock(1, int(JdGridColumn::Radius), {{QStringLiteral("1l00")}}, QStringLiteral("输入"));
+    QVERIFY(routeSettled(route));
+    QVERIFY(!route.shown()->computed);
+    QVERIFY(route.save());
+    edited.replace(QStringLiteral(",1000.5,"), QStringLiteral(",1l00,"));
+    QCOMPARE(QString::fromUtf8(readTestFile(path)), edited);
 }
 
 void RouteFilesTest::aSheetPastedWithItsTwoRowHeadReadsAsTheFile()

@@ -234,6 +234,9 @@ private:
     // Another road opened from `fileName`: nothing of the road before stays
     // on show, to be sent or written.
     void roadReplaced(const QString& fileName);
+    // True when a save can write the JD rows in a head read from a file or
+    // a pasted sheet.
+    [[nodiscard]] bool hasReadHead() const;
     // A road read from LandXML (route_window_landxml.cpp).
     bool openLandXmlFile(const QString& path);
     void showElements(bool elements);

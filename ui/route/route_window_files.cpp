@@ -182,6 +182,14 @@ bool RouteWindow::openFile(const QString& path)
     return true;
 }
 
+bool RouteWindow::hasReadHead() const
+{
+    if (fileHead_ != nullptr) return true;
+    for (const RowOriginPtr& origin : jdModel_->origins())
+        if (origin != nullptr && origin->source.head != nullptr) return true;
+    return false;
+}
+
 void RouteWindow::roadReplaced(const QString& fileName)
 {
     // Until the new road's computation comes, there is no road to send,
@@ -215,24 +223,35 @@ bool RouteWindow::writeFile(const QString& path)
     QByteArray bytes;
     if (elementRoad_) {
         bytes = elementFileBytes();
-    } else if (reading.problems.empty() && reading.equationProblems.empty()) {
+    } else if (reading.equationProblems.empty() && (reading.problems.empty() || hasReadHead())) {
         route::JdTable table = reading.table;
         table.name = QFileInfo(path).completeBaseName().toStdString();
         table.profile = fileSections_.profile;
         table.crossSection = fileSections_.crossSection;
         // Each row as it was read where it still holds what was read, the
         // design's check columns with it, in the file's own columns; the
-        // head of the first pasted sheet for a road of no file.
+        // head of the first pasted sheet for a road of no file. Cells that
+        // are not numbers yet are written as typed, so nothing typed and
+        // none of the design's figures are lost.
         std::vector<const route::JdRowSource*> sources;
+        std::vector<route::JdRowTexts> typed;
         std::shared_ptr<const route::JdTableHead> head = fileHead_;
+        const bool allRead = reading.problems.empty();
+        const std::vector<JdGridRow> gridRows = allRead ? std::vector<JdGridRow>() : jdRows();
         for (route::JdRow& row : table.rows) {
             const RowOriginPtr origin = jdModel_->origin(row.sourceRow - 1);
             if (origin != nullptr) row.checks = origin->checks;
             sources.push_back(origin != nullptr ? &origin->source : nullptr);
             if (head == nullptr && origin != nullptr) head = origin->source.head;
+            if (allRead) continue;
+            const JdGridRow& cells = gridRows[static_cast<std::size_t>(row.sourceRow - 1)];
+            typed.push_back({cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6], cells[7], cells[8]});
         }
-        bytes = QByteArray::fromStdString(head != nullptr ? route::jdTableCsvAsRead(table, *head, sources)
-                                                          : route::jdTableCsv(table));
+        std::vector<const route::JdRowTexts*> typedRows;
+        for (const route::JdRowTexts& texts : typed) typedRows.push_back(&texts);
+        bytes = QByteArray::fromStdString(
+            head != nullptr ? route::jdTableCsvAsRead(table, *head, sources, allRead ? nullptr : &typedRows)
+                            : route::jdTableCsv(table));
     } else {
         // Cells that are not numbers yet are kept as typed, in the same
         // columns, so nothing typed is lost.
