@@ -1,10 +1,14 @@
 // Long waits in the route window: what a large road costs it. A LandXML
 // file's elements are shown in one change of the 线元 grid's model, not an
 // item a cell (each of which the view laid out again: opening 30,000
-// elements took 15 s, 98,000 took minutes, with the window frozen).
+// elements took 15 s, 98,000 took minutes, with the window frozen). A
+// request whose answer would be absurd is refused before anything is
+// computed: side stakes beyond the coordinates the route's readers take.
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -13,6 +17,7 @@
 
 #include "jd_route.h"
 #include "landxml_write.h"
+#include "route_panels.h"
 #include "route_window.h"
 #include "route_window_fixture.h"
 #include "window_under_test.h"
@@ -65,6 +70,7 @@ private slots:
     }
 
     void landXmlElementsShowInOneChangeOfTheTable();
+    void sideDistancesBeyondTheReadersRangeAreRefused();
 
 private:
     QTemporaryDir dir_;
@@ -92,6 +98,49 @@ void RouteWaitsTest::landXmlElementsShowInOneChangeOfTheTable()
     QCOMPARE(inserted.count(), 0);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(layouts.count(), 0);
+}
+
+void RouteWaitsTest::sideDistancesBeyondTheReadersRangeAreRefused()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    const QString path = dir_.filePath(QStringLiteral("示例.csv"));
+    QVERIFY(writeTestFile(path, exampleRoadCsv()));
+    QVERIFY(route.openFile(path));
+    QVERIFY(routeSettled(route));
+    QVERIFY(route.shown()->computed);
+
+    // The stake table: a pair beyond a billion metres is refused, naming the
+    // pair and the bound; one at it is set out.
+    auto& stakes = route.stakePanel();
+    auto* offsets = stakes.findChild<QLineEdit*>(QStringLiteral("stakeOffsets"));
+    stakes.findChild<QLineEdit*>(QStringLiteral("stakeInterval"))->setText(QStringLiteral("100"));
+    struct Case {
+        const char* typed;
+        bool refused;
+    };
+    for (const Case c : {Case{"7.5,7.5;1e308,1e308", true}, Case{"7.5,1000000000.5", true}, Case{"1e9,1e9", false}}) {
+        offsets->setText(QString::fromUtf8(c.typed));
+        const QString pair = QString::fromUtf8(c.typed).split(QLatin1Char(';')).back();
+        if (c.refused)
+            window_->boxes().expect(QStringLiteral("路线"),
+                                    QStringLiteral("边桩距：“%1” 超出 1000000000 m（路线的坐标以此为限）").arg(pair));
+        QCOMPARE(stakes.compute(), !c.refused);
+    }
+
+    // 正算: an offset beyond the range is a bad line of its own, the others
+    // worked out.
+    auto& forward = route.forwardPanel();
+    forward.findChild<QPlainTextEdit*>(QStringLiteral("forwardInput"))
+        ->setPlainText(QStringLiteral("K3+000,5\nK3+100,-1e12"));
+    QVERIFY(forward.compute());
+    QTRY_COMPARE(window_->boxes().seenCount(), 3);
+    window_->boxes().takeFailures();
+    const QAbstractItemModel& points = *forward.results().model();
+    QCOMPARE(points.rowCount(), 2);
+    QVERIFY(!points.index(0, 2).data().toString().isEmpty());
+    QString note;
+    for (int c = 0; c < points.columnCount(); ++c) note += points.index(1, c).data().toString();
+    QVERIFY2(note.contains(QStringLiteral("偏距“-1e12”超出 ±1000000000 m")), qPrintable(note));
 }
 
 QTEST_MAIN(RouteWaitsTest)

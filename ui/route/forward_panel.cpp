@@ -1,5 +1,7 @@
 #include "forward_panel.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -94,6 +96,12 @@ bool ForwardPanel::work(const ComputedRoute& computed, QString& why)
         double offset = 0;
         if (cells.size() > 1 && !readNumber(cells[1], offset)) {
             badLine(QStringLiteral("偏距“%1”不是数字").arg(cells[1]));
+            continue;
+        }
+        if (std::abs(offset) > route::largestCoordinate) {
+            badLine(QStringLiteral("偏距“%1”超出 ±%2 m（路线的坐标以此为限）")
+                        .arg(cells[1])
+                        .arg(static_cast<long long>(route::largestCoordinate)));
             continue;
         }
         const std::optional<route::StationedPoint> point =

@@ -134,6 +134,11 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
             offsets.left < 0 || offsets.right < 0)
             return fail(QStringLiteral("边桩距：“%1” 应写作 左,右（如 12.25,12.25），多组用分号隔开")
                                    .arg(pair.trimmed()));
+        // No side stake lies beyond the coordinates the route's readers take.
+        if (offsets.left > route::largestCoordinate || offsets.right > route::largestCoordinate)
+            return fail(QStringLiteral("边桩距：“%1” 超出 %2 m（路线的坐标以此为限）")
+                            .arg(pair.trimmed())
+                            .arg(static_cast<long long>(route::largestCoordinate)));
         request.offsets.push_back(offsets);
     }
     for (const QString& extra : lineCells(extra_->text())) {
