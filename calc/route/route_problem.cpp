@@ -121,10 +121,10 @@ std::string angleDifferenceText(double degrees)
     const long long wholeDegrees = all / 36000;
     const long long minutes = (all / 600) % 60;
     const long long secondTenths = all % 600;
-    const std::string seconds = fixedText(static_cast<double>(secondTenths) / 10.0, 1) + "″";
+    std::string seconds = fixedText(static_cast<double>(secondTenths) / 10.0, 1) + "″";
     if (wholeDegrees == 0 && minutes == 0) return seconds;
     const std::string paddedSeconds = (secondTenths < 100 ? "0" : "") + seconds;
-    const std::string minutesText = wholeText(minutes) + "′" + paddedSeconds;
+    std::string minutesText = wholeText(minutes) + "′" + paddedSeconds;
     if (wholeDegrees == 0) return minutesText;
     return wholeText(wholeDegrees) + "°" + (minutes < 10 ? "0" : "") + minutesText;
 }

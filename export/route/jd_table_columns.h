@@ -37,7 +37,7 @@ enum class HeadingKind {
 
 // A normalised heading without its bracketed parts: units "(m)", "[m]",
 // "(°′″)", and the axis hints of "北坐标(X)".
-[[nodiscard]] std::string headingWithoutBrackets(std::string_view normalised);
+[[nodiscard]] std::string headingWithoutBrackets(std::string_view text);
 
 // What one heading names, or nothing for a column to ignore. `group` is the
 // heading of a group row above it (a merged cell spans to the right), empty

@@ -866,8 +866,8 @@ void appendJdTableSections(std::string& out, const JdTable& table)
 {
     constexpr char kComma = ',';
     constexpr std::string_view kLineEnd = "\r\n";
-    std::string cell;
     if (!table.equations.empty()) {
+        std::string cell;
         out.append(kLineEnd);
         out.append(kEquationSection).append(kLineEnd);
         out.append("断前桩号,断后桩号,备注").append(kLineEnd);

@@ -52,7 +52,7 @@ namespace tav::route {
 class RouteStakeRowMaker {
 public:
     explicit RouteStakeRowMaker(bool fileNames);
-    void make(const RouteStake& stake, NamedPointRow& into);
+    void make(const RouteStake& stake, NamedPointRow& named);
 
 private:
     bool fileNames_;

@@ -321,7 +321,7 @@ void CellGridModel::deleteRowSet(QList<int> rows)
     for (qsizetype i = 0; i < rows.size();) {
         qsizetype last = i;
         while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
-        const auto count = static_cast<qsizetype>(rows[last] - rows[i] + 1);
+        const auto count = static_cast<qsizetype>(rows[last]) - rows[i] + 1;
         runs.append({rows[i], rows_.mid(rows[i], count), origins_.mid(rows[i], count)});
         i = last + 1;
     }

@@ -21,7 +21,7 @@ public:
     bool openListFile(const QString& path);
 
 protected:
-    bool work(const ComputedRoute& route, QString& why) override;
+    bool work(const ComputedRoute& computed, QString& why) override;
 
 private:
     QPlainTextEdit* input_ = nullptr;

@@ -24,7 +24,7 @@ public:
     bool openPointFile(const QString& path);
 
 protected:
-    bool work(const ComputedRoute& route, QString& why) override;
+    bool work(const ComputedRoute& computed, QString& why) override;
 
 private:
     QPlainTextEdit* input_ = nullptr;

@@ -85,10 +85,16 @@ void RouteWindow::pasteCells()
     // The pasted texts are the grid's now; the block's own lists of them go
     // off the window's thread.
     const auto block = std::make_shared<QList<QStringList>>(cellsFromTabText(QApplication::clipboard()->text()));
-    const struct Release {
-        std::shared_ptr<QList<QStringList>> held;
+    struct Release {
+        explicit Release(std::shared_ptr<QList<QStringList>> lists) : held(std::move(lists)) {}
+        Release(const Release&) = delete;
+        Release& operator=(const Release&) = delete;
+        Release(Release&&) = delete;
+        Release& operator=(Release&&) = delete;
         ~Release() { releaseOffThread(std::move(held)); }
-    } release{block};
+        std::shared_ptr<QList<QStringList>> held;
+    };
+    const Release release{block};
     if (block->isEmpty()) return;
     // The first cell of the selection (by its ranges: a whole grid selected
     // is one), or the current cell.

@@ -30,7 +30,7 @@ signals:
     void stakesComputed(const std::vector<tav::route::RouteStake>& stakes, double interval);
 
 protected:
-    bool work(const ComputedRoute& route, QString& why) override;
+    bool work(const ComputedRoute& computed, QString& why) override;
     void forgetResults() override;
     [[nodiscard]] QStringList sheetAbout() const override;
 
