@@ -129,6 +129,10 @@ const WordingCase kCases[] = {
          kAngleForms},
     {"metres_of_a_K_form_beyond_999", C, {{B::txtKf, "K2+1845,918"}}, B::txtKf,
      kMismatch + "前HZ点 桩号：“K2+1845,918” 读不出桩号。" + kChainageForms},
+    // The old way of writing before K0: what to write for each reading.
+    {"old_negative_chainage", P, {{B::txtKf, "K-1+950"}}, B::txtKf,
+     kMismatch + "前HZ点 桩号：“K-1+950” 读不出桩号：旧的负桩号写法，有两种读法：K0+000 之前 50 m 写作 K0-050，之前 1950 m 写作 K1-950。" +
+         kChainageForms},
     {"radius_0_without_spirals", P, {{B::txtR, "0"}, {B::txtls1, "0"}}, B::txtR,
      kOverflow + "无法计算缓和曲线的内移值 p1、p2 和切线增长值 q1、q2：它们由 交点 半径R、ls1、ls2 算出。半径R 不能为 "
                  "0，各数也不能过大。"},

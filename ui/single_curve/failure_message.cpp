@@ -1,5 +1,8 @@
 #include "failure_message.h"
 
+#include <optional>
+
+#include "design_text.h"
 #include "number_rules.h"
 
 namespace tav {
@@ -75,9 +78,17 @@ std::string otherNotation(const std::string& caption, const std::string& text, I
     return caption + "：" + text + " 中的 " + quotedSign + " 是角度的符号，只有 交点 转角α 可以这样写；本框只填一个数。";
 }
 
-std::string malformedNotation(const std::string& caption, const std::string& text, InputBox box)
+std::string malformedNotation(const std::string& caption, const std::string& text, InputBox box,
+                              std::string_view boxText)
 {
-    if (isChainageBox(box)) return caption + "：" + text + " 读不出桩号。" + std::string(kChainageForms);
+    if (isChainageBox(box)) {
+        // The old way of writing a chainage before K0 (K-1+950) reads two
+        // ways: what to write for each (K0-050), then the forms as for any
+        // other text.
+        if (const std::optional<std::string> advice = oldNegativeChainageAdvice(boxText))
+            return caption + "：" + text + " 读不出桩号：" + *advice + "。" + std::string(kChainageForms);
+        return caption + "：" + text + " 读不出桩号。" + std::string(kChainageForms);
+    }
     return caption + "：" + text +
            " 读不出度、分、秒：按 度、分、秒 的次序写，分和秒小于 60，只有最后一项可带小数。" + std::string(kAngleForms);
 }
@@ -110,7 +121,7 @@ std::string textProblem(const FailureSite& site, std::string_view boxText)
         return caption + "：" + text + " 取整后超出 -32768～32767。";
     case TextProblem::BeyondDouble: return caption + "：" + text + " 太大，无法计算。";
     case TextProblem::OtherNotation: return otherNotation(caption, text, site.box, boxText);
-    case TextProblem::MalformedNotation: return malformedNotation(caption, text, site.box);
+    case TextProblem::MalformedNotation: return malformedNotation(caption, text, site.box, boxText);
     case TextProblem::None: break;
     }
     return caption + "：" + text + " 无法读取。";
