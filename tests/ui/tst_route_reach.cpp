@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QBuffer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +25,8 @@
 
 #include "cell_grid_model.h"
 #include "jd_grid_table.h"
+#include "plan_view.h"
+#include "plan_window.h"
 #include "route_panels.h"
 #include "route_window.h"
 #include "route_window_fixture.h"
@@ -121,6 +125,7 @@ private slots:
     void aChainInsideTheCurveIsSaidWhenSent();
     void listsGoOnPastABadLineAndWriteTheRepeatsOccurrence();
     void aFigureWithinItsRoundingIsANoteMarkedMoreQuietly();
+    void f3OpensThePlanWithTheStakesComputedBefore();
 
 private:
     RouteWindow& openRoad(const QString& fileName, const QByteArray& bytes)
@@ -354,6 +359,33 @@ void RouteReachTest::aFigureWithinItsRoundingIsANoteMarkedMoreQuietly()
     QCOMPARE(route.jdGrid().mark(1, int(JdGridColumn::Chainage)), CellMark::Warning);
     QVERIFY(route.problemList().item(0)->background().color() != quiet);
     QVERIFY2(status().contains(QStringLiteral("1 个警告")) && !status().contains(QStringLiteral("注")), qPrintable(status()));
+}
+
+void RouteReachTest::f3OpensThePlanWithTheStakesComputedBefore()
+{
+    RouteWindow& route = openRoad(QStringLiteral("平面.csv"), readmeRoad());
+    auto& stakes = route.stakePanel();
+    stakes.findChild<QLineEdit*>(QStringLiteral("stakeOffsets"))->setText(QStringLiteral("7.5,7.5;15,15"));
+    QVERIFY(stakes.compute());
+    QVERIFY(tav::findPlanWindow(window_->form()) == nullptr);
+    QVERIFY(!stakes.stakes().empty() && stakes.stakeInterval() > 0);
+
+    // F3 in the route window, as in the main window; the 窗口 menu has it.
+    route.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &route);
+    QTest::keyClick(&route, Qt::Key_F3);
+    tav::PlanWindow* plan = tav::findPlanWindow(window_->form());
+    QVERIFY(plan != nullptr);
+    QTRY_VERIFY(plan->isVisible());
+    const auto* menu = route.menuBar()->findChild<QMenu*>(QStringLiteral("routeWindowsMenu"));
+    QVERIFY(menu != nullptr);
+    QVERIFY(menu->actions().contains(route.findChild<QAction*>(QStringLiteral("routePlanView"))));
+
+    // The stakes computed before the plan was made, with both pairs of side
+    // stakes, at once.
+    const tav::plan::RoutePlanModel* road = plan->view().routeModel();
+    QVERIFY(road != nullptr);
+    QVERIFY2(std::abs(road->sideReach - 15.0) < 1e-9, qPrintable(QString::number(road->sideReach)));
 }
 
 QTEST_MAIN(RouteReachTest)

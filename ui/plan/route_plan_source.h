@@ -29,6 +29,10 @@ public:
     // computation or none has been shown.
     [[nodiscard]] virtual std::shared_ptr<const plan::RoutePlanModel> routePlan(
         const std::vector<route::RouteStake>& stakes, double interval) const = 0;
+    // The stakes the stake table last computed on the road shown, with their
+    // interval (empty for none): a plan opened after them draws them and
+    // their side stakes at once.
+    [[nodiscard]] virtual std::vector<route::RouteStake> computedStakes(double& interval) const = 0;
 
 signals:
     // After every computation shown.

@@ -40,6 +40,12 @@ public:
                            QFileInfo(window_.filePath()).completeBaseName().toStdString());
     }
 
+    [[nodiscard]] std::vector<route::RouteStake> computedStakes(double& interval) const override
+    {
+        interval = window_.stakePanel().stakeInterval();
+        return window_.stakePanel().stakes();
+    }
+
 private:
     route_window::RouteWindow& window_;
 };

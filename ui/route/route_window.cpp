@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSplitter>
@@ -23,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include "element_sheet_tab.h"
+#include "form1.h"
+#include "plan_window.h"
 #include "route_panels.h"
 
 namespace tav::route_window {
@@ -226,6 +229,19 @@ void RouteWindow::buildActions()
     QAction* pdf = newAction(*this, tableBar, QStringLiteral("导出 PDF…"), {}, "curveTablePdf");
     connect(pdf, &QAction::triggered, this, &RouteWindow::exportCurveTablePdf);
     curveTable_->addActions({copyTable, csv, print, pdf, send});
+
+    // The plan from here as from the main window: F3 and the 窗口 menu.
+    QMenu* windows = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    windows->setObjectName(QStringLiteral("routeWindowsMenu"));
+    QAction* plan = newAction(*this, nullptr, QStringLiteral("平面图…"), QKeySequence(Qt::Key_F3), "routePlanView");
+    connect(plan, &QAction::triggered, this, [this] { openPlanWindow(form_); });
+    windows->addAction(plan);
+    QAction* main = newAction(*this, nullptr, QStringLiteral("主窗口"), {}, "routeMainWindow");
+    connect(main, &QAction::triggered, this, [this] {
+        form_.raise();
+        form_.activateWindow();
+    });
+    windows->addAction(main);
 }
 
 void RouteWindow::copyCurveTable() { curveTable_->copyTable(); }

@@ -149,7 +149,7 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
     if (route::regularStakeBound(route->route.alignment, request) > route::mostRegularStakes)
         return fail(QStringLiteral("桩距：%1 m 的桩太多，请加大桩距或缩短起止范围").arg(interval_->text().trimmed()));
 
-    const std::vector<route::RouteStake> stakes = route::routeStakes(route->route.alignment, route->stations, request);
+    std::vector<route::RouteStake> stakes = route::routeStakes(route->route.alignment, route->stations, request);
     requestAbout_ = requestText(*route, request, mode_->currentText());
     rows_ = route::routeStakeRows(stakes);
     const QList<QStringList> cells = cellsFromTabText(QString::fromStdString(pointTableTsv(rows_, ".")));
@@ -160,7 +160,9 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
         rows[r] << elementName(route->route.alignment, stakes[static_cast<std::size_t>(r)].element)
                 << jdName(*route, stakes[static_cast<std::size_t>(r)].element);
     showRows(headings, rows);
-    emit stakesComputed(stakes, std::min(request.interval, request.curveInterval.value_or(request.interval)));
+    stakes_ = std::move(stakes);
+    stakeInterval_ = std::min(request.interval, request.curveInterval.value_or(request.interval));
+    emit stakesComputed(stakes_, stakeInterval_);
     return true;
 }
 
@@ -174,6 +176,8 @@ QStringList StakePanel::sheetAbout() const
 void StakePanel::forgetResults()
 {
     rows_.clear();
+    stakes_.clear();
+    stakeInterval_ = 0;
     emit stakesComputed({}, 0);
 }
 

@@ -23,6 +23,10 @@ public:
     explicit StakePanel(QWidget* parent = nullptr);
     void setAskFileName(AskFileName ask) { askFileName_ = std::move(ask); }
     void exportPoints();
+    // The stakes of the table shown, at the shorter of its intervals; empty
+    // when it shows none of the road shown.
+    [[nodiscard]] const std::vector<route::RouteStake>& stakes() const { return stakes_; }
+    [[nodiscard]] double stakeInterval() const { return stakeInterval_; }
 
 signals:
     // A table computed: its stakes, at the shorter of its intervals (the
@@ -44,6 +48,8 @@ private:
     QLineEdit* extra_ = nullptr;
     AskFileName askFileName_;
     std::vector<NamedPointRow> rows_;  // the last table's point rows, for the exports
+    std::vector<route::RouteStake> stakes_;  // and its stakes, for a plan opened later
+    double stakeInterval_ = 0;
     // The stretch, intervals and side distances the last table was set out
     // with, as its paper says them.
     QString requestAbout_;
