@@ -154,6 +154,10 @@ void RouteResultsTest::anEditWorksTheResultsOutAgainOrClearsThem()
                             QStringLiteral("路线已修改，结果正在按修改后的路线重新计算：请稍候再试。"));
     route.stakePanel().copyResults();
     QTRY_COMPARE(window_->boxes().seenCount(), 1);
+    window_->boxes().expect(QString::fromUtf8(tav::route_window::kRouteBoxTitle),
+                            QStringLiteral("路线已修改，直曲表正在按修改后的路线重新计算：请稍候再试。"));
+    route.copyCurveTable();
+    QTRY_COMPARE(window_->boxes().seenCount(), 2);
     QVERIFY(routeSettled(route));
     for (int i = 0; i < panels(route).size(); ++i) {
         RoutePanel& panel = *panels(route)[i];

@@ -29,6 +29,7 @@ CurveTableTab::CurveTableTab(QWidget* parent) : QTableView(parent)
 
 void CurveTableTab::setRoute(std::shared_ptr<const ComputedRoute> route)
 {
+    changing_ = false;
     route_ = std::move(route);
     if (route_ == nullptr) {
         model_->setTable(curveTableHeadings(), {});
@@ -40,12 +41,22 @@ void CurveTableTab::setRoute(std::shared_ptr<const ComputedRoute> route)
     resizeColumnsToContents();
 }
 
-void CurveTableTab::copyTable()
+bool CurveTableTab::tableIsCurrent(const QString& nothing)
 {
     if (route_ == nullptr || !route_->computed) {
-        emit failed(QStringLiteral("没有可复制的直曲表：请先改正表中的错误。"));
-        return;
+        emit failed(nothing);
+        return false;
     }
+    if (changing_) {
+        emit failed(QStringLiteral("路线已修改，直曲表正在按修改后的路线重新计算：请稍候再试。"));
+        return false;
+    }
+    return true;
+}
+
+void CurveTableTab::copyTable()
+{
+    if (!tableIsCurrent(QStringLiteral("没有可复制的直曲表：请先改正表中的错误。"))) return;
     auto* mime = new QMimeData;
     mime->setText(curveTableTsv(*route_));
     mime->setHtml(curveTableHtml(*route_));
@@ -54,10 +65,7 @@ void CurveTableTab::copyTable()
 
 void CurveTableTab::exportCsv(const QString& routeName, const AskTableFileName& ask)
 {
-    if (route_ == nullptr || !route_->computed) {
-        emit failed(QStringLiteral("没有可导出的直曲表：请先改正表中的错误。"));
-        return;
-    }
+    if (!tableIsCurrent(QStringLiteral("没有可导出的直曲表：请先改正表中的错误。"))) return;
     const QString suggested = QDir::home().filePath((routeName.isEmpty() ? QStringLiteral("路线") : routeName) +
                                                     QStringLiteral("-直曲表.csv"));
     const QString path = ask(*window(), suggested);
@@ -78,10 +86,7 @@ std::vector<SheetGroup> curveTableGroups()
 
 void CurveTableTab::exportPdf(const QString& routeName, const AskTableFileName& ask)
 {
-    if (route_ == nullptr || !route_->computed) {
-        emit failed(QStringLiteral("没有可导出的直曲表：请先改正表中的错误。"));
-        return;
-    }
+    if (!tableIsCurrent(QStringLiteral("没有可导出的直曲表：请先改正表中的错误。"))) return;
     const QString suggested = QDir::home().filePath((routeName.isEmpty() ? QStringLiteral("路线") : routeName) +
                                                     QStringLiteral("-直曲表.pdf"));
     const QString path = ask(*window(), suggested);
@@ -95,10 +100,7 @@ void CurveTableTab::exportPdf(const QString& routeName, const AskTableFileName& 
 
 void CurveTableTab::printTable(const QString& routeName)
 {
-    if (route_ == nullptr || !route_->computed) {
-        emit failed(QStringLiteral("没有可打印的直曲表：请先改正表中的错误。"));
-        return;
-    }
+    if (!tableIsCurrent(QStringLiteral("没有可打印的直曲表：请先改正表中的错误。"))) return;
     QPrinter printer(QPrinter::HighResolution);
     setA4Landscape(printer);
     QPrintDialog dialog(&printer, window());

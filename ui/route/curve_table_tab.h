@@ -34,6 +34,9 @@ public:
 
     // Shows the 直曲表 of `route`: empty rows when it was not computed.
     void setRoute(std::shared_ptr<const ComputedRoute> route);
+    // The grids changed: until their computation comes the table is of the
+    // road before the change, and nothing is copied or written from it.
+    void routeChanging() { changing_ = true; }
 
     // The outputs, titled and named by `routeName` (路线 when it is empty);
     // the file and printer dialogs open over the whole window.
@@ -47,7 +50,11 @@ signals:
     void failed(const QString& why);
 
 private:
+    // False (with `failed`) when there is no table of the road shown.
+    [[nodiscard]] bool tableIsCurrent(const QString& nothing);
+
     std::shared_ptr<const ComputedRoute> route_;
+    bool changing_ = false;
     TextTableModel* model_ = nullptr;
 };
 

@@ -269,6 +269,7 @@ void RouteWindow::gridChanged()
     statusLine_->setText(QStringLiteral("计算中…"));
     for (RoutePanel* panel : resultPanels())
         panel->routeChanging();
+    curveTable_->routeChanging();
     if (!elementRoad_) computation_->setChecks(jdModel_->origins());
     computation_->request(roadModel().rows(), equationModel_->rows(), elementRoad_ ? RoadGrid::Elements : RoadGrid::Jd);
 }
