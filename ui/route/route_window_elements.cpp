@@ -130,6 +130,9 @@ void RouteWindow::showElementRoad(const std::vector<ElementGridRow>& rows,
     QList<QStringList> cells = gridCells(rows);
     if (cells.isEmpty()) cells = emptyRows(3);
     elementModel_->resetRows(cells);
+    // Each column as wide as its figures (judged on the first rows).
+    elementView_->horizontalHeader()->setResizeContentsPrecision(200);
+    elementView_->resizeColumnsToContents();
     QList<QStringList> equationCells;
     for (const EquationGridRow& row : equations) {
         QStringList line;
