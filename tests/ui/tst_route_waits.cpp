@@ -18,6 +18,7 @@
 #include "jd_route.h"
 #include "landxml_write.h"
 #include "route_panels.h"
+#include "route_stakes.h"
 #include "route_window.h"
 #include "route_window_fixture.h"
 #include "window_under_test.h"
@@ -71,6 +72,7 @@ private slots:
 
     void landXmlElementsShowInOneChangeOfTheTable();
     void sideDistancesBeyondTheReadersRangeAreRefused();
+    void aStakeTableBeyondTheWindowsBoundIsRefusedBeforeItIsComputed();
 
 private:
     QTemporaryDir dir_;
@@ -141,6 +143,38 @@ void RouteWaitsTest::sideDistancesBeyondTheReadersRangeAreRefused()
     QString note;
     for (int c = 0; c < points.columnCount(); ++c) note += points.index(1, c).data().toString();
     QVERIFY2(note.contains(QStringLiteral("偏距“-1e12”超出 ±1000000000 m")), qPrintable(note));
+}
+
+void RouteWaitsTest::aStakeTableBeyondTheWindowsBoundIsRefusedBeforeItIsComputed()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    const QString path = dir_.filePath(QStringLiteral("示例.csv"));
+    QVERIFY(writeTestFile(path, exampleRoadCsv()));
+    QVERIFY(route.openFile(path));
+    QVERIFY(routeSettled(route));
+    auto& stakes = route.stakePanel();
+    stakes.findChild<QLineEdit*>(QStringLiteral("stakeOffsets"))->setText(QStringLiteral("7.5,7.5"));
+
+    // About 1.3 million stakes over the road's 1,965 m: refused at once,
+    // with how many and the bound (it froze the window and then ran out of
+    // memory, at about 1.9 KB a row).
+    tav::route::StakeRequest request;
+    request.interval = 0.0015;
+    const double bound = tav::route::regularStakeBound(route.shown()->route.alignment, request);
+    QVERIFY(bound > tav::route_window::kMostWindowStakes);
+    stakes.findChild<QLineEdit*>(QStringLiteral("stakeInterval"))->setText(QStringLiteral("0.0015"));
+    window_->boxes().expect(
+        QStringLiteral("路线"),
+        QStringLiteral("桩距：0.0015 m 在这段路上要放约 %1 个桩，超过窗口的上限 1000000 个：请加大桩距或缩短起止范围"
+                       "（更长的表可用命令行 tavrelov route stakes 写入文件）")
+            .arg(static_cast<long long>(bound)));
+    QVERIFY(!stakes.compute());
+    QCOMPARE(stakes.results().model()->rowCount(), 0);
+
+    // Within the bound the table is set out.
+    stakes.findChild<QLineEdit*>(QStringLiteral("stakeInterval"))->setText(QStringLiteral("1"));
+    QVERIFY(stakes.compute());
+    QVERIFY(stakes.results().model()->rowCount() > 1900);
 }
 
 QTEST_MAIN(RouteWaitsTest)

@@ -146,8 +146,12 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
             return false;
         request.extraStations.push_back(station);
     }
-    if (route::regularStakeBound(route->route.alignment, request) > route::mostRegularStakes)
-        return fail(QStringLiteral("桩距：%1 m 的桩太多，请加大桩距或缩短起止范围").arg(interval_->text().trimmed()));
+    if (const double bound = route::regularStakeBound(route->route.alignment, request); bound > kMostWindowStakes)
+        return fail(QStringLiteral("桩距：%1 m 在这段路上要放约 %2 个桩，超过窗口的上限 %3 个：请加大桩距或缩短起止范围"
+                                   "（更长的表可用命令行 tavrelov route stakes 写入文件）")
+                        .arg(interval_->text().trimmed())
+                        .arg(static_cast<long long>(std::min(bound, 1e18)))
+                        .arg(static_cast<long long>(kMostWindowStakes)));
 
     std::vector<route::RouteStake> stakes = route::routeStakes(route->route.alignment, route->stations, request);
     requestAbout_ = requestText(*route, request, mode_->currentText());

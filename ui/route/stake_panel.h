@@ -16,6 +16,13 @@ class QLineEdit;
 
 namespace tav::route_window {
 
+// The most stakes the window's 逐桩坐标 table takes (a whole road of 1,000 km
+// at 1 m), checked before anything is computed: each row the window shows
+// costs it about a kilobyte and a half, so a millimetre's interval over a
+// road would freeze it and then exhaust the memory. A longer table is
+// written by the command line (tavrelov route stakes), which streams it.
+inline constexpr double kMostWindowStakes = 1'000'000;
+
 class StakePanel final : public RoutePanel {
     Q_OBJECT
 
