@@ -192,7 +192,7 @@ void RouteLandXmlTest::theWindowExportsItsRoadAsLandXml()
     route.exportLandXml();
     const QString written = dir_.filePath(QStringLiteral("导出的路线.xml"));
     QVERIFY(QFile::exists(written));
-    const LandXmlOpening back = openLandXml(written, [](const QStringList&) { return std::optional<QString>(); });
+    const LandXmlOpening back = openLandXml(written, [](const QStringList&, const QStringList&) { return std::optional<QString>(); });
     QVERIFY2(back.route != nullptr, qPrintable(back.failure));
     QCOMPARE(back.route->route.alignment.elements.size(), route.shown()->route.alignment.elements.size());
     QCOMPARE(back.alignmentName, QStringLiteral("导出用"));
@@ -244,18 +244,26 @@ void RouteLandXmlTest::severalAlignmentsAskWhichOneAndACancelOpensNone()
     QVERIFY(isLandXmlFile(path));
 
     QStringList offered;
-    const LandXmlOpening opened = openLandXml(path, [&](const QStringList& names) {
+    QStringList described;
+    const LandXmlOpening opened = openLandXml(path, [&](const QStringList& names, const QStringList& details) {
         offered = names;
+        described = details;
         return std::optional<QString>(QStringLiteral("B2"));
     });
     QCOMPARE(offered, (QStringList{QStringLiteral("A1"), QStringLiteral("B2")}));
+    // Each with its length and start, as the chooser shows them.
+    const double length = route::endStation(computed.alignment) - route::startStation(computed.alignment);
+    QCOMPARE(described.size(), 2);
+    for (const QString& detail : described) {
+        QVERIFY2(detail.startsWith(QStringLiteral("长 %1 m，起点 K").arg(length, 0, 'f', 3)), qPrintable(detail));
+    }
     QVERIFY2(opened.failure.isEmpty(), qPrintable(opened.failure));
     QVERIFY(opened.route != nullptr);
     QCOMPARE(opened.alignmentName, QStringLiteral("B2"));
     QVERIFY(opened.route->computed);
     QCOMPARE(opened.route->route.alignment.elements.size(), computed.alignment.elements.size());
 
-    const LandXmlOpening cancelled = openLandXml(path, [](const QStringList&) { return std::optional<QString>(); });
+    const LandXmlOpening cancelled = openLandXml(path, [](const QStringList&, const QStringList&) { return std::optional<QString>(); });
     QVERIFY(cancelled.cancelled);
     QVERIFY(cancelled.route == nullptr);
     QVERIFY(cancelled.failure.isEmpty());
@@ -266,7 +274,7 @@ void RouteLandXmlTest::severalAlignmentsAskWhichOneAndACancelOpensNone()
     const QString single = dir_.filePath(QStringLiteral("一条.xml"));
     writeFile(single, QByteArray::fromStdString(route::landXmlText(one, {})));
     bool asked = false;
-    const LandXmlOpening direct = openLandXml(single, [&](const QStringList&) {
+    const LandXmlOpening direct = openLandXml(single, [&](const QStringList&, const QStringList&) {
         asked = true;
         return std::optional<QString>();
     });
@@ -278,7 +286,7 @@ void RouteLandXmlTest::aFileThatIsNoAlignmentSaysWhy()
 {
     const QString path = dir_.filePath(QStringLiteral("坏文件.xml"));
     writeFile(path, "<LandXML><Alignments><Alignment name=\"x\"");
-    const LandXmlOpening opened = openLandXml(path, [](const QStringList&) { return std::optional<QString>(); });
+    const LandXmlOpening opened = openLandXml(path, [](const QStringList&, const QStringList&) { return std::optional<QString>(); });
     QVERIFY(opened.route == nullptr);
     QVERIFY(!opened.cancelled);
     QVERIFY2(opened.failure.contains(QStringLiteral("坏文件.xml")), qPrintable(opened.failure));
@@ -289,7 +297,7 @@ void RouteLandXmlTest::exportReadsBackTheSameRoad()
     const route::JdRoute computed = road();
     const QString path = dir_.filePath(QStringLiteral("导出.xml"));
     QCOMPARE(writeLandXml(computed.alignment, path), QString());
-    const LandXmlOpening opened = openLandXml(path, [](const QStringList&) { return std::optional<QString>(); });
+    const LandXmlOpening opened = openLandXml(path, [](const QStringList&, const QStringList&) { return std::optional<QString>(); });
     QVERIFY2(opened.route != nullptr, qPrintable(opened.failure));
     const auto& back = opened.route->route.alignment.elements;
     QCOMPARE(back.size(), computed.alignment.elements.size());
@@ -312,8 +320,12 @@ void RouteLandXmlTest::aFailedExportNamesThePath()
 
 void RouteLandXmlTest::chooserOffersTheNamesInFileOrder()
 {
-    AlignmentChooser chooser(QStringLiteral("两条路线.xml"), {QStringLiteral("A1"), QStringLiteral("B2")});
+    AlignmentChooser chooser(QStringLiteral("两条路线.xml"), {QStringLiteral("A1"), QStringLiteral("B2")},
+                             {QStringLiteral("长 1200.000 m，起点 K2+845.918"), QStringLiteral("长 80.000 m，起点 K0-050.000")});
     QCOMPARE(chooser.list().count(), 2);
+    // Each alignment's length and start beside its name; the name is chosen.
+    QCOMPARE(chooser.list().item(0)->text(), QStringLiteral("A1（长 1200.000 m，起点 K2+845.918）"));
+    QCOMPARE(chooser.list().item(1)->text(), QStringLiteral("B2（长 80.000 m，起点 K0-050.000）"));
     QCOMPARE(chooser.chosen(), QStringLiteral("A1"));
     chooser.list().setCurrentRow(1);
     QCOMPARE(chooser.chosen(), QStringLiteral("B2"));

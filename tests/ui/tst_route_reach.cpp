@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -126,6 +127,7 @@ private slots:
     void listsGoOnPastABadLineAndWriteTheRepeatsOccurrence();
     void aFigureWithinItsRoundingIsANoteMarkedMoreQuietly();
     void f3OpensThePlanWithTheStakesComputedBefore();
+    void openStartsInTheFolderOfTheRoadLastOpened();
 
 private:
     RouteWindow& openRoad(const QString& fileName, const QByteArray& bytes)
@@ -386,6 +388,25 @@ void RouteReachTest::f3OpensThePlanWithTheStakesComputedBefore()
     const tav::plan::RoutePlanModel* road = plan->view().routeModel();
     QVERIFY(road != nullptr);
     QVERIFY2(std::abs(road->sideReach - 15.0) < 1e-9, qPrintable(QString::number(road->sideReach)));
+}
+
+void RouteReachTest::openStartsInTheFolderOfTheRoadLastOpened()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    const QString path = elsewhere.filePath(QStringLiteral("另一处.csv"));
+    QVERIFY(writeTestFile(path, exampleRoadCsv()));
+    QVERIFY(route.openFile(path));
+    QVERIFY(routeSettled(route));
+    QCOMPARE(QDir(tav::route_window::routeStartFolder()).canonicalPath(), QDir(elsewhere.path()).canonicalPath());
+    // Saved elsewhere, the next 打开… starts there.
+    const QString saved = dir_.filePath(QStringLiteral("另存.csv"));
+    RouteWindowDialogs dialogs;
+    dialogs.askSaveFileName = [&saved](QWidget&, const QString&) { return saved; };
+    route.setDialogs(dialogs);
+    QVERIFY(route.saveAs());
+    QCOMPARE(QDir(tav::route_window::routeStartFolder()).canonicalPath(), QDir(dir_.path()).canonicalPath());
 }
 
 QTEST_MAIN(RouteReachTest)

@@ -8,7 +8,8 @@
 
 namespace tav::route_window {
 
-AlignmentChooser::AlignmentChooser(const QString& fileName, const QStringList& names, QWidget* parent)
+AlignmentChooser::AlignmentChooser(const QString& fileName, const QStringList& names, const QStringList& details,
+                                   QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("alignmentChooser"));
@@ -17,7 +18,12 @@ AlignmentChooser::AlignmentChooser(const QString& fileName, const QStringList& n
     layout->addWidget(new QLabel(QStringLiteral("“%1”中有 %2 条路线，请选择要打开的一条：").arg(fileName).arg(names.size()), this));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("alignmentNames"));
-    list_->addItems(names);
+    // The name, then its length and start; the name is what is chosen.
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        auto* item = new QListWidgetItem(i < details.size() ? QStringLiteral("%1（%2）").arg(names[i], details[i]) : names[i],
+                                         list_);
+        item->setData(Qt::UserRole, names[i]);
+    }
     list_->setCurrentRow(0);
     layout->addWidget(list_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -32,12 +38,13 @@ AlignmentChooser::AlignmentChooser(const QString& fileName, const QStringList& n
 QString AlignmentChooser::chosen() const
 {
     const QListWidgetItem* item = list_->currentItem();
-    return item ? item->text() : QString();
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
-std::optional<QString> chooseAlignment(QWidget& parent, const QString& fileName, const QStringList& names)
+std::optional<QString> chooseAlignment(QWidget& parent, const QString& fileName, const QStringList& names,
+                                       const QStringList& details)
 {
-    AlignmentChooser chooser(fileName, names, &parent);
+    AlignmentChooser chooser(fileName, names, details, &parent);
     if (chooser.exec() != QDialog::Accepted || chooser.chosen().isEmpty()) return std::nullopt;
     return chooser.chosen();
 }

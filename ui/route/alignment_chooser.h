@@ -1,7 +1,8 @@
 #pragma once
 
 // The choice among the alignments of a LandXML file that holds several: a
-// small dialog listing their names in file order, the first one chosen.
+// small dialog listing their names in file order, each with its length and
+// start, the first one chosen.
 
 #include <optional>
 
@@ -16,7 +17,8 @@ class AlignmentChooser final : public QDialog {
     Q_OBJECT
 
 public:
-    AlignmentChooser(const QString& fileName, const QStringList& names, QWidget* parent = nullptr);
+    AlignmentChooser(const QString& fileName, const QStringList& names, const QStringList& details = {},
+                     QWidget* parent = nullptr);
 
     [[nodiscard]] QListWidget& list() const { return *list_; }
     // The name chosen now.
@@ -28,6 +30,6 @@ private:
 
 // Asks which alignment of `fileName` to open; nothing when the user cancels.
 [[nodiscard]] std::optional<QString> chooseAlignment(QWidget& parent, const QString& fileName,
-                                                     const QStringList& names);
+                                                     const QStringList& names, const QStringList& details = {});
 
 }  // namespace tav::route_window

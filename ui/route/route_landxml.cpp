@@ -1,5 +1,7 @@
 #include "route_landxml.h"
 
+#include "kilometre_form.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,15 @@ namespace tav::route_window {
 
 bool isLandXmlFile(const QString& path) { return QFileInfo(path).suffix().compare(QStringLiteral("xml"), Qt::CaseInsensitive) == 0; }
 
+QString alignmentDetails(const route::Alignment& alignment)
+{
+    if (alignment.elements.empty()) return QStringLiteral("有错误，读不出");
+    const double start = route::startStation(alignment);
+    return QStringLiteral("长 %1 m，起点 %2")
+        .arg(QString::number(route::endStation(alignment) - start, 'f', 3),
+             QString::fromStdString(kilometreForm(start, 3)));
+}
+
 LandXmlOpening openLandXml(const QString& path, const AlignmentChoice& choose)
 {
     LandXmlOpening opening;
@@ -30,8 +41,12 @@ LandXmlOpening openLandXml(const QString& path, const AlignmentChoice& choose)
     const route::LandXmlAlignment* chosen = &contents.alignments.front();
     if (contents.alignments.size() > 1) {
         QStringList names;
-        for (const std::string& name : route::landXmlAlignmentNames(contents)) names.append(QString::fromStdString(name));
-        const std::optional<QString> name = choose(names);
+        QStringList details;
+        for (const route::LandXmlAlignment& alignment : contents.alignments) {
+            names.append(QString::fromStdString(alignment.name));
+            details.append(alignmentDetails(alignment.alignment));
+        }
+        const std::optional<QString> name = choose(names, details);
         if (!name) {
             opening.cancelled = true;
             return opening;

@@ -21,8 +21,13 @@ namespace tav::route_window {
 // True for a path the route window opens as LandXML (.xml, any case).
 [[nodiscard]] bool isLandXmlFile(const QString& path);
 
-// Which alignment to open among several names; nothing to cancel.
-using AlignmentChoice = std::function<std::optional<QString>(const QStringList& names)>;
+// Which alignment to open among several names, each with its length and
+// start (`details`, one per name); nothing to cancel.
+using AlignmentChoice = std::function<std::optional<QString>(const QStringList& names, const QStringList& details)>;
+
+// An alignment's length and start as the chooser shows them beside its
+// name: "长 3,217.403 m，起点 K10+000.000"; what stops it, where it does not read.
+[[nodiscard]] QString alignmentDetails(const route::Alignment& alignment);
 
 struct LandXmlOpening {
     // The road read, with its alignment's problems (errors leave it not

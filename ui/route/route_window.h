@@ -272,6 +272,10 @@ private:
     bool elementRoad_ = false;
 };
 
+// The folder 打开… starts in: that of the road last opened or saved while
+// it is still there, the home folder otherwise.
+[[nodiscard]] QString routeStartFolder();
+
 // Adds 路线… (Ctrl+R) to the window and to both report boxes' context menus.
 void attachRouteWindow(Form1& form);
 

@@ -36,7 +36,7 @@ const QString kRecentFilesKey = QStringLiteral("route/recentFiles");
 QString defaultOpenFileName(QWidget& parent)
 {
     return QFileDialog::getOpenFileName(
-        &parent, QStringLiteral("打开交点表、线元表或 LandXML"), QDir::homePath(),
+        &parent, QStringLiteral("打开交点表、线元表或 LandXML"), routeStartFolder(),
         QStringLiteral("交点表、线元表或 LandXML (*.csv *.tsv *.txt *.xml);;交点表或线元表 (*.csv *.tsv *.txt);;LandXML (*.xml);;所有文件 (*)"));
 }
 
@@ -286,6 +286,17 @@ bool RouteWindow::saveAs()
     const QString path = dialogs_.askSaveFileName(*this, suggested);
     if (path.isEmpty()) return false;
     return writeFile(path);
+}
+
+QString routeStartFolder()
+{
+    // The recent files begin with the road last opened or saved.
+    const QStringList files = QSettings().value(kRecentFilesKey).toStringList();
+    if (!files.isEmpty()) {
+        const QFileInfo last(files.front());
+        if (last.absoluteDir().exists()) return last.absolutePath();
+    }
+    return QDir::homePath();
 }
 
 void RouteWindow::rememberRecentFile(const QString& path)

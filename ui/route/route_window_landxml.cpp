@@ -22,9 +22,9 @@ namespace tav::route_window {
 bool RouteWindow::openLandXmlFile(const QString& path)
 {
     const QString fileName = QFileInfo(path).fileName();
-    const LandXmlOpening opening = openLandXml(path, [&](const QStringList& names) {
+    const LandXmlOpening opening = openLandXml(path, [&](const QStringList& names, const QStringList& details) {
         return dialogs_.chooseAlignment ? dialogs_.chooseAlignment(*this, fileName, names)
-                                        : chooseAlignment(*this, fileName, names);
+                                        : chooseAlignment(*this, fileName, names, details);
     });
     if (opening.cancelled) return false;
     if (!opening.route) {
