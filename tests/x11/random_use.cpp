@@ -12,21 +12,11 @@
 // The window runs in a child process, so that a crash is reported by the
 // parent with the steps that led to it.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <deque>
-#include <fstream>
 #include <random>
 #include <string>
-#include <string_view>
-#include <thread>
 #include <vector>
 
 #include <QAbstractButton>
@@ -46,62 +36,15 @@
 #include <QTimer>
 
 #include "form1.h"
+#include "random_run.h"
 #include "window_features.h"
 
 namespace {
 
 constexpr auto kAnswerLimit = std::chrono::seconds(5);
 
-struct Options {
-    std::uint64_t seed = 0;
-    double seconds = 20;
-    long maxSteps = -1;  // no limit
-};
-
-bool parseNumber(std::string_view text, auto& value)
-{
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-bool parseOptions(int argc, char** argv, Options& options)
-{
-    options.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007u;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string_view name = argv[i];
-        const std::string_view value = argv[i + 1];
-        bool ok = false;
-        if (name == "--seed") ok = parseNumber(value, options.seed);
-        if (name == "--seconds") ok = parseNumber(value, options.seconds);
-        if (name == "--steps") ok = parseNumber(value, options.maxSteps);
-        if (!ok) return false;
-    }
-    return argc % 2 == 1;
-}
-
-// The steps so far, one line each, flushed as they are taken so that they
-// survive a crash of the window.
-class StepLog {
-public:
-    explicit StepLog(const std::string& path) : file_(std::fopen(path.c_str(), "w")) {}
-    ~StepLog()
-    {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    StepLog(const StepLog&) = delete;
-    StepLog& operator=(const StepLog&) = delete;
-
-    void write(const std::string& line)
-    {
-        if (file_ == nullptr) return;
-        std::fputs(line.c_str(), file_);
-        std::fputc('\n', file_);
-        std::fflush(file_);
-    }
-
-private:
-    std::FILE* file_;
-};
+using tav::random_run::Options;
+using tav::random_run::StepLog;
 
 // The boxes the window itself shows: the turn reminder, the request for a
 // stake interval, the report of a failure and the warning of a chainage that
@@ -466,17 +409,8 @@ private:
     std::chrono::steady_clock::time_point started_;
 };
 
-std::atomic<std::int64_t> lastAnswer{0};
-
-std::int64_t nowMs()
+int runWindow(int& argc, char** argv, const Options& options, StepLog& log)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-int runWindow(int argc, char** argv, const Options& options, const std::string& logPath)
-{
-    StepLog log(logPath);
     QApplication application(argc, argv);
     tav::Form1 form;
     tav::attachWindowFeatures(form);
@@ -487,91 +421,17 @@ int runWindow(int argc, char** argv, const Options& options, const std::string& 
         return 5;
     }
 
-    // The window answers when its event loop runs, also inside its boxes'
-    // and menus' own loops; a watchdog outside it sees when it stops.
-    QTimer heartbeat;
-    QObject::connect(&heartbeat, &QTimer::timeout, [] { lastAnswer = nowMs(); });
-    heartbeat.start(100);
-    lastAnswer = nowMs();
-    std::thread watchdog([&log] {
-        for (;;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            const std::int64_t silent = nowMs() - lastAnswer.load();
-            if (silent > std::chrono::milliseconds(kAnswerLimit).count()) {
-                log.write("FAILED: the window did not answer for " + std::to_string(silent) + " ms");
-                std::fprintf(stderr, "the window did not answer for %lld ms\n", static_cast<long long>(silent));
-                std::_Exit(3);
-            }
-        }
-    });
-    watchdog.detach();
-
+    tav::random_run::watchEventLoop(log, kAnswerLimit);
     RandomUser user(form, options, log);
     return QApplication::exec();
-}
-
-std::vector<std::string> lastLines(const std::string& path, std::size_t count)
-{
-    std::ifstream in(path);
-    std::deque<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-        if (lines.size() > count) lines.pop_front();
-    }
-    return {lines.begin(), lines.end()};
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--seed N] [--seconds S] [--steps N]\n", argv[0]);
-        return 2;
-    }
-    char logTemplate[] = "/tmp/tavrelov-random-use-XXXXXX";
-    const int logFd = mkstemp(logTemplate);
-    if (logFd < 0) {
-        std::perror("step log");
-        return 2;
-    }
-    close(logFd);
-    const std::string logPath = logTemplate;
-
-    std::printf("random use: seed %llu, %g s%s\n", static_cast<unsigned long long>(options.seed), options.seconds,
-                options.maxSteps >= 0 ? (", at most " + std::to_string(options.maxSteps) + " steps").c_str() : "");
-    std::fflush(stdout);
-
-    const pid_t child = fork();
-    if (child < 0) {
-        std::perror("fork");
-        return 2;
-    }
-    if (child == 0) std::_Exit(runWindow(argc, argv, options, logPath));
-
-    int status = 0;
-    waitpid(child, &status, 0);
-    const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!passed) {
-        std::printf("FAILED: ");
-        if (WIFSIGNALED(status)) {
-            std::printf("the window died with signal %d (%s)\n", WTERMSIG(status), strsignal(WTERMSIG(status)));
-        } else {
-            std::printf("exit status %d\n", WEXITSTATUS(status));
-        }
-        std::printf("the last steps:\n");
-        for (const std::string& line : lastLines(logPath, 40)) std::printf("  %s\n", line.c_str());
-        // The number of the last step taken, to stop a repeated run there.
-        std::string lastStep;
-        for (const std::string& line : lastLines(logPath, 40)) {
-            if (!line.empty() && line.front() >= '0' && line.front() <= '9') lastStep = line.substr(0, line.find(':'));
-        }
-        std::printf("repeat with: %s --seed %llu --seconds %g%s\n", argv[0], static_cast<unsigned long long>(options.seed),
-                    options.seconds + 60, lastStep.empty() ? "" : (" --steps " + lastStep).c_str());
-        std::printf("(under tests/x11/run-under-xvfb; the whole log is %s)\n", logPath.c_str());
-        return 1;
-    }
-    std::remove(logPath.c_str());
-    return 0;
+    return tav::random_run::runInChild(argc, argv, [argc, argv](const Options& options, StepLog& log) {
+        int args = argc;
+        return runWindow(args, argv, options, log);
+    });
 }

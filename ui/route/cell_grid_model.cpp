@@ -97,7 +97,13 @@ QVariant CellGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+        // A cell of megabytes (a hostile file's) is shown by its beginning:
+        // laid out whole at every paint, it stopped the window.
+        const QString text = cell(index.row(), index.column());
+        if (text.size() <= kMostShownCharacters) return text;
+        return QString(text.left(kMostShownCharacters) + QChar(0x2026));
+    }
     case Qt::EditRole:
         return cell(index.row(), index.column());
     case Qt::BackgroundRole: {

@@ -35,6 +35,10 @@ namespace tav::route_window {
 // quietly than a warning.
 enum class CellMark { None, Note, Warning, Error };
 
+// A cell shows at most this many characters, then “…”; it keeps and edits
+// its whole text.
+inline constexpr qsizetype kMostShownCharacters = 1000;
+
 class CellGridModel final : public QAbstractTableModel {
     Q_OBJECT
 

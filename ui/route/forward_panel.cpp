@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "bounded_file.h"
 #include "panel_parts.h"
 #include "route_queries.h"
 #include "text_encoding.h"
@@ -51,16 +52,13 @@ ForwardPanel::ForwardPanel(QWidget* parent) : RoutePanel(parent)
 bool ForwardPanel::openListFile(const QString& path)
 {
     // A list typed by hand or saved by a spreadsheet: bounded, UTF-8 or
-    // GB18030.
-    constexpr qint64 kMostListBytes = qint64{16} << 20;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return say(QStringLiteral("无法打开 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (file.size() > kMostListBytes)
-        return say(QStringLiteral("%1 大于 16 MB，不是桩号列表").arg(QDir::toNativeSeparators(path)));
-    const QByteArray bytes = file.read(kMostListBytes);
-    const std::optional<route::DecodedText> text =
-        route::decodeText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // GB18030; a pipe, a device or a folder is refused without waiting on it.
+    constexpr std::size_t kMostListBytes = std::size_t{16} << 20;
+    const route::BoundedFile file = route::readBoundedFile(QFile::encodeName(path).toStdString(), kMostListBytes);
+    if (file.tooLarge) return say(QStringLiteral("%1 大于 16 MB，不是桩号列表").arg(QDir::toNativeSeparators(path)));
+    if (!file.bytes)
+        return say(QStringLiteral("无法打开 %1：%2").arg(QDir::toNativeSeparators(path), QString::fromStdString(file.reason)));
+    const std::optional<route::DecodedText> text = route::decodeText(*file.bytes);
     if (!text) return say(QStringLiteral("%1 的文字编码无法识别（应为 UTF-8 或 GB18030）").arg(QDir::toNativeSeparators(path)));
     input_->setPlainText(QString::fromStdString(text->utf8));
     return true;

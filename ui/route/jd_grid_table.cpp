@@ -11,6 +11,7 @@
 #include "table_cells.h"
 #include "number_rules.h"
 #include "number_text.h"
+#include "table_cells.h"
 
 namespace tav::route_window {
 
@@ -37,10 +38,13 @@ RouteProblem cellProblem(ProblemKind kind, int row, const std::string& jd, JdCol
     problem.severity = Severity::Error;
     problem.kind = kind;
     problem.row = row;
-    problem.jd = jd;
+    // A long cell or name is shown by its beginning, as the file reader
+    // shows it.
+    problem.jd = jd.size() > route::kShownCellBytes ? route::shortened(jd) : jd;
     problem.hasColumn = true;
     problem.column = column;
-    problem.text = std::string(trimmed(text));
+    const std::string_view cell = trimmed(text);
+    problem.text = cell.size() > route::kShownCellBytes ? route::shortened(cell) : std::string(cell);
     return problem;
 }
 

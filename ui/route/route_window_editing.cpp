@@ -64,12 +64,14 @@ void RouteWindow::copyCells()
         left = std::min(left, index.column());
         right = std::max(right, index.column());
     }
+    // A grid's cells whole, not as shown (a long cell is shown cut).
+    const int role = view == curveTable_ ? Qt::DisplayRole : Qt::EditRole;
     QList<QStringList> rows;
     for (int r = top; r <= bottom; ++r) {
         QStringList cells;
         for (int c = left; c <= right; ++c)
             cells.append(view->selectionModel()->isSelected(view->model()->index(r, c))
-                             ? view->model()->index(r, c).data().toString()
+                             ? view->model()->index(r, c).data(role).toString()
                              : QString());
         rows.append(cells);
     }

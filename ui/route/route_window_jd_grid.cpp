@@ -112,6 +112,11 @@ void RouteWindow::showProblems(const ComputedRoute& computed)
     const auto add = [&](const route::RouteProblem& problem, bool equation) {
         QString text = QString::fromStdString(route::problemText(problem));
         if (equation) text = QStringLiteral("断链 ") + text;
+        // A line of the list is laid out whole, wrapped, at every paint: one
+        // of thousands of characters (a JD named with a pasted text) stopped
+        // the window.
+        constexpr qsizetype kLongestLine = 300;
+        if (text.size() > kLongestLine) text = text.left(kLongestLine) + QChar(0x2026);
         const CellMark mark = markOf(problem.severity);
         auto* item = new QListWidgetItem(severityWord(problem.severity) + text);
         int column = -1;
