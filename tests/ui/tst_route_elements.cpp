@@ -376,6 +376,18 @@ void RouteElementsTest::anyRoadGoesOutAsItsElementTable()
     route.elementSheet().exportPdf();
     QVERIFY(test::readTestFile(written).startsWith("%PDF-"));
 
+    // While an edit's computation is pending, the sheet of the road before
+    // it is not given out.
+    route.computation().setSettleMilliseconds(60000);
+    QVERIFY(route.equationGrid().setData(route.equationGrid().index(0, 2), QStringLiteral("长链 10 m"), Qt::EditRole));
+    QVERIFY(route.computation().pending());
+    window.boxes().expect(QStringLiteral("路线"),
+                          QStringLiteral("路线已修改，线元表正在按修改后的路线重新计算：请稍候再试。"));
+    written = dir_.filePath(QStringLiteral("修改中.csv"));
+    route.elementSheet().exportSheet();
+    QVERIFY(!QFile::exists(written));
+    route.computation().setSettleMilliseconds(0);
+
     // A road by its elements shows the same way; one with errors has none
     // to give, and says so.
     QVERIFY(route.openFile(kEggRamp));

@@ -54,6 +54,7 @@ ElementSheetTab::ElementSheetTab(QWidget* parent) : QTableView(parent)
 
 void ElementSheetTab::setRoute(std::shared_ptr<const ComputedRoute> route)
 {
+    changing_ = false;
     route_ = std::move(route);
     rows_.clear();
     if (route_ != nullptr && route_->computed)
@@ -67,9 +68,15 @@ void ElementSheetTab::setRoute(std::shared_ptr<const ComputedRoute> route)
 
 bool ElementSheetTab::haveRoad(const QString& what)
 {
-    if (route_ != nullptr && route_->computed) return true;
-    emit failed(QStringLiteral("没有可%1的线元表：路线尚未计算完成或有错误。").arg(what));
-    return false;
+    if (route_ == nullptr || !route_->computed) {
+        emit failed(QStringLiteral("没有可%1的线元表：路线尚未计算完成或有错误。").arg(what));
+        return false;
+    }
+    if (changing_) {
+        emit failed(QStringLiteral("路线已修改，线元表正在按修改后的路线重新计算：请稍候再试。"));
+        return false;
+    }
+    return true;
 }
 
 QString ElementSheetTab::suggested(const QString& suffix) const

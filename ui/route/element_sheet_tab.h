@@ -33,6 +33,9 @@ public:
 
     // Shows the 线元表 of `route`: no rows when it was not computed.
     void setRoute(std::shared_ptr<const ComputedRoute> route);
+    // The grids changed: until their computation comes the sheet is of the
+    // road before the change, and nothing is copied or written from it.
+    void routeChanging() { changing_ = true; }
     void setAskFileName(AskSheetFileName ask) { ask_ = std::move(ask); }
     // The name the files are suggested by and the pages headed with.
     void setProjectName(QString name) { projectName_ = std::move(name); }
@@ -52,6 +55,7 @@ private:
     [[nodiscard]] QString suggested(const QString& suffix) const;
 
     std::shared_ptr<const ComputedRoute> route_;
+    bool changing_ = false;
     TextTableModel* model_ = nullptr;
     QList<QStringList> rows_;
     AskSheetFileName ask_;

@@ -270,6 +270,7 @@ void RouteWindow::gridChanged()
     for (RoutePanel* panel : resultPanels())
         panel->routeChanging();
     curveTable_->routeChanging();
+    elementSheet_->routeChanging();
     if (!elementRoad_) computation_->setChecks(jdModel_->origins());
     computation_->request(roadModel().rows(), equationModel_->rows(), elementRoad_ ? RoadGrid::Elements : RoadGrid::Jd);
 }
