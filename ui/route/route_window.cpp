@@ -26,6 +26,7 @@
 #include "element_sheet_tab.h"
 #include "form1.h"
 #include "plan_window.h"
+#include "profile_tab.h"
 #include "route_panels.h"
 
 namespace tav::route_window {
@@ -124,6 +125,8 @@ void RouteWindow::buildGrids()
     tabs_->addTab(curveTable_, QStringLiteral("直曲表"));
     elementSheet_ = new ElementSheetTab(tabs_);
     tabs_->addTab(elementSheet_, QStringLiteral("线元表"));
+    profileTab_ = new ProfileTab(*undo_, tabs_);
+    tabs_->addTab(profileTab_, QStringLiteral("纵断面"));
     connect(elementSheet_, &ElementSheetTab::failed, this, &RouteWindow::reportFailure);
     stakePanel_ = new StakePanel(tabs_);
     forwardPanel_ = new ForwardPanel(tabs_);
@@ -212,7 +215,7 @@ void RouteWindow::buildActions()
     QAction* send = newAction(*this, editBar, QStringLiteral("送到主窗口"), QKeySequence(Qt::CTRL | Qt::Key_M),
                               "routeSendToMain");
     connect(send, &QAction::triggered, this, &RouteWindow::sendToMainWindow);
-    for (QTableView* view : {jdView_, elementView_, equationView_})
+    for (QTableView* view : {jdView_, elementView_, equationView_, &profileTab_->view()})
         view->addActions({copy, paste, clear, insert, remove});
     jdView_->addAction(send);
 
@@ -286,6 +289,7 @@ void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& compu
 
     curveTable_->setRoute(computed);
     elementSheet_->setRoute(computed);
+    profileTab_->setRoute(computed);
 
     showStatus(*computed);
     releaseOffThread(std::move(previous));

@@ -65,6 +65,7 @@ namespace tav::route_window {
 
 class ElementSheetTab;
 class ForwardPanel;
+class ProfileTab;
 class ReversePanel;
 class RoutePanel;
 class StakePanel;
@@ -143,6 +144,9 @@ public:
     [[nodiscard]] QTableView& curveTableView() const { return *curveTable_; }
     // The road shown as its 线元表, whatever it came from.
     [[nodiscard]] ElementSheetTab& elementSheet() const { return *elementSheet_; }
+    // The 纵断面 grid and the 横断面 form: the road's file's [纵断面] and
+    // [横断面] sections, opened and saved with it.
+    [[nodiscard]] ProfileTab& profileTab() const { return *profileTab_; }
     [[nodiscard]] QUndoStack& undoStack() const { return *undo_; }
     [[nodiscard]] StakePanel& stakePanel() const { return *stakePanel_; }
     [[nodiscard]] ForwardPanel& forwardPanel() const { return *forwardPanel_; }
@@ -216,7 +220,7 @@ private:
     [[nodiscard]] QTableView& roadView() const;
     [[nodiscard]] bool openElementReading(const QString& path, const route::JdTableReading& reading);
     // The 线元 grid filled, shown and computed; the file's other sections
-    // ([纵断面], [横断面]) kept to be saved with it.
+    // ([纵断面], [横断面]) shown in the 纵断面 tab, to be saved with it.
     void showElementRoad(const std::vector<ElementGridRow>& rows, const std::vector<EquationGridRow>& equations,
                          const route::ElementTable& sections);
     // The grids' views and their editing (route_window_editing.cpp).
@@ -263,10 +267,9 @@ private:
     QString routeName_;
     QLabel* gridLabel_ = nullptr;
     // The head of the JD table file opened (null for none), its columns
-    // the ones a save writes; and the sections of it the grids do not
-    // hold ([纵断面], [横断面]), written back with it.
+    // the ones a save writes.
     std::shared_ptr<const route::JdTableHead> fileHead_;
-    route::JdTable fileSections_;
+    ProfileTab* profileTab_ = nullptr;
     CellGridModel* elementModel_ = nullptr;
     QTableView* elementView_ = nullptr;
     bool elementRoad_ = false;

@@ -20,6 +20,7 @@
 #include "grid_cell_delegate.h"
 #include "grid_clipboard.h"
 #include "jd_grid_table.h"
+#include "profile_tab.h"
 #include "route_computation.h"
 #include "route_window.h"
 
@@ -43,12 +44,14 @@ QTableView* RouteWindow::makeGridView(CellGridModel* model, const char* name)
 QTableView& RouteWindow::focusedGrid() const
 {
     if (equationView_->hasFocus()) return *equationView_;
+    if (profileTab_->view().hasFocus()) return profileTab_->view();
     return roadView();
 }
 
 CellGridModel& RouteWindow::modelOf(const QTableView& view) const
 {
     if (&view == equationView_) return *equationModel_;
+    if (&view == &profileTab_->view()) return profileTab_->grid();
     return &view == elementView_ ? *elementModel_ : *jdModel_;
 }
 
@@ -159,6 +162,12 @@ void RouteWindow::pasteCells()
                 QStringLiteral("按第 %1 行的表头粘贴了 %2 行").arg(pasted.headed->headerRow).arg(rows.size()));
             return;
         }
+    }
+    // A design sheet's 竖曲线表 copied with its head (one row or two) goes
+    // into the 纵断面 grid's columns by their names.
+    if (&view == &profileTab_->view() && profileTab_->pasteHeaded(row, *block)) {
+        statusLine_->setText(QStringLiteral("按表头粘贴了纵断面"));
+        return;
     }
     // Rows pasted over from their 交点号 on are other rows: the design
     // figures of the rows they replace go.

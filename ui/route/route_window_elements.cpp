@@ -18,6 +18,7 @@
 #include "cell_grid_model.h"
 #include "element_grid.h"
 #include "jd_grid_table.h"
+#include "profile_tab.h"
 #include "route_panels.h"
 #include "route_window.h"
 
@@ -91,7 +92,7 @@ void RouteWindow::newRoad(bool elements)
     roadReplaced(elements ? QStringLiteral("新线元表") : QStringLiteral("新交点表"));
     computation_->setChecks({});
     fileHead_.reset();
-    fileSections_ = route::JdTable{};
+    profileTab_->showRoad({}, {}, std::nullopt);
     showElements(elements);
     roadModel().resetRows(emptyRows(3));
     equationModel_->resetRows(emptyRows(1));
@@ -111,6 +112,8 @@ bool RouteWindow::openElementReading(const QString& path, const route::JdTableRe
     for (const route::JdEquationTexts& row : reading.equationTexts) equations.push_back({row.back, row.ahead, row.note});
     roadReplaced(QFileInfo(path).fileName());
     showElementRoad(elementGridTexts(reading.elementTexts), equations, *reading.elementTable);
+    // The profile's cells as the file wrote them.
+    profileTab_->showRoad(reading.profileTexts, reading.elementTable->profile, reading.elementTable->crossSection);
     filePath_ = path;
     routeName_ = QFileInfo(path).completeBaseName();
     rememberRecentFile(path);
@@ -123,9 +126,7 @@ void RouteWindow::showElementRoad(const std::vector<ElementGridRow>& rows,
 {
     computation_->setChecks({});
     fileHead_.reset();
-    fileSections_ = route::JdTable{};
-    fileSections_.profile = sections.profile;
-    fileSections_.crossSection = sections.crossSection;
+    profileTab_->showRoad(sections.profile, sections.crossSection);
     showElements(true);
     QList<QStringList> cells = gridCells(rows);
     if (cells.isEmpty()) cells = emptyRows(3);

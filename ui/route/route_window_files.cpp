@@ -19,6 +19,8 @@
 #include "jd_grid_table.h"
 #include "jd_table_file.h"
 #include "jd_table_write_back.h"
+#include "cross_section_form.h"
+#include "profile_tab.h"
 #include "route_landxml.h"
 #include "route_panels.h"
 #include "route_window.h"
@@ -164,9 +166,7 @@ bool RouteWindow::openFile(const QString& path)
     }
     if (equations.isEmpty()) equations.append(QStringList());
     fileHead_ = reading.head;
-    fileSections_ = route::JdTable{};
-    fileSections_.profile = reading.table.profile;
-    fileSections_.crossSection = reading.table.crossSection;
+    profileTab_->showRoad(reading.profileTexts, reading.table.profile, reading.table.crossSection);
     roadReplaced(QFileInfo(path).fileName());
     showElements(false);
     jdModel_->resetRows(jd, origins);
@@ -197,6 +197,7 @@ void RouteWindow::roadReplaced(const QString& fileName)
     shown_.reset();
     curveTable_->setRoute(nullptr);
     elementSheet_->setRoute(nullptr);
+    profileTab_->setRoute(nullptr);
     for (RoutePanel* panel : resultPanels()) {
         panel->dropResults(QStringLiteral("已打开 %1：之前路线的结果已清除，请按当前路线重新计算。").arg(fileName));
         panel->setRoute(nullptr);
@@ -209,12 +210,16 @@ QByteArray RouteWindow::elementFileBytes() const
     if (!reading.problems.empty() || !reading.equationProblems.empty()) {
         QStringList headings;
         for (const std::string& heading : elementGridHeadings()) headings.append(QString::fromStdString(heading));
-        return QByteArray::fromStdString(typedCsv("[线元]", headings, elementModel_->rows(), equationGridHeadings(),
-                                                  equationModel_->rows()));
+        std::string text =
+            typedCsv("[线元]", headings, elementModel_->rows(), equationGridHeadings(), equationModel_->rows());
+        profileTab_->appendSections(text);
+        return QByteArray::fromStdString(text);
     }
-    reading.table.profile = fileSections_.profile;
-    reading.table.crossSection = fileSections_.crossSection;
-    return QByteArray::fromStdString(route::elementTableCsv(reading.table));
+    reading.table.profile = profileTab_->profileForFile();
+    reading.table.crossSection = profileTab_->sectionForm().section();
+    std::string text = route::elementTableCsv(reading.table);
+    profileTab_->appendTypedProfile(text);
+    return QByteArray::fromStdString(text);
 }
 
 bool RouteWindow::writeFile(const QString& path)
@@ -226,8 +231,8 @@ bool RouteWindow::writeFile(const QString& path)
     } else if (reading.equationProblems.empty() && (reading.problems.empty() || hasReadHead())) {
         route::JdTable table = reading.table;
         table.name = QFileInfo(path).completeBaseName().toStdString();
-        table.profile = fileSections_.profile;
-        table.crossSection = fileSections_.crossSection;
+        table.profile = profileTab_->profileForFile();
+        table.crossSection = profileTab_->sectionForm().section();
         // Each row as it was read where it still holds what was read, the
         // design's check columns with it, in the file's own columns; the
         // head of the first pasted sheet for a road of no file. Cells that
@@ -249,14 +254,18 @@ bool RouteWindow::writeFile(const QString& path)
         }
         std::vector<const route::JdRowTexts*> typedRows;
         for (const route::JdRowTexts& texts : typed) typedRows.push_back(&texts);
-        bytes = QByteArray::fromStdString(
-            head != nullptr ? route::jdTableCsvAsRead(table, *head, sources, allRead ? nullptr : &typedRows)
-                            : route::jdTableCsv(table));
+        std::string text = head != nullptr
+                               ? route::jdTableCsvAsRead(table, *head, sources, allRead ? nullptr : &typedRows)
+                               : route::jdTableCsv(table);
+        profileTab_->appendTypedProfile(text);
+        bytes = QByteArray::fromStdString(text);
     } else {
         // Cells that are not numbers yet are kept as typed, in the same
         // columns, so nothing typed is lost.
-        bytes = QByteArray::fromStdString(
-            typedCsv(nullptr, jdGridHeadings(), jdModel_->rows(), equationGridHeadings(), equationModel_->rows()));
+        std::string text =
+            typedCsv(nullptr, jdGridHeadings(), jdModel_->rows(), equationGridHeadings(), equationModel_->rows());
+        profileTab_->appendSections(text);
+        bytes = QByteArray::fromStdString(text);
     }
     const QString why = writeWholeFile(path, bytes);
     if (!why.isEmpty()) {

@@ -1,0 +1,351 @@
+// The route window's 纵断面 tab as a surveyor uses it: a road's file with
+// its [纵断面] (a design sheet's two-row head, unequal tangents, 凸 and 凹
+// radius columns) and [横断面] opens into the grid and the form and saves
+// back to the same sections; a wrong cell is named and marked on its own
+// cell and undone; the 横断面 form's changes are undo steps that a save
+// keeps; a 竖曲线表 pasted with its two-row head lands in the grid's columns
+// by their names.
+
+#include <initializer_list>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QListWidget>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include "cell_grid_model.h"
+#include "cross_section_form.h"
+#include "jd_table_file.h"
+#include "profile_tab.h"
+#include "route_window.h"
+#include "route_window_fixture.h"
+#include "window_under_test.h"
+
+using tav::route_window::CellMark;
+using tav::route_window::ProfileGridColumn;
+using tav::route_window::ProfileTab;
+using tav::route_window::RouteWindow;
+using namespace tav::test;
+namespace route = tav::route;
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(TAVRELOV_ROUTE_FILES_DIR "/") + QString::fromUtf8(name); }
+
+// A row of cells from UTF-8 literals.
+QStringList cells(std::initializer_list<const char*> texts)
+{
+    QStringList row;
+    for (const char* text : texts) row.append(QString::fromUtf8(text));
+    return row;
+}
+
+int col(ProfileGridColumn column) { return static_cast<int>(column); }
+
+// The profile as a file holds it, compared figure for figure.
+void compareProfiles(const route::ProfileTable& got, const route::ProfileTable& want)
+{
+    QCOMPARE(got.rows.size(), want.rows.size());
+    for (std::size_t i = 0; i < got.rows.size(); ++i) {
+        const route::ProfileRow& g = got.rows[i];
+        const route::ProfileRow& w = want.rows[i];
+        QCOMPARE(g.name, w.name);
+        QVERIFY(g.chainage == w.chainage);
+        QCOMPARE(g.height, w.height);
+        QCOMPARE(g.radius, w.radius);
+        QCOMPARE(g.tangent, w.tangent);
+        QCOMPARE(g.tangent1, w.tangent1);
+        QCOMPARE(g.tangent2, w.tangent2);
+        QCOMPARE(g.length, w.length);
+        QVERIFY(g.convexity == w.convexity);
+        QCOMPARE(g.checks.size(), w.checks.size());
+        for (std::size_t c = 0; c < g.checks.size(); ++c) {
+            QVERIFY(g.checks[c].column == w.checks[c].column);
+            QCOMPARE(g.checks[c].value, w.checks[c].value);
+        }
+    }
+}
+
+QStringList errorTexts(const ProfileTab& tab)
+{
+    QStringList texts;
+    for (int i = 0; i < tab.problemList().count(); ++i)
+        if (tab.problemList().item(i)->text().startsWith(QStringLiteral("错误"))) texts.append(tab.problemList().item(i)->text());
+    return texts;
+}
+
+// The one cell of the grid marked as an error, or (-1, -1).
+QPoint markedErrorCell(const ProfileTab& tab)
+{
+    QPoint at(-1, -1);
+    int count = 0;
+    for (int r = 0; r < tab.grid().rowCount(); ++r)
+        for (int c = 0; c < tab.grid().columnCount(); ++c)
+            if (tab.grid().mark(r, c) == CellMark::Error) {
+                at = QPoint(c, r);
+                ++count;
+            }
+    return count == 1 ? at : QPoint(-2, -2);
+}
+
+}  // namespace
+
+class RouteProfileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("tavrelov-test"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_route_profile"));
+        QSettings().clear();
+        QVERIFY(dir_.isValid());
+    }
+    void init()
+    {
+        window_ = std::make_unique<WindowUnderTest>();
+        tav::route_window::attachRouteWindow(window_->form());
+    }
+    void cleanup()
+    {
+        if (auto* route = window_->form().findChild<RouteWindow*>(QStringLiteral("routeWindow")))
+            route->undoStack().setClean();
+        window_->finish();
+        window_.reset();
+    }
+
+    void aRoadsProfileAndSectionOpenAndSaveBack();
+    void theSectionFormsChangesAreUndoStepsASaveKeeps();
+    void aWrongCellIsMarkedOnItsCellAndUndone_data();
+    void aWrongCellIsMarkedOnItsCellAndUndone();
+    void aWrongCellIsSavedAsTypedAndReopensMarked();
+    void aSheetsProfilePastedWithItsTwoRowHeadFillsTheColumns();
+
+private:
+    QString copyOfFixture(const char* name)
+    {
+        const QString path = dir_.filePath(QString::fromUtf8(name));
+        QFile::remove(path);
+        if (!QFile::copy(fixture(name), path)) qWarning("cannot copy the fixture");
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    }
+
+    std::unique_ptr<WindowUnderTest> window_;
+    QTemporaryDir dir_;
+};
+
+void RouteProfileTest::aRoadsProfileAndSectionOpenAndSaveBack()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    const QString path = copyOfFixture("profile_road.csv");
+    const route::JdTableReading original = route::readJdTableFile(QFile::encodeName(path).toStdString());
+    QVERIFY(original.table.crossSection.has_value());
+    QVERIFY(route.openFile(path));
+    QVERIFY(routeSettled(route));
+
+    ProfileTab& tab = route.profileTab();
+    QCOMPARE(tab.grid().rowCount(), 5);
+    const QList<QStringList> want{
+        cells({"BPD", "K4+900", "421.18", "", "", "", "", ""}),
+        cells({"SJD1", "K5+030", "427.68", "2000", "90", "", "凸", ""}),
+        cells({"SJD2", "K5+400", "412.816", "", "40/60", "", "", ""}),
+        cells({"SJD3", "K5+700", "421", "3000", "", "", "凹", ""}),
+        cells({"EPD", "K5+940", "418.6", "", "", "", "", ""}),
+    };
+    QCOMPARE(tab.grid().rows(), want);
+    QVERIFY2(errorTexts(tab).isEmpty(), qPrintable(errorTexts(tab).join(QLatin1Char('\n'))));
+    // 路基边缘; 行车道 3.5 both sides; 路拱横坡 2 % on the right from the left's;
+    // 路肩 0.75 and 3 %.
+    tav::route_window::CrossSectionForm& form = tab.sectionForm();
+    QCOMPARE(form.heightPlace().currentText(), QStringLiteral("路基边缘"));
+    QCOMPARE(form.box(0, 1).value(), 3.5);
+    QCOMPARE(form.box(1, 2).value(), 2.0);
+    QCOMPARE(form.box(0, 3).value(), 0.75);
+    QCOMPARE(form.box(1, 4).value(), 3.0);
+    QVERIFY(!route.isModified());
+
+    // Saved without an edit, the profile comes back with the sheet's check
+    // columns (E, 起点桩号, 坡度, 坡长), which the grid does not show.
+    QVERIFY(route.save());
+    route::JdTableReading saved = route::readJdTableFile(QFile::encodeName(path).toStdString());
+    QVERIFY(!route::hasErrors(saved.problems));
+    compareProfiles(saved.table.profile, original.table.profile);
+    QVERIFY(saved.table.crossSection == original.table.crossSection);
+    QCOMPARE(saved.table.equations.size(), std::size_t{1});
+
+    // An edited profile is the grid's: SJD2's height typed anew.
+    QVERIFY(tab.grid().setData(tab.grid().index(2, col(ProfileGridColumn::Height)), QStringLiteral("413.5"), Qt::EditRole));
+    QVERIFY(route.isModified());
+    QVERIFY(route.save());
+    saved = route::readJdTableFile(QFile::encodeName(path).toStdString());
+    QVERIFY(!route::hasErrors(saved.problems));
+    QCOMPARE(saved.table.profile.rows.size(), std::size_t{5});
+    QCOMPARE(saved.table.profile.rows[2].height, std::optional<double>(413.5));
+    QCOMPARE(saved.table.profile.rows[2].tangent1, std::optional<double>(40));
+    QCOMPARE(saved.table.profile.rows[2].tangent2, std::optional<double>(60));
+    QCOMPARE(saved.table.profile.rows[3].radius, std::optional<double>(3000));
+    QVERIFY(saved.table.profile.rows[3].convexity == route::Convexity::Sag);
+    QVERIFY(saved.table.crossSection == original.table.crossSection);
+
+    // Reopened, the window shows the same sections.
+    QVERIFY(route.openFile(path));
+    QCOMPARE(tab.grid().cell(2, col(ProfileGridColumn::Height)), QStringLiteral("413.5"));
+    QVERIFY(tab.sectionForm().section() == original.table.crossSection);
+}
+
+void RouteProfileTest::theSectionFormsChangesAreUndoStepsASaveKeeps()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    const QString path = copyOfFixture("profile_road.csv");
+    QVERIFY(route.openFile(path));
+    tav::route_window::CrossSectionForm& form = route.profileTab().sectionForm();
+    const std::optional<route::CrossSection> before = form.section();
+    QVERIFY(before.has_value());
+
+    form.box(0, 1).setValue(3.75);  // the left 行车道 widened
+    form.heightPlace().setCurrentIndex(2);  // 中央分隔带边缘
+    QCOMPARE(route.undoStack().count(), 2);
+    QVERIFY(route.isModified());
+    QVERIFY(route.save());
+    const route::JdTableReading saved = route::readJdTableFile(QFile::encodeName(path).toStdString());
+    QVERIFY(saved.table.crossSection.has_value());
+    QCOMPARE(saved.table.crossSection->left.carriageway, 3.75);
+    QCOMPARE(saved.table.crossSection->right.carriageway, 3.5);
+    QCOMPARE(saved.table.crossSection->left.crownSlope, 0.02);
+    QVERIFY(saved.table.crossSection->designHeightAt == route::DesignHeightAt::MedianEdge);
+
+    route.undoStack().undo();
+    QCOMPARE(form.heightPlace().currentIndex(), 1);
+    QCOMPARE(form.box(0, 1).value(), 3.75);
+    route.undoStack().undo();
+    QCOMPARE(form.box(0, 1).value(), 3.5);
+    QVERIFY(form.section() == before);
+    route.undoStack().redo();
+    QCOMPARE(form.box(0, 1).value(), 3.75);
+    QCOMPARE(form.section()->left.carriageway, 3.75);
+
+    // Every box back to 0 at 中线 is no section: none is written.
+    route.profileTab().showRoad({}, {}, std::nullopt);
+    QVERIFY(!form.section().has_value());
+}
+
+void RouteProfileTest::aWrongCellIsMarkedOnItsCellAndUndone_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("markedColumn");
+    QTest::newRow("height not a number") << 4 << col(ProfileGridColumn::Height) << QStringLiteral("41B.6")
+                                         << col(ProfileGridColumn::Height);
+    QTest::newRow("chainage going back") << 2 << col(ProfileGridColumn::Chainage) << QStringLiteral("K5+010")
+                                         << col(ProfileGridColumn::Chainage);
+    QTest::newRow("chainage before the road") << 0 << col(ProfileGridColumn::Chainage) << QStringLiteral("K4+700")
+                                              << col(ProfileGridColumn::Chainage);
+    QTest::newRow("radius not positive") << 3 << col(ProfileGridColumn::Radius) << QStringLiteral("-3000")
+                                         << col(ProfileGridColumn::Radius);
+    QTest::newRow("tangent not a number") << 2 << col(ProfileGridColumn::Tangent) << QStringLiteral("40/6O")
+                                          << col(ProfileGridColumn::Tangent);
+}
+
+void RouteProfileTest::aWrongCellIsMarkedOnItsCellAndUndone()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(int, markedColumn);
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    QVERIFY(route.openFile(copyOfFixture("profile_road.csv")));
+    // The profile is placed on the road once the road computes.
+    QVERIFY(routeSettled(route));
+    ProfileTab& tab = route.profileTab();
+    QVERIFY(!tab.profile().pvis.empty());
+    const QString was = tab.grid().cell(row, column);
+    QCOMPARE(markedErrorCell(tab), QPoint(-2, -2));  // none marked
+
+    QVERIFY(tab.grid().setData(tab.grid().index(row, column), text, Qt::EditRole));
+    QCOMPARE(errorTexts(tab).size(), 1);
+    // The problem names the row as the user counts it.
+    QVERIFY2(errorTexts(tab).front().contains(QStringLiteral("第 %1 行").arg(row + 1)), qPrintable(errorTexts(tab).front()));
+    QCOMPARE(markedErrorCell(tab), QPoint(markedColumn, row));
+    QVERIFY(tab.profile().pvis.empty());
+    // A click on the problem goes to its cell.
+    tab.goToProblem(0);
+    QCOMPARE(tab.view().currentIndex().row(), row);
+    QCOMPARE(tab.view().currentIndex().column(), markedColumn);
+
+    route.undoStack().undo();
+    QCOMPARE(tab.grid().cell(row, column), was);
+    QVERIFY(errorTexts(tab).isEmpty());
+    QCOMPARE(markedErrorCell(tab), QPoint(-2, -2));
+    QCOMPARE(tab.profile().pvis.size(), std::size_t{5});
+    QVERIFY(!route.isModified());
+}
+
+void RouteProfileTest::aWrongCellIsSavedAsTypedAndReopensMarked()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    const QString path = copyOfFixture("profile_road.csv");
+    QVERIFY(route.openFile(path));
+    ProfileTab& tab = route.profileTab();
+    QVERIFY(tab.grid().setData(tab.grid().index(4, col(ProfileGridColumn::Height)), QStringLiteral("41B.6"), Qt::EditRole));
+    QVERIFY(route.save());
+
+    QVERIFY(route.openFile(path));
+    QCOMPARE(tab.grid().rowCount(), 5);
+    QCOMPARE(tab.grid().cell(4, col(ProfileGridColumn::Height)), QStringLiteral("41B.6"));
+    QCOMPARE(tab.grid().cell(2, col(ProfileGridColumn::Tangent)), QStringLiteral("40/60"));
+    QCOMPARE(markedErrorCell(tab), QPoint(col(ProfileGridColumn::Height), 4));
+    // The section and the road itself are still the file's.
+    QCOMPARE(tab.sectionForm().heightPlace().currentText(), QStringLiteral("路基边缘"));
+    QCOMPARE(route.jdGrid().rowCount() >= 3, true);
+    QCOMPARE(route.jdGrid().cell(1, 0), QStringLiteral("JD1"));
+}
+
+void RouteProfileTest::aSheetsProfilePastedWithItsTwoRowHeadFillsTheColumns()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    route.newRoad(false);
+    ProfileTab& tab = route.profileTab();
+    // The fixture's 竖曲线表 as a spreadsheet copies it: tabs between cells.
+    const QStringList sheet = cells({
+        "序号\t变坡点桩号\t变坡点高程(m)\t竖曲线半径\t\t切线长T(m)\t外距E(m)\t竖曲线\t\t坡度(‰)\t坡长(m)",
+        "\t\t\t凸\t凹\t\t\t起点桩号\t终点桩号\t\t",
+        "BPD\tK4+900\t421.18\t\t\t\t\t\t\t50\t130",
+        "SJD1\tK5+030\t427.68\t2000\t\t90\t2.025\tK4+940\tK5+120\t-40\t371.6",
+        "SJD2\tK5+400\t412.816\t\t\t40/60\t\t\t\t27.28\t300",
+        "SJD3\tK5+700\t421\t\t3000\t\t\t\t\t-10\t240",
+        "EPD\tK5+940\t418.6",
+    });
+    QApplication::clipboard()->setText(sheet.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    tab.view().setFocus(Qt::OtherFocusReason);
+    tab.view().setCurrentIndex(tab.grid().index(0, col(ProfileGridColumn::Height)));
+    const int steps = route.undoStack().count();
+    route.pasteCells();
+    QCOMPARE(route.undoStack().count(), steps + 1);
+    QCOMPARE(tab.grid().rowCount(), 5);
+    QCOMPARE(tab.grid().rows()[0], cells({"BPD", "K4+900", "421.18", "", "", "", "", ""}));
+    QCOMPARE(tab.grid().rows()[2], cells({"SJD2", "K5+400", "412.816", "", "40/60", "", "", ""}));
+    QCOMPARE(tab.grid().cell(3, col(ProfileGridColumn::Radius)), QStringLiteral("3000"));
+    QVERIFY(errorTexts(tab).isEmpty());
+    route.undoStack().undo();
+    QCOMPARE(tab.grid().rowCount(), 1);
+    QCOMPARE(tab.grid().cell(0, col(ProfileGridColumn::Name)), QString());
+
+    // Rows without a head are pasted cell for cell where the cursor stands.
+    QApplication::clipboard()->setText(QStringLiteral("K4+900\t421.18\r\nK5+940\t418.6\r\n"));
+    tab.view().setCurrentIndex(tab.grid().index(0, col(ProfileGridColumn::Chainage)));
+    route.pasteCells();
+    QCOMPARE(tab.grid().rows()[1], cells({"", "K5+940", "418.6", "", "", "", "", ""}));
+}
+
+QTEST_MAIN(RouteProfileTest)
+#include "tst_route_profile.moc"
