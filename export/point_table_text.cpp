@@ -246,15 +246,7 @@ std::string htmlText(const std::vector<Row>& rows, std::string_view decimalSepar
         if (out.empty()) {
             out.append("<html><head><meta charset=\"utf-8\"></head><body><table>\n");
         }
-        const std::string_view open = heading ? "<th>" : "<td>";
-        const std::string_view close = heading ? "</th>" : "</td>";
-        out.append("<tr>");
-        for (const std::string& cell : cells) {
-            out.append(open);
-            appendHtmlEscaped(out, cell);
-            out.append(close);
-        }
-        out.append("</tr>\n");
+        appendHtmlRow(out, cells, heading);
     });
     html.append("</table></body></html>\n");
     return html;

@@ -1,5 +1,7 @@
 #include "table_cell_text.h"
 
+#include <cstddef>
+
 namespace tav {
 
 bool delimitedFieldNeedsQuotes(std::string_view field, char delimiter) noexcept
@@ -39,6 +41,29 @@ void appendHtmlEscaped(std::string& out, std::string_view text)
         default: out.push_back(c);
         }
     }
+}
+
+void appendDelimitedRow(std::string& out, std::span<const std::string> cells, char delimiter,
+                        std::string_view lineEnd)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out.push_back(delimiter);
+        appendDelimitedField(out, cells[i], delimiter);
+    }
+    out.append(lineEnd);
+}
+
+void appendHtmlRow(std::string& out, std::span<const std::string> cells, bool heading)
+{
+    const std::string_view open = heading ? "<th>" : "<td>";
+    const std::string_view close = heading ? "</th>" : "</td>";
+    out.append("<tr>");
+    for (const std::string& cell : cells) {
+        out.append(open);
+        appendHtmlEscaped(out, cell);
+        out.append(close);
+    }
+    out.append("</tr>\n");
 }
 
 }  // namespace tav

@@ -6,6 +6,7 @@
 // window's result tables) writes its cells through these, so that what it
 // writes reads back cell for cell.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,14 @@ void appendDelimitedField(std::string& out, std::string_view field, char delimit
 
 // The text of an HTML table cell: &, <, > and " as entities.
 void appendHtmlEscaped(std::string& out, std::string_view text);
+
+// One row of delimited text: the fields through appendDelimitedField, the
+// delimiter between them, the line end after the last.
+void appendDelimitedRow(std::string& out, std::span<const std::string> cells, char delimiter,
+                        std::string_view lineEnd);
+
+// One row of an HTML table, a line of its own: each cell escaped, in <th>
+// for a heading row and <td> for any other.
+void appendHtmlRow(std::string& out, std::span<const std::string> cells, bool heading);
 
 }  // namespace tav

@@ -21,27 +21,7 @@ runs=${2:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$work/road.csv" <<'PY'
-import math, random, sys
-random.seed(500)
-rows = []
-x, y, azimuth = 3000000.0, 500000.0, 0.3
-for i in range(502):
-    name = "BP" if i == 0 else "EP" if i == 501 else f"JD{i}"
-    cells = [name, f"{x:.4f}", f"{y:.4f}", "K0+000" if i == 0 else "", "", "", ""]
-    if 0 < i < 501:
-        cells[4] = f"{random.uniform(700, 1000):.3f}"
-        cells[5] = f"{random.uniform(60, 120):.3f}"
-        cells[6] = f"{random.uniform(60, 120):.3f}"
-        azimuth += (1 if i % 2 == 0 else -1) * math.radians(random.uniform(12, 24))
-    rows.append(",".join(cells))
-    leg = random.uniform(560, 680)
-    x += leg * math.cos(azimuth)
-    y += leg * math.sin(azimuth)
-with open(sys.argv[1], "w", encoding="utf-8") as out:
-    out.write("交点号,X,Y,交点桩号,R,Ls1,Ls2\n")
-    out.write("\n".join(rows) + "\n")
-PY
+python3 "$(dirname "$0")/five_hundred_jds.py" "$work/road.csv"
 
 # The 断链 go on straights: the middle of the straight after JD100, JD250
 # and JD400, as the route's own 直曲表 gives them.

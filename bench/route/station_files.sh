@@ -6,7 +6,7 @@
 #
 # road.csv: the 500-JD road of about 309 km (legs of 560 to 680 m turning
 # 12° to 24° left and right in turn, R 700 to 1000 m, spirals of 60 to
-# 120 m), as bench/route/command_stakes.sh makes it.
+# 120 m), as bench/route/five_hundred_jds.py makes it for command_stakes.sh too.
 # switchback.csv: a switchback of 5,000 JDs (legs of 600 to 680 m turning
 # back by about 170° at each JD, each JD 60 to 90 m up the slope from the
 # one before, hairpins of R 15 to 25 m with spirals of 20 to 30 m): each leg
@@ -25,31 +25,15 @@ program=$(realpath "$1")
 folder=$2
 mkdir -p "$folder"
 
+python3 "$(dirname "$0")/five_hundred_jds.py" "$folder/road.csv"
 python3 - "$folder" <<'PY'
-import math, random, sys
+import random, sys
 folder = sys.argv[1]
 
 def write(name, rows):
     with open(f"{folder}/{name}", "w", encoding="utf-8") as out:
         out.write("交点号,X,Y,交点桩号,R,Ls1,Ls2\n")
         out.write("\n".join(",".join(cells) for cells in rows) + "\n")
-
-random.seed(500)
-rows = []
-x, y, azimuth = 3000000.0, 500000.0, 0.3
-for i in range(502):
-    name = "BP" if i == 0 else "EP" if i == 501 else f"JD{i}"
-    cells = [name, f"{x:.4f}", f"{y:.4f}", "K0+000" if i == 0 else "", "", "", ""]
-    if 0 < i < 501:
-        cells[4] = f"{random.uniform(700, 1000):.3f}"
-        cells[5] = f"{random.uniform(60, 120):.3f}"
-        cells[6] = f"{random.uniform(60, 120):.3f}"
-        azimuth += (1 if i % 2 == 0 else -1) * math.radians(random.uniform(12, 24))
-    rows.append(cells)
-    leg = random.uniform(560, 680)
-    x += leg * math.cos(azimuth)
-    y += leg * math.sin(azimuth)
-write("road.csv", rows)
 
 random.seed(24)
 rows = []

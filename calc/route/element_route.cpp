@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "element_geometry.h"
 #include "element_key_points.h"
@@ -266,26 +267,7 @@ private:
 
     void checkEquationsOnRoute()
     {
-        const Alignment& alignment = route_.alignment;
-        for (const EquationCheck& check : checkEquations(alignment)) {
-            const StationEquation& equation = alignment.equations[static_cast<std::size_t>(check.index)];
-            RouteProblem p;
-            switch (check.kind) {
-            case EquationCheck::Kind::OutOfOrder: p.kind = ProblemKind::EquationOutOfOrder; break;
-            case EquationCheck::Kind::BackNotOnRoute: p.kind = ProblemKind::EquationNotOnRoute; break;
-            case EquationCheck::Kind::InsideCurve:
-                p.kind = ProblemKind::EquationInsideCurve;
-                p.severity = Severity::Warning;
-                break;
-            }
-            p.row = equation.sourceRow;
-            p.hasColumn = true;
-            p.column = JdColumn::EquationBack;
-            p.given = equation.back;
-            p.computed = equation.ahead;
-            p.text = equation.note;
-            route_.problems.push_back(p);
-        }
+        for (RouteProblem& p : equationProblems(route_.alignment)) route_.problems.push_back(std::move(p));
     }
 
     // Each later 起点桩号 against the chainage the road has reached there:

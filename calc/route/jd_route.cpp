@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "element_geometry.h"
 #include "stationing.h"
@@ -656,25 +657,7 @@ JdRoute computeJdRoute(const JdTable& table)
     }
 
     // The station equations on the route just built: errors stop it too.
-    for (const EquationCheck& check : checkEquations(alignment)) {
-        const StationEquation& equation = alignment.equations[static_cast<std::size_t>(check.index)];
-        RouteProblem p;
-        switch (check.kind) {
-        case EquationCheck::Kind::OutOfOrder: p.kind = ProblemKind::EquationOutOfOrder; break;
-        case EquationCheck::Kind::BackNotOnRoute: p.kind = ProblemKind::EquationNotOnRoute; break;
-        case EquationCheck::Kind::InsideCurve:
-            p.kind = ProblemKind::EquationInsideCurve;
-            p.severity = Severity::Warning;
-            break;
-        }
-        p.row = equation.sourceRow;
-        p.hasColumn = true;
-        p.column = JdColumn::EquationBack;
-        p.given = equation.back;
-        p.computed = equation.ahead;
-        p.text = equation.note;
-        problems.push_back(p);
-    }
+    for (RouteProblem& p : equationProblems(alignment)) problems.push_back(std::move(p));
     if (hasErrors(problems)) {
         route.alignment = Alignment{};
         route.curves.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 
 #include "design_text.h"
@@ -559,6 +560,30 @@ bool hasErrors(const std::vector<RouteProblem>& problems) noexcept
 {
     return std::any_of(problems.begin(), problems.end(),
                        [](const RouteProblem& p) { return p.severity == Severity::Error; });
+}
+
+std::vector<RouteProblem> equationProblems(const Alignment& alignment)
+{
+    std::vector<RouteProblem> problems;
+    for (const EquationCheck& check : checkEquations(alignment)) {
+        const StationEquation& equation = alignment.equations[static_cast<std::size_t>(check.index)];
+        RouteProblem& p = problems.emplace_back();
+        switch (check.kind) {
+        case EquationCheck::Kind::OutOfOrder: p.kind = ProblemKind::EquationOutOfOrder; break;
+        case EquationCheck::Kind::BackNotOnRoute: p.kind = ProblemKind::EquationNotOnRoute; break;
+        case EquationCheck::Kind::InsideCurve:
+            p.kind = ProblemKind::EquationInsideCurve;
+            p.severity = Severity::Warning;
+            break;
+        }
+        p.row = equation.sourceRow;
+        p.hasColumn = true;
+        p.column = JdColumn::EquationBack;
+        p.given = equation.back;
+        p.computed = equation.ahead;
+        p.text = equation.note;
+    }
+    return problems;
 }
 
 }  // namespace tav::route

@@ -132,4 +132,11 @@ struct RouteProblem {
 
 [[nodiscard]] bool hasErrors(const std::vector<RouteProblem>& problems) noexcept;
 
+// The problems of the station equations on a route just built (see
+// checkEquations), in equation order, each on its equation's row under the
+// 断前桩号 column with both chainages and the note: an equation out of
+// order or off the route is an error, one inside a curve a warning. The JD
+// table's route and the 线元表's route report them alike.
+[[nodiscard]] std::vector<RouteProblem> equationProblems(const Alignment& alignment);
+
 }  // namespace tav::route

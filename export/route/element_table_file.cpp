@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "jd_table_columns.h"
+#include "jd_table_file.h"
 #include "number_rules.h"
 #include "point_table_text.h"
 #include "profile_file.h"
@@ -291,29 +292,7 @@ std::string elementTableCsv(const ElementTable& table)
         }
         out.append(kLineEnd);
     }
-    if (!table.equations.empty()) {
-        out.append(kLineEnd);
-        out.append("[断链]").append(kLineEnd);
-        out.append("断前桩号,断后桩号,备注").append(kLineEnd);
-        for (const StationEquation& equation : table.equations) {
-            cell.clear();
-            appendExactChainage(cell, equation.back);
-            out.append(cell).push_back(kComma);
-            cell.clear();
-            appendExactChainage(cell, equation.ahead);
-            out.append(cell).push_back(kComma);
-            appendDelimitedField(out, equation.note, kComma);
-            out.append(kLineEnd);
-        }
-    }
-    if (!table.profile.rows.empty()) {
-        out.append(kLineEnd);
-        appendProfileSection(out, table.profile);
-    }
-    if (table.crossSection) {
-        if (table.profile.rows.empty()) out.append(kLineEnd);
-        appendCrossSectionSection(out, *table.crossSection);
-    }
+    appendRoadSections(out, table.equations, table.profile, table.crossSection);
     return out;
 }
 

@@ -858,20 +858,21 @@ std::string jdTableCsv(const JdTable& table)
         out.append(kLineEnd);
     }
 
-    appendJdTableSections(out, table);
+    appendRoadSections(out, table.equations, table.profile, table.crossSection);
     return out;
 }
 
-void appendJdTableSections(std::string& out, const JdTable& table)
+void appendRoadSections(std::string& out, const std::vector<StationEquation>& equations, const ProfileTable& profile,
+                        const std::optional<CrossSection>& crossSection)
 {
     constexpr char kComma = ',';
     constexpr std::string_view kLineEnd = "\r\n";
-    if (!table.equations.empty()) {
+    if (!equations.empty()) {
         std::string cell;
         out.append(kLineEnd);
         out.append(kEquationSection).append(kLineEnd);
         out.append("断前桩号,断后桩号,备注").append(kLineEnd);
-        for (const StationEquation& equation : table.equations) {
+        for (const StationEquation& equation : equations) {
             cell.clear();
             appendExactChainage(cell, equation.back);
             out.append(cell).push_back(kComma);
@@ -882,13 +883,13 @@ void appendJdTableSections(std::string& out, const JdTable& table)
             out.append(kLineEnd);
         }
     }
-    if (!table.profile.rows.empty()) {
+    if (!profile.rows.empty()) {
         out.append(kLineEnd);
-        appendProfileSection(out, table.profile);
+        appendProfileSection(out, profile);
     }
-    if (table.crossSection) {
-        if (table.profile.rows.empty()) out.append(kLineEnd);
-        appendCrossSectionSection(out, *table.crossSection);
+    if (crossSection) {
+        if (profile.rows.empty()) out.append(kLineEnd);
+        appendCrossSectionSection(out, *crossSection);
     }
 }
 

@@ -101,8 +101,10 @@ struct JdTableReading {
 // 左 or 右), empty where the row has none.
 [[nodiscard]] std::string jdCellText(const JdRow& row, JdColumn column);
 
-// The sections after the JD rows as jdTableCsv writes them: [断链] when the
-// table has equations, [纵断面] and [横断面] when it has them.
-void appendJdTableSections(std::string& out, const JdTable& table);
+// The sections after the rows of a road's file, as the JD table file and
+// the 线元表 file both write them: [断链] when the road has equations,
+// [纵断面] and [横断面] when it has them.
+void appendRoadSections(std::string& out, const std::vector<StationEquation>& equations, const ProfileTable& profile,
+                        const std::optional<CrossSection>& crossSection);
 
 }  // namespace tav::route

@@ -289,7 +289,7 @@ std::string jdTableCsvAsRead(const JdTable& table, const JdTableHead& head,
         }
         appendLine(out, cells);
     }
-    appendJdTableSections(out, table);
+    appendRoadSections(out, table.equations, table.profile, table.crossSection);
     return out;
 }
 

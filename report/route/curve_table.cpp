@@ -174,13 +174,7 @@ std::string curveTableTsv(const JdTable& table, const JdRoute& route, const Stat
                           std::string_view decimalSeparator)
 {
     std::string out;
-    const auto writeRow = [&out](const CurveTableRow& cells) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0) out.push_back('\t');
-            appendDelimitedField(out, cells[i], '\t');
-        }
-        out.push_back('\n');
-    };
+    const auto writeRow = [&out](const CurveTableRow& cells) { appendDelimitedRow(out, cells, '\t', "\n"); };
     writeRow(curveTableHeadings());
     forEachCurveTableRow(table, route, map, decimalSeparator, writeRow);
     return out;
@@ -190,19 +184,9 @@ std::string curveTableHtml(const JdTable& table, const JdRoute& route, const Sta
                            std::string_view decimalSeparator)
 {
     std::string out = "<html><head><meta charset=\"utf-8\"></head><body><table>\n";
-    const auto writeRow = [&out](const CurveTableRow& cells, bool heading) {
-        const std::string_view open = heading ? "<th>" : "<td>";
-        const std::string_view close = heading ? "</th>" : "</td>";
-        out.append("<tr>");
-        for (const std::string& cell : cells) {
-            out.append(open);
-            appendHtmlEscaped(out, cell);
-            out.append(close);
-        }
-        out.append("</tr>\n");
-    };
-    writeRow(curveTableHeadings(), true);
-    forEachCurveTableRow(table, route, map, decimalSeparator, [&](const CurveTableRow& row) { writeRow(row, false); });
+    appendHtmlRow(out, curveTableHeadings(), true);
+    forEachCurveTableRow(table, route, map, decimalSeparator,
+                         [&out](const CurveTableRow& row) { appendHtmlRow(out, row, false); });
     out.append("</table></body></html>\n");
     return out;
 }
@@ -210,13 +194,7 @@ std::string curveTableHtml(const JdTable& table, const JdRoute& route, const Sta
 std::string curveTableCsv(const JdTable& table, const JdRoute& route, const StationMap& map)
 {
     std::string out = "\xEF\xBB\xBF";
-    const auto writeRow = [&out](const CurveTableRow& cells) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0) out.push_back(',');
-            appendDelimitedField(out, cells[i], ',');
-        }
-        out.append("\r\n");
-    };
+    const auto writeRow = [&out](const CurveTableRow& cells) { appendDelimitedRow(out, cells, ',', "\r\n"); };
     writeRow(curveTableHeadings());
     forEachCurveTableRow(table, route, map, ".", writeRow);
     return out;

@@ -58,31 +58,6 @@ std::string metres(double value, std::string_view sep)
     return text;
 }
 
-template <std::size_t N>
-void appendDelimitedRow(std::string& out, const std::array<std::string, N>& cells, char delimiter,
-                        std::string_view lineEnd)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        if (i > 0) out.push_back(delimiter);
-        appendDelimitedField(out, cells[i], delimiter);
-    }
-    out.append(lineEnd);
-}
-
-template <std::size_t N>
-void appendHtmlRow(std::string& out, const std::array<std::string, N>& cells, bool heading)
-{
-    const std::string_view open = heading ? "<th>" : "<td>";
-    const std::string_view close = heading ? "</th>" : "</td>";
-    out.append("<tr>");
-    for (const std::string& cell : cells) {
-        out.append(open);
-        appendHtmlEscaped(out, cell);
-        out.append(close);
-    }
-    out.append("</tr>\n");
-}
-
 // The whole sheet as delimited text, the [断链] section after an empty line.
 std::string delimitedSheet(const Alignment& alignment, const StationMap& map, std::string_view sep, char delimiter,
                            std::string_view lineEnd)

@@ -96,20 +96,9 @@ std::string verticalCurveTableTsv(const Profile& profile, const StationMap& map,
 std::string verticalCurveTableHtml(const Profile& profile, const StationMap& map, std::string_view decimalSeparator)
 {
     std::string out = "<html><head><meta charset=\"utf-8\"></head><body><table>\n";
-    const auto writeRow = [&out](const VerticalCurveTableRow& cells, bool heading) {
-        const std::string_view open = heading ? "<th>" : "<td>";
-        const std::string_view close = heading ? "</th>" : "</td>";
-        out.append("<tr>");
-        for (const std::string& text : cells) {
-            out.append(open);
-            appendHtmlEscaped(out, text);
-            out.append(close);
-        }
-        out.append("</tr>\n");
-    };
-    writeRow(verticalCurveTableHeadings(), true);
+    appendHtmlRow(out, verticalCurveTableHeadings(), true);
     for (const VerticalCurveTableRow& row : verticalCurveTableCells(profile, map, decimalSeparator)) {
-        writeRow(row, false);
+        appendHtmlRow(out, row, false);
     }
     out.append("</table></body></html>\n");
     return out;

@@ -7,8 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <numbers>
 #include <set>
 #include <string>
@@ -16,10 +15,13 @@
 
 #include "jd_route.h"
 #include "point_table_text.h"
+#include "route_golden.h"
 #include "route_stake_rows.h"
 
 namespace tav::route {
 namespace {
+
+using ::tav::route::testing::expectGolden;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -102,35 +104,6 @@ std::vector<std::string> fields(const std::string& line, char delimiter)
         }
     }
     return out;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::string out;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return out;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
-    std::fclose(file);
-    return out;
-}
-
-// Compares with the golden file; TAVRELOV_UPDATE_GOLDEN=1 rewrites it.
-void expectGolden(const std::string& name, const std::string& actual)
-{
-    const std::string path = std::string(ROUTE_GOLDEN_DIR) + "/" + name;
-    const char* update = std::getenv("TAVRELOV_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr) << path;
-        std::fwrite(actual.data(), 1, actual.size(), file);
-        std::fclose(file);
-        return;
-    }
-    const std::string expected = readFile(path);
-    ASSERT_FALSE(expected.empty()) << "no golden file " << path;
-    EXPECT_EQ(actual, expected) << name;
 }
 
 TEST(RouteStakeRows, NamesInTablesAndFiles)

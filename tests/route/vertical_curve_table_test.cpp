@@ -4,17 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "profile.h"
+#include "route_golden.h"
 #include "stationing.h"
 #include "vertical_curve_table.h"
 
 namespace tav::route {
 namespace {
+
+using ::tav::route::testing::expectGolden;
 
 ProfileRow pvi(const char* name, double chainage, double height)
 {
@@ -106,35 +108,6 @@ TEST(VerticalCurveTable, ADecimalCommaReachesEveryNumber)
     EXPECT_EQ(rows[2][2], "427,680");
     EXPECT_EQ(rows[2][11], "-4,000");
     EXPECT_EQ(rows[2][1], "K5+030.000");  // chainages keep their point
-}
-
-std::string readFile(const std::string& path)
-{
-    std::string out;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return out;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
-    std::fclose(file);
-    return out;
-}
-
-// Compares with the golden file; TAVRELOV_UPDATE_GOLDEN=1 rewrites it.
-void expectGolden(const std::string& name, const std::string& actual)
-{
-    const std::string path = std::string(ROUTE_GOLDEN_DIR) + "/" + name;
-    const char* update = std::getenv("TAVRELOV_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr) << path;
-        std::fwrite(actual.data(), 1, actual.size(), file);
-        std::fclose(file);
-        return;
-    }
-    const std::string expected = readFile(path);
-    ASSERT_FALSE(expected.empty()) << "no golden file " << path;
-    EXPECT_EQ(actual, expected) << name;
 }
 
 TEST(VerticalCurveTable, EachFormatMatchesItsGoldenFile)
