@@ -6,12 +6,14 @@
 // 行车道 with its 路拱横坡, the 路肩 with its 路肩横坡. Slopes are fractions,
 // positive falling outward from the centre (a normal crown).
 //
-// The section is asked for at a continuous station, side by side: today
-// every station has the normal section; superelevation (超高) and widening
-// (加宽) change the slopes and widths of one side along a stretch, and are
-// added here without changing the callers.
+// The section is asked for at a continuous station, side by side: the
+// normal section, changed along each curve by its superelevation (超高) and
+// widening (加宽).
 
 #include <optional>
+#include <vector>
+
+#include "superelevation.h"
 
 namespace tav::route {
 
@@ -35,18 +37,23 @@ struct CrossSection {
     DesignHeightAt designHeightAt = DesignHeightAt::CentreLine;
     SideSection left;   // the normal section of each side
     SideSection right;
+    std::vector<CurveSuperelevation> curves;  // along the road, each changing the section on its stretch
 
     friend bool operator==(const CrossSection&, const CrossSection&) = default;
 };
 
 // The section at one station, both sides.
+// Slopes there are the carriageway's and the shoulder's as tilted, widths
+// with the widening; the centre may have risen or fallen from its normal
+// height when the section turns about an edge.
 struct SectionAtStation {
     SideSection left;
     SideSection right;
+    double centreRise = 0;  // the centre line above its height on the normal section, m
 };
 
-// The section at a continuous station: the normal section everywhere until
-// superelevation and widening are given.
+// The section at a continuous station: the normal section, tilted and
+// widened where a curve's transitions and circle lie.
 [[nodiscard]] SectionAtStation sectionAt(const CrossSection& section, double station);
 
 // True when the section has any width: without one, no point off the centre
@@ -54,7 +61,7 @@ struct SectionAtStation {
 [[nodiscard]] bool hasWidth(const CrossSection& section) noexcept;
 
 // How far the centre line lies above the design height's place in the
-// normal section: 0 on the centre line and at the 中央分隔带边缘 (the median
+// normal section (the design height stays there on superelevated stretches): 0 on the centre line and at the 中央分隔带边缘 (the median
 // is level), 路肩·路肩横坡 + 行车道·路拱横坡 at the 路基边缘. Where the two
 // sides' normal sections differ, the mean of the two.
 [[nodiscard]] double centreAboveDesign(const CrossSection& section) noexcept;
