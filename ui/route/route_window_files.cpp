@@ -253,6 +253,7 @@ bool RouteWindow::writeFile(const QString& path)
             typed.push_back({cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6], cells[7], cells[8]});
         }
         std::vector<const route::JdRowTexts*> typedRows;
+        typedRows.reserve(typed.size());
         for (const route::JdRowTexts& texts : typed) typedRows.push_back(&texts);
         std::string text = head != nullptr
                                ? route::jdTableCsvAsRead(table, *head, sources, allRead ? nullptr : &typedRows)
