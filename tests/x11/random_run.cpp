@@ -27,6 +27,7 @@ bool parseNumber(std::string_view text, auto& value)
 }
 
 std::atomic<std::int64_t> lastAnswer{0};
+std::atomic<int> pauses{0};
 
 std::int64_t nowMs()
 {
@@ -86,6 +87,7 @@ void watchEventLoop(StepLog& log, std::chrono::milliseconds limit)
     std::thread watchdog([&log, limit] {
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (pauses.load() > 0) lastAnswer = nowMs();
             const std::int64_t silent = nowMs() - lastAnswer.load();
             if (silent > limit.count()) {
                 log.write("FAILED: the window did not answer for " + std::to_string(silent) + " ms");
@@ -96,6 +98,14 @@ void watchEventLoop(StepLog& log, std::chrono::milliseconds limit)
         }
     });
     watchdog.detach();
+}
+
+WatchPause::WatchPause() { ++pauses; }
+
+WatchPause::~WatchPause()
+{
+    lastAnswer = nowMs();
+    --pauses;
 }
 
 int runInChild(int argc, char** argv, const std::function<int(const Options&, StepLog&)>& window)

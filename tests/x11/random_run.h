@@ -46,6 +46,16 @@ private:
 // application object exists.
 void watchEventLoop(StepLog& log, std::chrono::milliseconds limit);
 
+// While one lives, the watchdog waits: the run's own checks (a saved file
+// read back) do not count as the window's time.
+class WatchPause {
+public:
+    WatchPause();
+    ~WatchPause();
+    WatchPause(const WatchPause&) = delete;
+    WatchPause& operator=(const WatchPause&) = delete;
+};
+
 // Runs `window` in a child process with a fresh step log and returns the
 // test's status: 0 when the child exits with 0; otherwise 1, after printing
 // how it ended, the last steps and how to repeat the run.

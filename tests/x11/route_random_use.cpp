@@ -88,7 +88,13 @@ using tav::random_run::Options;
 using tav::random_run::StepLog;
 using tav::route_window::RouteWindow;
 
+// Two seconds; three times that in the sanitizer build, whose every step
+// (a file of megabytes read among them) runs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kAnswerLimit = std::chrono::seconds(6);
+#else
 constexpr auto kAnswerLimit = std::chrono::seconds(2);
+#endif
 
 // The grids as they stood when a JD table was written, with the check values
 // the window writes with them.
@@ -550,6 +556,7 @@ private:
     {
         if (path.isEmpty()) return;
         QTimer::singleShot(0, this, [this, write = pendingWrite(path), check = std::move(check)] {
+            const tav::random_run::WatchPause pause;
             if (!written(write)) return;
             const QString fault = check(write);
             if (fault.startsWith(kKnownTypedUnderHead)) {
