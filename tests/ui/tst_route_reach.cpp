@@ -128,6 +128,7 @@ private slots:
     void aFigureWithinItsRoundingIsANoteMarkedMoreQuietly();
     void f3OpensThePlanWithTheStakesComputedBefore();
     void openStartsInTheFolderOfTheRoadLastOpened();
+    void theWindowOpensWithAHintOfTheBpAndEpRows();
 
 private:
     RouteWindow& openRoad(const QString& fileName, const QByteArray& bytes)
@@ -407,6 +408,17 @@ void RouteReachTest::openStartsInTheFolderOfTheRoadLastOpened()
     route.setDialogs(dialogs);
     QVERIFY(route.saveAs());
     QCOMPARE(QDir(tav::route_window::routeStartFolder()).canonicalPath(), QDir(dir_.path()).canonicalPath());
+}
+
+void RouteReachTest::theWindowOpensWithAHintOfTheBpAndEpRows()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    QString hint;
+    for (const QLabel* label : route.findChildren<QLabel*>())
+        if (label->isVisible() && label->text().startsWith(QStringLiteral("交点表"))) hint = label->text();
+    QVERIFY2(hint.contains(QStringLiteral("第一行 BP")) && hint.contains(QStringLiteral("最后一行 EP")) &&
+                 hint.contains(QStringLiteral("交点桩号")),
+             qPrintable(hint));
 }
 
 QTEST_MAIN(RouteReachTest)

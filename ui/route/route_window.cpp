@@ -95,7 +95,7 @@ void RouteWindow::buildGrids()
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    gridLabel_ = new QLabel(QStringLiteral("交点表"), left);
+    gridLabel_ = new QLabel(QString::fromUtf8(kJdGridLabel), left);
     leftLayout->addWidget(gridLabel_);
     leftLayout->addWidget(jdView_, 4);
     // A road by its elements is edited here instead.

@@ -94,6 +94,10 @@ struct RouteWindowDialogs {
 // changes, is titled with the window's name; its text says what failed.
 inline constexpr const char* kRouteBoxTitle = "路线";
 
+// Above the JD grid, the hint of its rows a new user needs first.
+inline constexpr const char* kJdGridLabel =
+    "交点表：第一行 BP（起点，须填交点桩号），中间各行 JD（填 R、Ls1、Ls2），最后一行 EP（终点）";
+
 // The question's title and text when the window closes with changes.
 inline constexpr const char* kUnsavedTitle = kRouteBoxTitle;
 inline constexpr const char* kUnsavedText = "路线已修改，是否保存？";

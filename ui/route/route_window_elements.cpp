@@ -63,7 +63,7 @@ void RouteWindow::showElements(bool elements)
     elementRoad_ = elements;
     jdView_->setVisible(!elements);
     elementView_->setVisible(elements);
-    gridLabel_->setText(elements ? QStringLiteral("线元表") : QStringLiteral("交点表"));
+    gridLabel_->setText(elements ? QStringLiteral("线元表") : QString::fromUtf8(kJdGridLabel));
 }
 
 void RouteWindow::addNewRoadActions(QToolBar& bar)
