@@ -153,18 +153,18 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
                         .arg(static_cast<long long>(std::min(bound, 1e18)))
                         .arg(static_cast<long long>(kMostWindowStakes)));
 
-    std::vector<route::RouteStake> stakes = route::routeStakes(route->route.alignment, route->stations, request);
+    std::vector<route::RouteStake> setOut = route::routeStakes(route->route.alignment, route->stations, request);
     requestAbout_ = requestText(*route, request, mode_->currentText());
-    rows_ = route::routeStakeRows(stakes);
+    rows_ = route::routeStakeRows(setOut);
     const QList<QStringList> cells = cellsFromTabText(QString::fromStdString(pointTableTsv(rows_, ".")));
     QStringList headings = cells.isEmpty() ? QStringList() : cells.front();
     QList<QStringList> rows = cells.mid(1);
     headings << QStringLiteral("线元") << QStringLiteral("交点");
-    for (int r = 0; r < rows.size() && static_cast<std::size_t>(r) < stakes.size(); ++r)
-        rows[r] << elementName(route->route.alignment, stakes[static_cast<std::size_t>(r)].element)
-                << jdName(*route, stakes[static_cast<std::size_t>(r)].element);
+    for (int r = 0; r < rows.size() && static_cast<std::size_t>(r) < setOut.size(); ++r)
+        rows[r] << elementName(route->route.alignment, setOut[static_cast<std::size_t>(r)].element)
+                << jdName(*route, setOut[static_cast<std::size_t>(r)].element);
     showRows(headings, rows);
-    stakes_ = std::move(stakes);
+    stakes_ = std::move(setOut);
     stakeInterval_ = std::min(request.interval, request.curveInterval.value_or(request.interval));
     emit stakesComputed(stakes_, stakeInterval_);
     return true;
