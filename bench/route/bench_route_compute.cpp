@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <random>
@@ -21,19 +20,13 @@
 
 #include "element_geometry.h"
 #include "jd_route.h"
+#include "refuse.h"
 
 namespace tav::route::bench {
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-[[noreturn]] void refuse(const char* what)
-{
-    std::fputs(what, stderr);
-    std::fputc('\n', stderr);
-    std::abort();
-}
 
 double roundedTo(double value, double step) { return std::round(value / step) * step; }
 

@@ -13,8 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "element_route.h"
@@ -22,19 +20,13 @@
 #include "five_hundred_jds.h"
 #include "jd_route.h"
 #include "jd_table_file.h"
+#include "refuse.h"
 #include "route_stakes.h"
 #include "stationing.h"
 
 namespace tav::route::bench {
 
 namespace {
-
-[[noreturn]] void refuse(const char* what)
-{
-    std::fputs(what, stderr);
-    std::fputc('\n', stderr);
-    std::abort();
-}
 
 constexpr std::size_t kElements = 2001;
 

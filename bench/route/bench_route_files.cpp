@@ -14,8 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <iconv.h>
 #include <numbers>
 #include <random>
@@ -27,6 +25,7 @@
 #include "jd_route.h"
 #include "jd_table_file.h"
 #include "point_table_text.h"
+#include "refuse.h"
 #include "route_stake_rows.h"
 #include "route_stakes.h"
 #include "stationing.h"
@@ -34,13 +33,6 @@
 namespace tav::route::bench {
 
 namespace {
-
-[[noreturn]] void refuse(const char* what)
-{
-    std::fputs(what, stderr);
-    std::fputc('\n', stderr);
-    std::abort();
-}
 
 struct Road {
     JdTable table;

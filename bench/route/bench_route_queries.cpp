@@ -22,6 +22,7 @@
 
 #include "five_hundred_jds.h"
 #include "jd_route.h"
+#include "refuse.h"
 #include "route_queries.h"
 #include "route_stakes.h"
 #include "stationing.h"
@@ -30,13 +31,6 @@
 namespace tav::route::bench {
 
 namespace {
-
-[[noreturn]] void refuse(const char* what)
-{
-    std::fputs(what, stderr);
-    std::fputc('\n', stderr);
-    std::abort();
-}
 
 struct BenchRoad {
     Alignment alignment;
