@@ -8,7 +8,6 @@
 #include "delimited_text.h"
 #include "design_text.h"
 #include "jd_table_columns.h"
-#include "table_cells.h"
 #include "number_rules.h"
 #include "number_text.h"
 #include "table_cells.h"
