@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
 #include <QStandardPaths>
@@ -24,6 +25,8 @@
 #include "cross_section_form.h"
 #include "jd_table_file.h"
 #include "profile_tab.h"
+#include "route_command.h"
+#include "route_panels.h"
 #include "route_window.h"
 #include "route_window_fixture.h"
 #include "window_under_test.h"
@@ -128,6 +131,8 @@ private slots:
     void aWrongCellIsMarkedOnItsCellAndUndone();
     void aWrongCellIsSavedAsTypedAndReopensMarked();
     void aSheetsProfilePastedWithItsTwoRowHeadFillsTheColumns();
+    void theStakeTablesHeightsAreTheCommandLines_data();
+    void theStakeTablesHeightsAreTheCommandLines();
 
 private:
     QString copyOfFixture(const char* name)
@@ -345,6 +350,63 @@ void RouteProfileTest::aSheetsProfilePastedWithItsTwoRowHeadFillsTheColumns()
     tab.view().setCurrentIndex(tab.grid().index(0, col(ProfileGridColumn::Chainage)));
     route.pasteCells();
     QCOMPARE(tab.grid().rows()[1], cells({"", "K5+940", "418.6", "", "", "", "", ""}));
+}
+
+void RouteProfileTest::theStakeTablesHeightsAreTheCommandLines_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("CSV") << QStringLiteral("csv") << QStringLiteral("csv");
+    QTest::newRow("CASS") << QStringLiteral("dat") << QStringLiteral("cass");
+    QTest::newRow("PNEZD") << QStringLiteral("txt") << QStringLiteral("pnezd");
+}
+
+void RouteProfileTest::theStakeTablesHeightsAreTheCommandLines()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, format);
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    const QString path = copyOfFixture("profile_road.csv");
+    QVERIFY(route.openFile(path));
+    QVERIFY(routeSettled(route));
+    tav::route_window::StakePanel& stakes = route.stakePanel();
+    // At the 路基边缘 (4.25 m) and inside it; the road runs on past the
+    // profile's ends, where the stakes have no height.
+    stakes.findChild<QLineEdit*>(QStringLiteral("stakeInterval"))->setText(QStringLiteral("20"));
+    stakes.findChild<QLineEdit*>(QStringLiteral("stakeOffsets"))->setText(QStringLiteral("4.25,4.25;2,2"));
+    QVERIFY(stakes.compute());
+    const QAbstractItemModel& shown = *stakes.results().model();
+    int heightColumn = -1;
+    for (int c = 0; c < shown.columnCount(); ++c)
+        if (shown.headerData(c, Qt::Horizontal).toString() == QStringLiteral("设计高程")) heightColumn = c;
+    QVERIFY(heightColumn >= 0);
+    int withHeight = 0;
+    for (int r = 0; r < shown.rowCount(); ++r)
+        withHeight += shown.index(r, heightColumn).data().toString().isEmpty() ? 0 : 1;
+    QVERIFY(withHeight > 40);
+    QVERIFY(withHeight < shown.rowCount());
+
+    const QString fromWindow = dir_.filePath(QStringLiteral("窗口逐桩.") + suffix);
+    stakes.setAskFileName([&](QWidget&, const QString&, const QString&) { return fromWindow; });
+    stakes.exportPoints();
+    const QString fromCommand = dir_.filePath(QStringLiteral("命令逐桩.") + suffix);
+    const std::string file = QFile::encodeName(path).toStdString();
+    const std::string out = QFile::encodeName(fromCommand).toStdString();
+    const std::string formatText = format.toStdString();
+    const std::vector<std::string_view> arguments{"stakes", file,     "--interval", "20", "--offsets", "4.25,4.25;2,2",
+                                                  "--format", formatText, "-o", out};
+    const route::RouteCommandOutput ran = route::runRouteCommand(arguments);
+    QCOMPARE(ran.exitCode, 0);
+    const QByteArray command = readTestFile(fromCommand);
+    QVERIFY(command.count('\n') > 40);
+    QCOMPARE(readTestFile(fromWindow), command);
+
+    // Without a profile the stakes carry no heights.
+    route.profileTab().grid().clearCells(QItemSelection(route.profileTab().grid().index(0, 0),
+                                                        route.profileTab().grid().index(4, 7)));
+    QVERIFY(stakes.compute());
+    for (int c = 0; c < stakes.results().model()->columnCount(); ++c)
+        QVERIFY(stakes.results().model()->headerData(c, Qt::Horizontal).toString() != QStringLiteral("设计高程"));
 }
 
 QTEST_MAIN(RouteProfileTest)

@@ -23,6 +23,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "cross_section_form.h"
 #include "element_sheet_tab.h"
 #include "form1.h"
 #include "plan_window.h"
@@ -136,6 +137,12 @@ void RouteWindow::buildGrids()
     tabs_->addTab(reversePanel_, QStringLiteral("反算"));
     for (RoutePanel* panel : resultPanels())
         connect(panel, &RoutePanel::failed, this, &RouteWindow::reportFailure);
+    // The stakes' heights follow the 纵断面 tab's profile and section.
+    const auto heightsChanged = [this] {
+        stakePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
+    };
+    connect(&profileTab_->grid(), &CellGridModel::edited, this, heightsChanged);
+    connect(profileTab_, &ProfileTab::sectionEdited, this, heightsChanged);
     connect(curveTable_, &CurveTableTab::failed, this, &RouteWindow::reportFailure);
     QWidget* bottom = tabs_;
 
@@ -290,6 +297,7 @@ void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& compu
     curveTable_->setRoute(computed);
     elementSheet_->setRoute(computed);
     profileTab_->setRoute(computed);
+    stakePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
 
     showStatus(*computed);
     releaseOffThread(std::move(previous));

@@ -20,6 +20,7 @@
 #include "point_files.h"
 #include "point_table_text.h"
 #include "route_stake_rows.h"
+#include "design_height.h"
 #include "route_stakes.h"
 #include "whole_file.h"
 
@@ -156,7 +157,17 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
     std::vector<route::RouteStake> setOut = route::routeStakes(route->route.alignment, route->stations, request);
     requestAbout_ = requestText(*route, request, mode_->currentText());
     rows_ = route::routeStakeRows(setOut);
-    const QList<QStringList> cells = cellsFromTabText(QString::fromStdString(pointTableTsv(rows_, ".")));
+    // Heights as the command line's route setOut gives them, stake by stake.
+    rowsHaveHeights_ = !profile_.pvis.empty();
+    sidePairs_ = request.offsets.size();
+    if (rowsHaveHeights_) {
+        const route::CrossSection section = section_.value_or(route::CrossSection{});
+        for (std::size_t i = 0; i < rows_.size() && i < setOut.size(); ++i) {
+            route::StakeHeights at = route::stakeHeights(profile_, section, setOut[i].station, request.offsets);
+            rows_[i].heights = PointHeights{at.centre, std::move(at.sides)};
+        }
+    }
+    const QList<QStringList> cells = cellsFromTabText(QString::fromStdString(tableText(false)));
     QStringList headings = cells.isEmpty() ? QStringList() : cells.front();
     QList<QStringList> rows = cells.mid(1);
     headings << QStringLiteral("线元") << QStringLiteral("交点");
@@ -168,6 +179,21 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
     stakeInterval_ = std::min(request.interval, request.curveInterval.value_or(request.interval));
     emit stakesComputed(stakes_, stakeInterval_);
     return true;
+}
+
+void StakePanel::setHeights(route::Profile profile, std::optional<route::CrossSection> section)
+{
+    profile_ = std::move(profile);
+    section_ = std::move(section);
+}
+
+std::string StakePanel::tableText(bool csv) const
+{
+    PointTableLines lines(csv, ".", rowsHaveHeights_, sidePairs_);
+    std::string text;
+    lines.appendHeading(text);
+    for (const NamedPointRow& row : rows_) lines.appendRow(text, row);
+    return text;
 }
 
 QStringList StakePanel::sheetAbout() const
@@ -204,7 +230,7 @@ void StakePanel::exportPoints()
     else if (suffix == QStringLiteral("txt"))
         bytes = pnezdPointFile(rows_);
     else
-        bytes = pointTableCsv(rows_, ".");
+        bytes = tableText(true);
     const QString why = writeWholeFile(path, bytes);
     if (!why.isEmpty()) emit failed(why);
 }

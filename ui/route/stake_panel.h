@@ -5,7 +5,12 @@
 // chainages typed in its boxes; then copied, written as a point file or PDF,
 // or printed.
 
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "cross_section.h"
+#include "profile.h"
 
 #include "point_rows.h"
 #include "result_panel.h"
@@ -34,6 +39,10 @@ public:
     // when it shows none of the road shown.
     [[nodiscard]] const std::vector<route::RouteStake>& stakes() const { return stakes_; }
     [[nodiscard]] double stakeInterval() const { return stakeInterval_; }
+    // The road's profile and cross-section (the 纵断面 tab's): with a
+    // profile every stake carries its 设计高程, and with a section its side
+    // stakes theirs, on the screen and in every file. An empty profile: none.
+    void setHeights(route::Profile profile, std::optional<route::CrossSection> section);
 
 signals:
     // A table computed: its stakes, at the shorter of its intervals (the
@@ -57,6 +66,12 @@ private:
     std::vector<NamedPointRow> rows_;  // the last table's point rows, for the exports
     std::vector<route::RouteStake> stakes_;  // and its stakes, for a plan opened later
     double stakeInterval_ = 0;
+    route::Profile profile_;
+    std::optional<route::CrossSection> section_;
+    bool rowsHaveHeights_ = false;
+    std::size_t sidePairs_ = 1;
+    // The table as the point table's lines write it, the heights with it.
+    [[nodiscard]] std::string tableText(bool csv) const;
     // The stretch, intervals and side distances the last table was set out
     // with, as its paper says them.
     QString requestAbout_;
