@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -133,6 +134,7 @@ private slots:
     void aSheetsProfilePastedWithItsTwoRowHeadFillsTheColumns();
     void theStakeTablesHeightsAreTheCommandLines_data();
     void theStakeTablesHeightsAreTheCommandLines();
+    void reverseGivesTheFillOrCutOfMeasuredPoints();
 
 private:
     QString copyOfFixture(const char* name)
@@ -407,6 +409,52 @@ void RouteProfileTest::theStakeTablesHeightsAreTheCommandLines()
     QVERIFY(stakes.compute());
     for (int c = 0; c < stakes.results().model()->columnCount(); ++c)
         QVERIFY(stakes.results().model()->headerData(c, Qt::Horizontal).toString() != QStringLiteral("设计高程"));
+}
+
+void RouteProfileTest::reverseGivesTheFillOrCutOfMeasuredPoints()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    QVERIFY(route.openFile(copyOfFixture("profile_road.csv")));
+    QVERIFY(routeSettled(route));
+    // The road runs north from X 1000 at K4+800; SJD1 is the worked example's
+    // crest (K5+030, 427.68 m, +5 % then -4 %, R 2000), given at the 路基边缘:
+    // at K5+000 the 路基边缘 is 425.280 and the centre 0.0925 m above it
+    // (0.75 m at 3 % and 3.5 m at 2 %).
+    const QString file = dir_.filePath(QStringLiteral("实测.dat"));
+    QVERIFY(writeTestFile(file, "E1,,2004.25,1200,425.08\r\n"));
+    tav::route_window::ReversePanel& reverse = route.reversePanel();
+    QVERIFY(reverse.openPointFile(file));
+    auto* input = reverse.findChild<QPlainTextEdit*>(QStringLiteral("reverseInput"));
+    QVERIFY(input != nullptr);
+    input->appendPlainText(QStringLiteral("C1,1200,2000,425.5725\nC2,1200,2000\nF1,1200,2010,425\nL1,1200,1995.75,425.380"));
+    QVERIFY(reverse.compute());
+    const QAbstractItemModel& shown = *reverse.results().model();
+    QHash<QString, int> column;
+    for (int c = 0; c < shown.columnCount(); ++c) column.insert(shown.headerData(c, Qt::Horizontal).toString(), c);
+    for (const char* heading : {"实测高程", "设计高程", "填挖", "说明"})
+        QVERIFY2(column.contains(QString::fromUtf8(heading)), qPrintable(QStringList(column.keys()).join(QLatin1Char(','))));
+    QCOMPARE(shown.rowCount(), 5);
+    const auto at = [&](int row, const char* heading) {
+        return shown.index(row, column.value(QString::fromUtf8(heading))).data().toString();
+    };
+    struct Want {
+        const char* measured;
+        const char* design;
+        const char* fill;
+    };
+    const Want want[] = {
+        {"425.080", "425.280", "填 0.200"},  // the 路基边缘 on the right, from the file's H
+        {"425.573", "425.373", "挖 0.200"},  // the centre, typed 点名,X,Y,H (0.0925 above: 425.3725)
+        {"", "425.373", ""},                // no height measured: no 填挖
+        {"425.000", "", ""},                // 10 m off: beyond the section
+        {"425.380", "425.280", "挖 0.100"},  // the left 路基边缘
+    };
+    for (int r = 0; r < 5; ++r) {
+        QCOMPARE(at(r, "实测高程"), QString::fromUtf8(want[r].measured));
+        QCOMPARE(at(r, "设计高程"), QString::fromUtf8(want[r].design));
+        QCOMPARE(at(r, "填挖"), QString::fromUtf8(want[r].fill));
+    }
+    QVERIFY2(at(3, "说明").contains(QStringLiteral("超出横断面外缘")), qPrintable(at(3, "说明")));
 }
 
 QTEST_MAIN(RouteProfileTest)

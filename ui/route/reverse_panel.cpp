@@ -1,5 +1,7 @@
 #include "reverse_panel.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,10 +13,24 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "design_height.h"
 #include "panel_parts.h"
 #include "point_file_read.h"
 
 namespace tav::route_window {
+
+namespace {
+
+// 填挖 as the field reads it: 填 0.123 where the design lies above the
+// ground measured, 挖 0.456 where below, to the millimetre.
+QString fillText(double fillOrCut)
+{
+    const double millimetres = std::round(fillOrCut * 1000);
+    if (millimetres == 0) return QStringLiteral("0.000");
+    return (millimetres > 0 ? QStringLiteral("填 ") : QStringLiteral("挖 ")) + fixed(std::abs(millimetres) / 1000, 3);
+}
+
+}  // namespace
 
 ReversePanel::ReversePanel(QWidget* parent) : RoutePanel(parent)
 {
@@ -72,13 +88,23 @@ bool ReversePanel::openPointFile(const QString& path)
         return false;
     }
     QString text;
-    for (const route::NamedPoint& point : contents.points)
-        text += QStringLiteral("%1,%2,%3\n")
+    for (const route::NamedPoint& point : contents.points) {
+        text += QStringLiteral("%1,%2,%3")
                     .arg(QString::fromStdString(point.name))
                     .arg(QString::number(point.point.x, 'g', 15))
                     .arg(QString::number(point.point.y, 'g', 15));
+        // The measured height, for the 填挖.
+        if (point.height) text += QLatin1Char(',') + QString::number(*point.height, 'g', 15);
+        text += QLatin1Char('\n');
+    }
     input_->setPlainText(text);
     return true;
+}
+
+void ReversePanel::setHeights(route::Profile profile, std::optional<route::CrossSection> section)
+{
+    profile_ = std::move(profile);
+    section_ = std::move(section);
 }
 
 bool ReversePanel::work(const ComputedRoute& computed, QString& why)
@@ -103,20 +129,25 @@ bool ReversePanel::work(const ComputedRoute& computed, QString& why)
     QList<QStringList> rows;
     QStringList bad;
     int asked = 0;
+    const bool heights = !profile_.pvis.empty();
     const QStringList lines = input_->toPlainText().split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         QStringList cells = lineCells(lines[i]);
         if (cells.isEmpty()) continue;
         ++asked;
         QString name = QStringLiteral("%1").arg(i + 1);
-        double x = 0, y = 0;
+        double x = 0, y = 0, measured = 0;
         if (cells.size() >= 3) name = cells.takeFirst();
-        if (cells.size() < 2 || !readNumber(cells[0], x) || !readNumber(cells[1], y)) {
+        const bool hasHeight = cells.size() >= 3 && !cells[2].trimmed().isEmpty();
+        if (cells.size() < 2 || !readNumber(cells[0], x) || !readNumber(cells[1], y) ||
+            (hasHeight && !readNumber(cells[2], measured))) {
             const QString line = lines[i].trimmed();
-            const QString reason = QStringLiteral("应写作 点名,X,Y 或 X,Y");
+            const QString reason = QStringLiteral("应写作 点名,X,Y、点名,X,Y,H 或 X,Y");
             bad.append(QStringLiteral("第 %1 行“%2”：%3").arg(i + 1).arg(line, reason));
-            rows.append({name, cells.value(0), cells.value(1), QString(), QString(), QString(), QString(), QString(),
-                         QStringLiteral("第 %1 行“%2”未能计算：%3").arg(i + 1).arg(line, reason)});
+            QStringList row{name, cells.value(0), cells.value(1), QString(), QString(), QString(), QString(), QString()};
+            if (heights) row << cells.value(2) << QString() << QString();
+            row << QStringLiteral("第 %1 行“%2”未能计算：%3").arg(i + 1).arg(line, reason);
+            rows.append(row);
             continue;
         }
         const route::ReverseResult found = index_->locate({x, y}, limit);
@@ -147,12 +178,34 @@ bool ReversePanel::work(const ComputedRoute& computed, QString& why)
                 << QStringLiteral("在路线外：找不到垂足");
             break;
         }
+        if (heights) {
+            // 实测高程, 设计高程 and 填挖 go before the 说明, which also says
+            // why a point on the road has no design height.
+            QString note = row.takeLast();
+            QString design, fill;
+            if (found.where == route::ReverseResult::Where::OnRoute) {
+                const route::DesignHeight at = route::designHeightAt(
+                    profile_, section_.value_or(route::CrossSection{}), found.station, found.offset);
+                if (at.height) {
+                    design = fixed(*at.height, 3);
+                    if (hasHeight) fill = fillText(route::fillOrCut(*at.height, measured));
+                } else if (at.why) {
+                    const QString reason = *at.why == route::NoDesignHeight::OutsideProfile
+                                            ? QStringLiteral("在纵断面之外，无设计高程")
+                                            : QStringLiteral("超出横断面外缘，无设计高程");
+                    note = note.isEmpty() ? reason : note + QStringLiteral("；") + reason;
+                }
+            }
+            row << (hasHeight ? fixed(measured, 3) : QString()) << design << fill << note;
+        }
         rows.append(row);
     }
-    showRows({QStringLiteral("点名"), QStringLiteral("X坐标"), QStringLiteral("Y坐标"), QStringLiteral("桩号"),
-              QStringLiteral("偏距"), QStringLiteral("左右"), QStringLiteral("线元"), QStringLiteral("交点"),
-              QStringLiteral("说明")},
-             rows);
+    QStringList headings{QStringLiteral("点名"), QStringLiteral("X坐标"), QStringLiteral("Y坐标"),
+                         QStringLiteral("桩号"), QStringLiteral("偏距"),  QStringLiteral("左右"),
+                         QStringLiteral("线元"), QStringLiteral("交点")};
+    if (heights) headings << QStringLiteral("实测高程") << QStringLiteral("设计高程") << QStringLiteral("填挖");
+    headings << QStringLiteral("说明");
+    showRows(headings, rows);
     why = badLinesSummary(QStringLiteral("反算"), asked, bad);
     return true;
 }

@@ -6,6 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include <optional>
+
+#include "cross_section.h"
+#include "profile.h"
 #include "result_panel.h"
 #include "route_queries.h"
 
@@ -22,6 +26,10 @@ public:
     void setAskOpenFileName(std::function<QString(QWidget&)> ask) { askOpenFileName_ = std::move(ask); }
     // Reads a point file (CASS .dat, CSV, P,N,E,Z,D) into the input.
     bool openPointFile(const QString& path);
+    // The road's profile and cross-section: with a profile, a point that
+    // carries its measured height (点名,X,Y,H; a point file's H or Z) gets
+    // 实测高程, 设计高程 and 填挖 (填 a fill, 挖 a cut). An empty profile: none.
+    void setHeights(route::Profile profile, std::optional<route::CrossSection> section);
 
 protected:
     bool work(const ComputedRoute& computed, QString& why) override;
@@ -32,6 +40,8 @@ private:
     std::function<QString(QWidget&)> askOpenFileName_;
     std::unique_ptr<route::ReverseIndex> index_;  // of indexed_, built on first use
     std::shared_ptr<const ComputedRoute> indexed_;
+    route::Profile profile_;
+    std::optional<route::CrossSection> section_;
 };
 
 }  // namespace tav::route_window

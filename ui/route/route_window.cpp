@@ -138,11 +138,8 @@ void RouteWindow::buildGrids()
     for (RoutePanel* panel : resultPanels())
         connect(panel, &RoutePanel::failed, this, &RouteWindow::reportFailure);
     // The stakes' heights follow the 纵断面 tab's profile and section.
-    const auto heightsChanged = [this] {
-        stakePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
-    };
-    connect(&profileTab_->grid(), &CellGridModel::edited, this, heightsChanged);
-    connect(profileTab_, &ProfileTab::sectionEdited, this, heightsChanged);
+    connect(&profileTab_->grid(), &CellGridModel::edited, this, &RouteWindow::heightsChanged);
+    connect(profileTab_, &ProfileTab::sectionEdited, this, &RouteWindow::heightsChanged);
     connect(curveTable_, &CurveTableTab::failed, this, &RouteWindow::reportFailure);
     QWidget* bottom = tabs_;
 
@@ -285,6 +282,12 @@ void RouteWindow::gridChanged()
     computation_->request(roadModel().rows(), equationModel_->rows(), elementRoad_ ? RoadGrid::Elements : RoadGrid::Jd);
 }
 
+void RouteWindow::heightsChanged()
+{
+    stakePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
+    reversePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
+}
+
 void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& computed)
 {
     // The road shown before is let go of off the window's thread, once the
@@ -297,7 +300,7 @@ void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& compu
     curveTable_->setRoute(computed);
     elementSheet_->setRoute(computed);
     profileTab_->setRoute(computed);
-    stakePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
+    heightsChanged();
 
     showStatus(*computed);
     releaseOffThread(std::move(previous));

@@ -199,6 +199,8 @@ private:
     void connectPanelDialogs();
     void gridChanged();
     void showComputed(const std::shared_ptr<const ComputedRoute>& computed);
+    // The 纵断面 tab's profile and section to the stake table and 反算.
+    void heightsChanged();
     void updateTitle();
     void reportFailure(const QString& text);
     // The tabs of results worked out from the road: stakes, 正算, 反算.
