@@ -45,14 +45,14 @@ CrossSectionForm::CrossSectionForm(QWidget* parent) : QWidget(parent)
     for (int item = 0; item < kItems; ++item) {
         layout->addWidget(new QLabel(QString::fromUtf8(kItemNames[static_cast<std::size_t>(item)]), this), item + 2, 0);
         for (int side = 0; side < 2; ++side) {
-            auto* box = new QDoubleSpinBox(this);
-            box->setObjectName(QStringLiteral("section%1%2").arg(side == 0 ? QStringLiteral("Left") : QStringLiteral("Right")).arg(item));
-            box->setDecimals(3);
-            box->setRange(0, 100);
-            box->setKeyboardTracking(false);
-            boxes_[static_cast<std::size_t>(side)][static_cast<std::size_t>(item)] = box;
-            layout->addWidget(box, item + 2, side + 1);
-            connect(box, &QDoubleSpinBox::valueChanged, this, &CrossSectionForm::changed);
+            auto* spin = new QDoubleSpinBox(this);
+            spin->setObjectName(QStringLiteral("section%1%2").arg(side == 0 ? QStringLiteral("Left") : QStringLiteral("Right")).arg(item));
+            spin->setDecimals(3);
+            spin->setRange(0, 100);
+            spin->setKeyboardTracking(false);
+            boxes_[static_cast<std::size_t>(side)][static_cast<std::size_t>(item)] = spin;
+            layout->addWidget(spin, item + 2, side + 1);
+            connect(spin, &QDoubleSpinBox::valueChanged, this, &CrossSectionForm::changed);
         }
     }
     layout->setRowStretch(kItems + 2, 1);
@@ -66,17 +66,17 @@ QDoubleSpinBox& CrossSectionForm::box(int side, int item) const
 
 std::optional<route::CrossSection> CrossSectionForm::boxesSection() const
 {
-    route::CrossSection section;
-    section.designHeightAt = static_cast<route::DesignHeightAt>(place_->currentIndex());
+    route::CrossSection typed;
+    typed.designHeightAt = static_cast<route::DesignHeightAt>(place_->currentIndex());
     for (int side = 0; side < 2; ++side) {
-        route::SideSection& edge = side == 0 ? section.left : section.right;
+        route::SideSection& edge = side == 0 ? typed.left : typed.right;
         for (int item = 0; item < kItems; ++item) {
             const double value = box(side, item).value();
             itemOf(edge, item) = kIsSlope[static_cast<std::size_t>(item)] ? value / 100 : value;
         }
     }
-    if (section == route::CrossSection{}) return std::nullopt;
-    return section;
+    if (typed == route::CrossSection{}) return std::nullopt;
+    return typed;
 }
 
 void CrossSectionForm::setSection(const std::optional<route::CrossSection>& section)

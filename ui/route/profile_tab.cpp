@@ -76,12 +76,14 @@ std::vector<std::vector<std::string>> textsOf(const QStringList& heading, const 
 {
     std::vector<std::vector<std::string>> cells;
     cells.reserve(static_cast<std::size_t>(rows.size()) + 1);
-    std::vector<std::string>& head = cells.emplace_back();
-    for (const QString& cell : heading) head.push_back(cell.toStdString());
-    for (const QStringList& row : rows) {
-        std::vector<std::string>& line = cells.emplace_back();
-        for (const QString& cell : row) line.push_back(cell.toStdString());
-    }
+    const auto texts = [](const QStringList& line) {
+        std::vector<std::string> out;
+        out.reserve(static_cast<std::size_t>(line.size()));
+        for (const QString& cell : line) out.push_back(cell.toStdString());
+        return out;
+    };
+    cells.push_back(texts(heading));
+    for (const QStringList& row : rows) cells.push_back(texts(row));
     return cells;
 }
 
@@ -89,8 +91,8 @@ std::vector<std::vector<std::string>> textsOf(const QStringList& heading, const 
 // change when it is pushed.
 class SectionStep final : public QUndoCommand {
 public:
-    SectionStep(CrossSectionForm& form, std::optional<route::CrossSection> before, ProfileTab& tab)
-        : QUndoCommand(QStringLiteral("横断面")), form_(form), before_(std::move(before)), after_(form.section()),
+    SectionStep(CrossSectionForm& form, const std::optional<route::CrossSection>& before, ProfileTab& tab)
+        : QUndoCommand(QStringLiteral("横断面")), form_(form), before_(before), after_(form.section()),
           tab_(tab)
     {
     }
@@ -243,22 +245,19 @@ void ProfileTab::appendTypedProfile(std::string& out) const
 
 void ProfileTab::appendSections(std::string& out) const
 {
-    const route::ProfileTable profile = profileForFile();
+    const route::ProfileTable written = profileForFile();
     const std::optional<route::CrossSection>& section = form_->section();
-    if (profile.rows.empty() && !section && !profileHasErrors()) return;
+    if (written.rows.empty() && !section && !profileHasErrors()) return;
     out.append("\r\n");
-    route::appendProfileSection(out, profile);
+    route::appendProfileSection(out, written);
     if (section) route::appendCrossSectionSection(out, *section);
     appendTypedProfile(out);
 }
 
 bool ProfileTab::pasteHeaded(int row, const QList<QStringList>& block)
 {
-    std::vector<std::vector<std::string>> cells;
-    for (const QStringList& line : block) {
-        std::vector<std::string>& texts = cells.emplace_back();
-        for (const QString& cell : line) texts.push_back(cell.toStdString());
-    }
+    std::vector<std::vector<std::string>> cells = textsOf({}, block);
+    cells.erase(cells.begin());  // the empty heading textsOf puts first
     const route::ProfileReading read = route::readProfileCells(cells);
     for (const route::RouteProblem& problem : read.problems)
         if (problem.kind == route::ProblemKind::MissingColumn) return false;

@@ -38,7 +38,7 @@ class ProfileTab final : public QWidget {
     Q_OBJECT
 
 public:
-    ProfileTab(QUndoStack& undo, QWidget* parent = nullptr);
+    explicit ProfileTab(QUndoStack& undo, QWidget* parent = nullptr);
 
     [[nodiscard]] static QStringList headings();
     [[nodiscard]] CellGridModel& grid() const { return *model_; }

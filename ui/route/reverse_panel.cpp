@@ -101,10 +101,10 @@ bool ReversePanel::openPointFile(const QString& path)
     return true;
 }
 
-void ReversePanel::setHeights(route::Profile profile, std::optional<route::CrossSection> section)
+void ReversePanel::setHeights(route::Profile profile, const std::optional<route::CrossSection>& section)
 {
     profile_ = std::move(profile);
-    section_ = std::move(section);
+    section_ = section;
 }
 
 bool ReversePanel::work(const ComputedRoute& computed, QString& why)

@@ -29,7 +29,7 @@ public:
     // The road's profile and cross-section: with a profile, a point that
     // carries its measured height (点名,X,Y,H; a point file's H or Z) gets
     // 实测高程, 设计高程 and 填挖 (填 a fill, 挖 a cut). An empty profile: none.
-    void setHeights(route::Profile profile, std::optional<route::CrossSection> section);
+    void setHeights(route::Profile profile, const std::optional<route::CrossSection>& section);
 
 protected:
     bool work(const ComputedRoute& computed, QString& why) override;

@@ -157,7 +157,7 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
     std::vector<route::RouteStake> setOut = route::routeStakes(route->route.alignment, route->stations, request);
     requestAbout_ = requestText(*route, request, mode_->currentText());
     rows_ = route::routeStakeRows(setOut);
-    // Heights as the command line's route setOut gives them, stake by stake.
+    // Heights as the command line's route stakes gives them, stake by stake.
     rowsHaveHeights_ = !profile_.pvis.empty();
     sidePairs_ = request.offsets.size();
     if (rowsHaveHeights_) {
@@ -181,10 +181,10 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
     return true;
 }
 
-void StakePanel::setHeights(route::Profile profile, std::optional<route::CrossSection> section)
+void StakePanel::setHeights(route::Profile profile, const std::optional<route::CrossSection>& section)
 {
     profile_ = std::move(profile);
-    section_ = std::move(section);
+    section_ = section;
 }
 
 std::string StakePanel::tableText(bool csv) const

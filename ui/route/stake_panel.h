@@ -42,7 +42,7 @@ public:
     // The road's profile and cross-section (the 纵断面 tab's): with a
     // profile every stake carries its 设计高程, and with a section its side
     // stakes theirs, on the screen and in every file. An empty profile: none.
-    void setHeights(route::Profile profile, std::optional<route::CrossSection> section);
+    void setHeights(route::Profile profile, const std::optional<route::CrossSection>& section);
 
 signals:
     // A table computed: its stakes, at the shorter of its intervals (the
