@@ -92,9 +92,9 @@ std::vector<std::vector<std::string>> textsOf(const QStringList& heading, const 
 class SectionStep final : public QUndoCommand {
 public:
     SectionStep(CrossSectionForm& form, const std::optional<route::CrossSection>& before, ProfileTab& tab)
-        : QUndoCommand(QStringLiteral("横断面")), form_(form), before_(before), after_(form.section()),
-          tab_(tab)
+        : QUndoCommand(QStringLiteral("横断面")), form_(form), after_(form.section()), tab_(tab)
     {
+        before_ = before;
     }
     void undo() override { apply(before_); }
     void redo() override
