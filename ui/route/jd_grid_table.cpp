@@ -10,6 +10,7 @@
 #include "jd_table_columns.h"
 #include "number_rules.h"
 #include "number_text.h"
+#include "table_cells.h"
 
 namespace tav::route_window {
 
