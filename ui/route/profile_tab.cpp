@@ -94,6 +94,10 @@ public:
     SectionStep(CrossSectionForm& form, const std::optional<route::CrossSection>& before, ProfileTab& tab)
         : QUndoCommand(QStringLiteral("横断面")), form_(form), after_(form.section()), tab_(tab)
     {
+        // Assigned here: clang-tidy would have a member initialised from a
+        // const reference taken by value and moved, and a move of this
+        // trivially copied section does nothing.
+        // cppcheck-suppress useInitializationList
         before_ = before;
     }
     void undo() override { apply(before_); }
