@@ -180,12 +180,38 @@ std::optional<StationOffsetArgument> readStationOffset(std::string_view text)
 
 std::optional<TypedPoint> readTypedPoint(std::string_view text)
 {
-    const auto pair = splitPair(text);
-    if (!pair) return std::nullopt;
-    const auto x = readPlainNumber(pair->first);
-    const auto y = readPlainNumber(pair->second);
+    // The fields at each comma, full-width ones too, as splitPair reads a pair.
+    std::vector<std::string_view> fields;
+    for (std::string_view rest = text;;) {
+        const auto pair = splitPair(rest);
+        if (!pair) {
+            fields.push_back(rest);
+            break;
+        }
+        fields.push_back(pair->first);
+        rest = pair->second;
+    }
+    if (fields.size() < 2 || fields.size() > 4) return std::nullopt;
+    TypedPoint typed;
+    typed.text = std::string(trimBlanks(text));
+    // 点名,X,Y[,H] where the first field is no number (or there are four);
+    // three numbers are X,Y,H.
+    std::size_t first = 0;
+    if (fields.size() == 4 || (fields.size() == 3 && !readPlainNumber(fields[0]))) {
+        typed.name = std::string(trimBlanks(fields[0]));
+        if (typed.name.empty()) return std::nullopt;
+        first = 1;
+    }
+    const auto x = readPlainNumber(fields[first]);
+    const auto y = readPlainNumber(fields[first + 1]);
     if (!x || !y) return std::nullopt;
-    return TypedPoint{{*x, *y}, std::string(trimBlanks(text))};
+    typed.point = {*x, *y};
+    if (first + 2 < fields.size()) {
+        const auto height = readPlainNumber(fields[first + 2]);
+        if (!height) refuse(UsageProblem::PointHeightNotANumber, {}, text);
+        typed.height = *height;
+    }
+    return typed;
 }
 
 RouteArguments readRouteArguments(std::span<const std::string_view> arguments)
@@ -226,7 +252,8 @@ RouteArguments readRouteArguments(std::span<const std::string_view> arguments)
                 if (auto point = readTypedPoint(argument)) {
                     // Refused as the route's readers refuse such a point: its
                     // offset would be a number of three hundred digits.
-                    if (!(std::abs(point->point.x) <= largestCoordinate && std::abs(point->point.y) <= largestCoordinate))
+                    if (!(std::abs(point->point.x) <= largestCoordinate && std::abs(point->point.y) <= largestCoordinate &&
+                          std::abs(point->height.value_or(0)) <= largestCoordinate))
                         refuse(UsageProblem::PointOutOfRange, {}, argument);
                     line.points.push_back(std::move(*point));
                     continue;

@@ -45,9 +45,13 @@ struct SideOffsetArgument {
     std::optional<SectionEdge> edge;
 };
 
+// A point typed for 反算: X,Y, with its measured height X,Y,H, or named
+// 点名,X,Y or 点名,X,Y,H.
 struct TypedPoint {
     PlanPoint point;
     std::string text;
+    std::string name;              // empty: the point is numbered by its place on the line
+    std::optional<double> height;  // 实测高程, for the 填挖
 };
 
 struct RouteArguments {
@@ -90,7 +94,10 @@ struct RouteArguments {
 // 桩号[,偏距], the offset signed (left negative).
 [[nodiscard]] std::optional<StationOffsetArgument> readStationOffset(std::string_view text);
 
-// X,Y.
+// X,Y; X,Y,H; 点名,X,Y; 点名,X,Y,H. Three fields are X,Y,H when the first
+// is a number and 点名,X,Y otherwise. Nothing when X or Y is not a number,
+// or a name is empty; a height that is not a number is refused apart
+// (UsageProblem::PointHeightNotANumber), so the message names it.
 [[nodiscard]] std::optional<TypedPoint> readTypedPoint(std::string_view text);
 
 }  // namespace tav::route

@@ -338,8 +338,11 @@ void reverseAnswer(const RouteArguments& line, const RouteSource& source, std::s
         }
         points = std::move(contents.points);
     } else {
-        for (std::size_t i = 0; i < line.points.size(); ++i)
-            points.push_back({std::to_string(i + 1), line.points[i].point, std::nullopt, 0});
+        // A typed point without a name is numbered by its place on the line.
+        for (std::size_t i = 0; i < line.points.size(); ++i) {
+            const TypedPoint& typed = line.points[i];
+            points.push_back({typed.name.empty() ? std::to_string(i + 1) : typed.name, typed.point, typed.height, 0});
+        }
     }
 
     const ReverseIndex index(source.alignment);

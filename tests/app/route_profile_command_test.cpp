@@ -197,5 +197,53 @@ TEST(RouteHeights, StationGivesFillOrCutOfMeasuredPoints)
     EXPECT_EQ(lineStarting(out.out, "P5"), "P5,1220.0000,2000.0000,K5+020.0000,0.0000,直线,,,,425.6725,");
 }
 
+// The same points typed on the line answer as the point file's rows, byte
+// for byte: 点名,X,Y,H with its name, X,Y,H numbered by its place, a full-
+// width comma read as a comma, 点名,X,Y without a height.
+TEST(RouteHeights, TypedPointsWithTheirHeightsAnswerAsThePointFilesRows)
+{
+    const std::string road = kFiles + "/profile_road.csv";
+    const RouteCommandOutput file = run({"station", road, "--points", kFiles + "/profile_points.csv"});
+    ASSERT_EQ(file.exitCode, 0) << file.err;
+    const RouteCommandOutput typed =
+        run({"station", road, "P1,1210.0,2000.0,425.000", "1210,1996.5,426", "P3，1210，1990，425", "P5,1220,2000"});
+    ASSERT_EQ(typed.exitCode, 0) << typed.err;
+    EXPECT_EQ(typed.out.substr(0, typed.out.find('\r')), file.out.substr(0, file.out.find('\r')));
+    EXPECT_EQ(lineStarting(typed.out, "P1,"), lineStarting(file.out, "P1,"));
+    // The second point is numbered 2 and otherwise P2's row.
+    EXPECT_EQ(lineStarting(typed.out, "2,").substr(1), lineStarting(file.out, "P2,").substr(2));
+    EXPECT_EQ(lineStarting(typed.out, "2,"), "2,1210.0000,1996.5000,K5+010.0000,-3.5000,直线,,,426.0000,425.4775,-0.5225");
+    EXPECT_EQ(lineStarting(typed.out, "P3,"), lineStarting(file.out, "P3,"));
+    EXPECT_EQ(lineStarting(typed.out, "P5,"), lineStarting(file.out, "P5,"));
+
+    // Without a profile the heights are not asked for: the plain table.
+    const RouteCommandOutput plain = run({"station", kFiles + "/road.csv", "P1,10080,200,425"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out.find("实测高程"), std::string::npos);
+    EXPECT_EQ(lineStarting(plain.out, "P1,").rfind("P1,10080.0000,200.0000,", 0), 0u) << plain.out;
+}
+
+// A typed point that is none, as the other usage errors: exit 2, nothing
+// written, the argument named.
+TEST(RouteHeights, ATypedPointThatIsNoneIsAUsageError)
+{
+    const std::string road = kFiles + "/profile_road.csv";
+    struct Case {
+        const char* argument;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"P1,1210,2000,42S", "“P1,1210,2000,42S” 的实测高程不是数字"},
+                          Case{"1210,2000,42S", "“1210,2000,42S” 的实测高程不是数字"},
+                          Case{",1210,2000,425", "“,1210,2000,425” 应写作 X,Y、X,Y,H 或 点名,X,Y,H"},
+                          Case{"P1,1210,2000,425,1", "“P1,1210,2000,425,1” 应写作 X,Y"},
+                          Case{"P1,12I0,2000", "“P1,12I0,2000” 应写作 X,Y"},
+                          Case{"P1,1210,2000,1e10", "“P1,1210,2000,1e10” 的坐标超出"}}) {
+        const RouteCommandOutput out = run({"station", road, c.argument});
+        EXPECT_EQ(out.exitCode, 2) << c.argument;
+        EXPECT_TRUE(out.out.empty()) << c.argument;
+        EXPECT_NE(out.err.find(c.reason), std::string::npos) << out.err;
+    }
+}
+
 }  // namespace
 }  // namespace tav::route
