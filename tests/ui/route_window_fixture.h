@@ -1,6 +1,8 @@
 #pragma once
 
-// What the route window's tests of the road as a user finds it share: the
+// What the route window's tests of the road as a user finds it share: a
+// settings file of the test's own, the single-curve window with the route
+// window attached and finished without a question about unsaved edits, the
 // single-curve window's example as a road, a second road with the same JD
 // names elsewhere, the window opened on the real single-curve window, and
 // waiting for the computation of the grid as it is.
@@ -9,15 +11,48 @@
 #include <memory>
 #include <numbers>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QUndoStack>
 
 #include "route_window.h"
 #include "window_under_test.h"
 
 namespace tav::test {
+
+// Recent files and the windows' other settings go to a settings file of the
+// test program's own, empty when its first test begins.
+inline void useOwnSettings(const char* testProgram)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("tavrelov-test"));
+    QCoreApplication::setApplicationName(QString::fromUtf8(testProgram));
+    QSettings().clear();
+}
+
+// The single-curve window as a user opens it, with the route window
+// attached (Ctrl+R and the report boxes' menus open it).
+inline std::unique_ptr<WindowUnderTest> windowWithRouteWindow()
+{
+    auto window = std::make_unique<WindowUnderTest>();
+    route_window::attachRouteWindow(window->form());
+    return window;
+}
+
+// The end of a test: the route's edits count as saved, so that closing asks
+// nothing, and the window is finished and gone.
+inline void finishWindowWithRouteWindow(std::unique_ptr<WindowUnderTest>& window)
+{
+    if (auto* route = window->form().findChild<route_window::RouteWindow*>(QStringLiteral("routeWindow")))
+        route->undoStack().setClean();
+    window->finish();
+    window.reset();
+}
 
 // BP at the example's previous HZ point, JD1 its intersection point, EP
 // 1200 m along the outgoing straight of a right turn of 32°38′49.7″, R 1100,

@@ -13,9 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
@@ -23,11 +21,15 @@
 #include "cell_grid_model.h"
 #include "route_computation.h"
 #include "route_window.h"
+#include "route_window_fixture.h"
 #include "window_under_test.h"
 
 using tav::route_window::CellGridModel;
 using tav::route_window::RouteWindow;
 using tav::test::WindowUnderTest;
+using tav::test::finishWindowWithRouteWindow;
+using tav::test::useOwnSettings;
+using tav::test::windowWithRouteWindow;
 
 namespace {
 
@@ -76,23 +78,10 @@ class RouteEditsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("tavrelov-test"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_route_edits"));
-        QSettings().clear();
+        useOwnSettings("tst_route_edits");
     }
-    void init()
-    {
-        window_ = std::make_unique<WindowUnderTest>();
-        tav::route_window::attachRouteWindow(window_->form());
-    }
-    void cleanup()
-    {
-        if (auto* route = window_->form().findChild<RouteWindow*>(QStringLiteral("routeWindow")))
-            route->undoStack().setClean();
-        window_->finish();
-        window_.reset();
-    }
+    void init() { window_ = windowWithRouteWindow(); }
+    void cleanup() { finishWindowWithRouteWindow(window_); }
 
     void eachEditIsOneChangeAndOneComputation_data();
     void eachEditIsOneChangeAndOneComputation();

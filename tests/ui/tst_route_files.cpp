@@ -13,8 +13,6 @@
 #include <QListWidget>
 #include <QDir>
 #include <QKeySequence>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,20 +39,11 @@ class RouteFilesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("tavrelov-test"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_route_files"));
-        QSettings().clear();
+        useOwnSettings("tst_route_files");
         QVERIFY(dir_.isValid());
     }
-    void init() { window_ = std::make_unique<WindowUnderTest>(); tav::route_window::attachRouteWindow(window_->form()); }
-    void cleanup()
-    {
-        if (auto* route = window_->form().findChild<RouteWindow*>(QStringLiteral("routeWindow")))
-            route->undoStack().setClean();
-        window_->finish();
-        window_.reset();
-    }
+    void init() { window_ = windowWithRouteWindow(); }
+    void cleanup() { finishWindowWithRouteWindow(window_); }
 
     void aDesignSheetSavedWithoutAnEditIsTheSameFile();
     void aSheetPastedWithItsTwoRowHeadReadsAsTheFile();

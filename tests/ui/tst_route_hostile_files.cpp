@@ -22,23 +22,24 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QListWidget>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUndoStack>
 
 #include "cell_grid_model.h"
 #include "forward_panel.h"
 #include "jd_grid_table.h"
 #include "jd_table_file.h"
 #include "route_window.h"
+#include "route_window_fixture.h"
 #include "window_under_test.h"
 
 using tav::route_window::RouteWindow;
 using tav::test::WindowUnderTest;
+using tav::test::finishWindowWithRouteWindow;
+using tav::test::useOwnSettings;
+using tav::test::windowWithRouteWindow;
 
 class RouteHostileFilesTest : public QObject {
     Q_OBJECT
@@ -46,24 +47,11 @@ class RouteHostileFilesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("tavrelov-test"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_route_hostile_files"));
-        QSettings().clear();
+        useOwnSettings("tst_route_hostile_files");
         QVERIFY(dir_.isValid());
     }
-    void init()
-    {
-        window_ = std::make_unique<WindowUnderTest>();
-        tav::route_window::attachRouteWindow(window_->form());
-    }
-    void cleanup()
-    {
-        if (auto* route = window_->form().findChild<RouteWindow*>(QStringLiteral("routeWindow")))
-            route->undoStack().setClean();
-        window_->finish();
-        window_.reset();
-    }
+    void init() { window_ = windowWithRouteWindow(); }
+    void cleanup() { finishWindowWithRouteWindow(window_); }
 
     void aPipeAsTheListOfChainagesIsRefusedAtOnce();
     void aCellOfMegabytesIsShownByItsBeginningAndKeptWhole();

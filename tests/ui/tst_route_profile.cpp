@@ -15,8 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,24 +105,11 @@ class RouteProfileTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("tavrelov-test"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_route_profile"));
-        QSettings().clear();
+        useOwnSettings("tst_route_profile");
         QVERIFY(dir_.isValid());
     }
-    void init()
-    {
-        window_ = std::make_unique<WindowUnderTest>();
-        tav::route_window::attachRouteWindow(window_->form());
-    }
-    void cleanup()
-    {
-        if (auto* route = window_->form().findChild<RouteWindow*>(QStringLiteral("routeWindow")))
-            route->undoStack().setClean();
-        window_->finish();
-        window_.reset();
-    }
+    void init() { window_ = windowWithRouteWindow(); }
+    void cleanup() { finishWindowWithRouteWindow(window_); }
 
     void aRoadsProfileAndSectionOpenAndSaveBack();
     void theSectionFormsChangesAreUndoStepsASaveKeeps();

@@ -16,13 +16,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QPdfWriter>
-#include <QUndoStack>
 
 #include "cell_grid_model.h"
 #include "jd_grid_table.h"
@@ -102,24 +99,11 @@ class RouteReachTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("tavrelov-test"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_route_reach"));
-        QSettings().clear();
+        useOwnSettings("tst_route_reach");
         QVERIFY(dir_.isValid());
     }
-    void init()
-    {
-        window_ = std::make_unique<WindowUnderTest>();
-        tav::route_window::attachRouteWindow(window_->form());
-    }
-    void cleanup()
-    {
-        if (auto* route = window_->form().findChild<RouteWindow*>(QStringLiteral("routeWindow")))
-            route->undoStack().setClean();
-        window_->finish();
-        window_.reset();
-    }
+    void init() { window_ = windowWithRouteWindow(); }
+    void cleanup() { finishWindowWithRouteWindow(window_); }
 
     void everySideStakePairOnTheScreenInTheFilesAndOnPaper();
     void sentAcrossALongChainTheMainWindowComputesTheRoutesCurve();

@@ -8,8 +8,6 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,24 +47,11 @@ class RouteResultsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("tavrelov-test"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_route_results"));
-        QSettings().clear();
+        useOwnSettings("tst_route_results");
         QVERIFY(dir_.isValid());
     }
-    void init()
-    {
-        window_ = std::make_unique<WindowUnderTest>();
-        tav::route_window::attachRouteWindow(window_->form());
-    }
-    void cleanup()
-    {
-        if (auto* route = window_->form().findChild<RouteWindow*>(QStringLiteral("routeWindow")))
-            route->undoStack().setClean();
-        window_->finish();
-        window_.reset();
-    }
+    void init() { window_ = windowWithRouteWindow(); }
+    void cleanup() { finishWindowWithRouteWindow(window_); }
 
     void anotherFileClearsEveryTabAndNothingOfTheRoadBeforeIsWritten();
     void anEditWorksTheResultsOutAgainOrClearsThem();
