@@ -1,6 +1,5 @@
 #include "element_table_file.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "jd_table_columns.h"
@@ -170,13 +169,7 @@ auto ElementRowsReader::value(const std::vector<std::string>& cells, ElementColu
         return std::nullopt;
     }
     if (isEmptyCell(cell)) return std::nullopt;
-    auto result = read(cell);
-    if (!result && decimalComma_ && cell.find('.') == std::string_view::npos &&
-        std::count(cell.begin(), cell.end(), ',') == 1) {
-        std::string pointed(cell);
-        pointed[pointed.find(',')] = '.';
-        result = read(std::string_view(pointed));
-    }
+    auto result = readWithDecimalComma(cell, decimalComma_, read);
     if (!result) {
         problem(column == C::Chainage ? unreadableChainageKind(cell) : ProblemKind::NotANumber, number, column, cell);
     }

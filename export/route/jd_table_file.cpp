@@ -403,13 +403,7 @@ private:
             return std::nullopt;
         }
         if (isEmptyCell(cell)) return std::nullopt;
-        auto result = read(cell);
-        if (!result && decimalComma_ && cell.find('.') == std::string_view::npos &&
-            std::count(cell.begin(), cell.end(), ',') == 1) {
-            std::string pointed(cell);
-            pointed[pointed.find(',')] = '.';
-            result = read(std::string_view(pointed));
-        }
+        auto result = readWithDecimalComma(cell, decimalComma_, read);
         if (!result) {
             cellProblem(holdsChainages(kind) ? unreadableChainageKind(cell) : ProblemKind::NotANumber, number, jd,
                         jdColumnOf(kind), cell);

@@ -158,6 +158,36 @@ NumberReading readNumber(std::string_view text, double& value)
     return std::isfinite(value) ? NumberReading::Finite : NumberReading::NotFinite;
 }
 
+// The words of a text list ("north east", a PVI's "station elevation"),
+// separated by XML blanks, each given to `each` in turn.
+template <class Each>
+void forEachWord(std::string_view text, Each each)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isXmlBlank(text[i])) ++i;
+        std::size_t j = i;
+        while (j < text.size() && !isXmlBlank(text[j])) ++j;
+        if (j == i) break;
+        each(text.substr(i, j - i));
+        i = j;
+    }
+}
+
+// A word of such a list as a finite number; anything else stops the reading
+// on the element's line.
+double finiteNumberOf(std::string_view word, int line, const std::string& element)
+{
+    double value = 0;
+    switch (readNumber(word, value)) {
+    case NumberReading::Finite: break;
+    case NumberReading::Infinite:
+    case NumberReading::NotFinite: fail(LandXmlFailureKind::NotFinite, line, element, "", shown(word));
+    case NumberReading::NotANumber: fail(LandXmlFailureKind::NotANumber, line, element, "", shown(word));
+    }
+    return value;
+}
+
 // Decimals written after the point (before any exponent).
 int decimalsOf(std::string_view text)
 {
@@ -667,26 +697,11 @@ void finishPoint(Reader& reader)
     if (text.empty()) return;  // a pntRef alone
     std::array<double, 3> values{};
     std::size_t count = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && isXmlBlank(text[i])) ++i;
-        std::size_t j = i;
-        while (j < text.size() && !isXmlBlank(text[j])) ++j;
-        if (j == i) break;
-        const std::string_view word = text.substr(i, j - i);
+    forEachWord(text, [&](std::string_view word) {
         if (count == values.size())
             fail(LandXmlFailureKind::NotANumber, point.line, reader.pointElement, "", shown(text));
-        switch (readNumber(word, values[count])) {
-        case NumberReading::Finite: break;
-        case NumberReading::Infinite:
-        case NumberReading::NotFinite:
-            fail(LandXmlFailureKind::NotFinite, point.line, reader.pointElement, "", shown(word));
-        case NumberReading::NotANumber:
-            fail(LandXmlFailureKind::NotANumber, point.line, reader.pointElement, "", shown(word));
-        }
-        ++count;
-        i = j;
-    }
+        values[count++] = finiteNumberOf(word, point.line, reader.pointElement);
+    });
     if (count < 2) fail(LandXmlFailureKind::MissingPart, point.line, reader.pointElement, "", "东坐标（“north east”的第二个数）");
     point.given = true;
     point.north = values[0];
@@ -1302,23 +1317,7 @@ void checkPlacedEquations(LandXmlAlignment& out)
 std::vector<double> numbersOf(std::string_view text, int line, const std::string& element)
 {
     std::vector<double> values;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && isXmlBlank(text[i])) ++i;
-        std::size_t j = i;
-        while (j < text.size() && !isXmlBlank(text[j])) ++j;
-        if (j == i) break;
-        const std::string_view word = text.substr(i, j - i);
-        double value = 0;
-        switch (readNumber(word, value)) {
-        case NumberReading::Finite: break;
-        case NumberReading::Infinite:
-        case NumberReading::NotFinite: fail(LandXmlFailureKind::NotFinite, line, element, "", shown(word));
-        case NumberReading::NotANumber: fail(LandXmlFailureKind::NotANumber, line, element, "", shown(word));
-        }
-        values.push_back(value);
-        i = j;
-    }
+    forEachWord(text, [&](std::string_view word) { values.push_back(finiteNumberOf(word, line, element)); });
     return values;
 }
 

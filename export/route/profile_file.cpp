@@ -176,13 +176,7 @@ RouteProblem cellProblem(ProblemKind kind, int row, const std::string& name, Pro
 std::optional<double> numberOf(std::string_view cell, bool decimalComma)
 {
     if (cell.size() > kLongestFigureCell) return std::nullopt;
-    if (auto number = readNumber(cell)) return number;
-    if (decimalComma && cell.find('.') == std::string_view::npos && std::count(cell.begin(), cell.end(), ',') == 1) {
-        std::string pointed(cell);
-        pointed[pointed.find(',')] = '.';
-        return readNumber(pointed);
-    }
-    return std::nullopt;
+    return readWithDecimalComma(cell, decimalComma, readNumber);
 }
 
 // Heights, radii and lengths no road has.

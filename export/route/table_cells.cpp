@@ -34,6 +34,14 @@ std::string shortened(std::string_view cell)
     return std::string(cell.substr(0, cut)) + "…";
 }
 
+std::optional<std::string> commaAsPoint(std::string_view cell)
+{
+    if (cell.find('.') != std::string_view::npos || std::count(cell.begin(), cell.end(), ',') != 1) return std::nullopt;
+    std::string pointed(cell);
+    pointed[pointed.find(',')] = '.';
+    return pointed;
+}
+
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);

@@ -46,6 +46,24 @@ void trimCell(std::string& cell);
 // no words such as inf or nan.
 [[nodiscard]] std::optional<double> readNumber(std::string_view cell);
 
+// A cell with no point and one comma, the comma made the point (3000,125
+// as 3000.125); nothing for any other cell.
+[[nodiscard]] std::optional<std::string> commaAsPoint(std::string_view cell);
+
+// The cell read by `read` (readNumber, readChainage, readAngle); where it
+// does not read and the file writes the comma as its decimal mark (a
+// semicolon-separated file, as a spreadsheet saves it there), read again
+// with its one comma as the point.
+template <class Read>
+auto readWithDecimalComma(std::string_view cell, bool decimalComma, Read read) -> decltype(read(cell))
+{
+    auto result = read(cell);
+    if (!result && decimalComma) {
+        if (const std::optional<std::string> pointed = commaAsPoint(cell)) result = read(std::string_view(*pointed));
+    }
+    return result;
+}
+
 // K12+345.678 or 12345.678, and as the route's tables write a 长链's
 // repeat, K12+345.678(2): the displayed chainage.
 [[nodiscard]] std::optional<double> readChainage(std::string_view cell);
