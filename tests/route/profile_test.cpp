@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "profile.h"
+#include "profile_rows.h"
 #include "route_problem.h"
 #include "stationing.h"
 
@@ -24,14 +25,7 @@ namespace {
 constexpr double kPrinted = 0.0005 + 1e-9;
 constexpr double kIndependent = 1e-6;
 
-ProfileRow pvi(const char* name, double chainage, double height)
-{
-    ProfileRow row;
-    row.name = name;
-    row.chainage = Chainage{chainage, 1};
-    row.height = height;
-    return row;
-}
+using ::tav::route::testing::pvi;
 
 ProfileRow withRadius(ProfileRow row, double radius)
 {
@@ -387,7 +381,7 @@ TEST(ChainedProfile, HeightsAtEveryStakeAgreeWithTheIndependentComputation)
     const ProfileComputation computed = computeProfile(chainedProfile(), road);
     ASSERT_FALSE(hasErrors(computed.problems)) << problemText(computed.problems.front());
     for (const ExpectedHeight& expected : kChainedHeights) {
-        SCOPED_TRACE(testing::Message() << expected.chainage << "(" << expected.occurrence << ")");
+        SCOPED_TRACE(::testing::Message() << expected.chainage << "(" << expected.occurrence << ")");
         const StationLookup place = continuousStation(road, Chainage{expected.chainage, expected.occurrence}, true);
         ASSERT_TRUE(place.station);
         const auto height = profileHeight(computed.profile, *place.station);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "profile.h"
+#include "profile_rows.h"
 #include "route_golden.h"
 #include "stationing.h"
 #include "vertical_curve_table.h"
@@ -17,15 +18,7 @@ namespace tav::route {
 namespace {
 
 using ::tav::route::testing::expectGolden;
-
-ProfileRow pvi(const char* name, double chainage, double height)
-{
-    ProfileRow row;
-    row.name = name;
-    row.chainage = Chainage{chainage, 1};
-    row.height = height;
-    return row;
-}
+using ::tav::route::testing::pvi;
 
 StationMap road()
 {
