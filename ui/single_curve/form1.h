@@ -4,7 +4,11 @@
 // uses: its adapter to the calculator window the commands see
 // (widget_calculator_window.h), the failure messages' wording, the credit
 // line's swing (marquee.h), the report boxes, the regional dates, the screen
-// reader names and the layout in twips. It includes the shared and output
+// reader names and the layout in twips. Form1 itself is in form1.cpp (its
+// commands), form1_controls.cpp (its frames, boxes and buttons),
+// form1_status_strip.cpp (the credit line and the clock),
+// form1_turn_prompt.cpp (the turn prompt and the presses it holds back),
+// form1_look.h (colours, frames, faces) and form1_measures.h. It includes the shared and output
 // rooms (it is an output_source.h) and the floors below ui/; the plan and
 // route windows attach themselves to it from above, and it includes neither.
 //
