@@ -3,16 +3,19 @@
 // section of the road's file with its [断链], a file of its own in another
 // encoding and delimiter, every cell problem on its row and column; the road
 // file written back reading to the same table; and the sheet of every JD
-// road of the fixtures, as printed, reading back to the same stakes. The
+// road of the fixtures and of a set drawn apart from them, as printed,
+// reading back to the same stakes within what the printing leaves. The
 // hand-made ramp (egg curve, compound and reverse curve) against figures
 // integrated apart by tests/route/egg_ramp_figures.py.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iconv.h>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -475,6 +478,110 @@ TEST(ElementSheet, EveryJdRoadOfTheFixturesAsPrintedReadsBackToTheSameStakes)
                 << problemText(p);
         }
         EXPECT_LE(farthestStake(road.alignment, route.alignment), 0.0025);
+        expectSameJoints(route.alignment, road.alignment);
+        ASSERT_EQ(route.alignment.equations.size(), road.alignment.equations.size());
+    }
+}
+
+// JD roads drawn apart from the fixtures, each as its JD table: spirals of
+// unequal length and none, reverse and broken-back pairs with a few metres
+// of straight between, kilometres of straight and radii of thousands of
+// metres, a tight ramp, a hairpin through north, 断链 long and short.
+struct JdSheetCase {
+    const char* name;
+    const char* table;
+};
+
+const JdSheetCase kIndependentJdRoads[] = {
+    {"unequal spirals, both turns",
+     "交点号,X,Y,交点桩号,R,Ls1,Ls2\n"
+     "BP,3000000.000,500000.000,K0+000,,,\n"
+     "JD1,3000800.000,500150.000,,600,150,80\n"
+     "JD2,3001500.000,499900.000,,450,60,130\n"
+     "JD3,3002300.000,500300.000,,800,200,100\n"
+     "EP,3003000.000,500250.000,,,,\n"},
+    {"arcs without spirals, 长链 and 短链 on the straights",
+     "交点号,X,Y,交点桩号,R,Ls1,Ls2\n"
+     "BP,4041000.000,495000.000,K2+000,,,\n"
+     "JD1,4041600.000,495400.000,,300,0,0\n"
+     "JD2,4042100.000,495300.000,,700,0,0\n"
+     "JD3,4042700.000,495900.000,,150,0,0\n"
+     "EP,4042900.000,496600.000,,,,\n"
+     "\n[断链]\n断前桩号,断后桩号,备注\n"
+     "K2+300.000,K2+287.650,长链 12.35 m\n"
+     "K3+600.000,K3+640.000,短链 40 m\n"},
+    {"reverse pair, 9 m of straight between",
+     "交点号,X,Y,交点桩号,R,Ls1,Ls2\n"
+     "BP,3500000.000,400000.000,K5+000,,,\n"
+     "JD1,3500600.000,400000.000,,400,100,100\n"
+     "JD2,3500889.914,400289.914,,350,80,80\n"
+     "EP,3501389.914,400289.914,,,,\n"},
+    {"broken-back pair turning right twice",
+     "交点号,X,Y,交点桩号,R,Ls1,Ls2\n"
+     "BP,2800000.000,600000.000,K1+200,,,\n"
+     "JD1,2799895.811,600590.885,,500,90,60\n"
+     "JD2,2799664.408,600866.661,,300,50,110\n"
+     "EP,2798975.043,600988.215,,,,\n"},
+    {"long straights and large radii, 长链",
+     "交点号,X,Y,交点桩号,R,Ls1,Ls2\n"
+     "BP,3400000.000,520000.000,K10+000,,,\n"
+     "JD1,3401500.000,522598.076,,5500,250,250\n"
+     "JD2,3402736.068,526402.302,,3000,300,200\n"
+     "EP,3404441.064,528230.688,,,,\n"
+     "\n[断链]\n断前桩号,断后桩号,备注\n"
+     "K12+000.000,K11+950.000,长链 50 m\n"},
+    {"short tight ramp",
+     "交点号,X,Y,交点桩号,R,Ls1,Ls2\n"
+     "BP,100.000,200.000,K0+000,,,\n"
+     "JD1,250.000,200.000,,45,35,35\n"
+     "JD2,160.000,355.885,,60,25,40\n"
+     "EP,237.135,447.810,,,,\n"},
+    {"hairpin through north, one spiral only, 短链 inside its curve",
+     "交点号,X,Y,交点桩号,R,Ls1,Ls2\n"
+     "BP,3300000.000,480000.000,K3+500,,,\n"
+     "JD1,3300375.877,479863.192,,900,120,0\n"
+     "JD2,3301033.662,480102.606,,35,30,30\n"
+     "EP,3300840.826,479872.793,,,,\n"
+     "\n[断链]\n断前桩号,断后桩号,备注\n"
+     "K4+100.000,K4+125.400,短链 25.4 m\n"},
+};
+
+// What the sheet's printing leaves of a stake read back: each element is
+// placed at its own start, printed to the millimetre in X and Y (half a
+// millimetre in each, 0.71 mm together), turned by its 起点方位角's 0.05″
+// of rounding over its length, and the lengths and radii printed to 0.1 mm
+// add less than a tenth of a millimetre. Within the 2.5 mm the sheet is
+// asked to keep for any road of metres-long elements and up.
+double printedSheetBound(const Alignment& alignment)
+{
+    double longest = 0;
+    for (const Element& element : alignment.elements) longest = std::max(longest, element.length);
+    const double halfTenthSecond = 0.05 / 3600 * std::numbers::pi / 180;
+    return 0.0005 * std::sqrt(2.0) + halfTenthSecond * longest + 0.0001;
+}
+
+TEST(ElementSheet, AnIndependentSetOfJdRoadsAsPrintedReadsBackToTheSameStakes)
+{
+    for (const JdSheetCase& c : kIndependentJdRoads) {
+        SCOPED_TRACE(c.name);
+        const JdTableReading table = readJdTableText(c.table, c.name);
+        ASSERT_TRUE(table.problems.empty()) << problemsOf(table.problems);
+        const JdRoute road = computeJdRoute(table.table);
+        ASSERT_FALSE(hasErrors(road.problems)) << problemsOf(road.problems);
+        const std::string sheet = elementSheetCsv(road.alignment, stationMap(road.alignment));
+        const JdTableReading reading = readJdTableText(sheet, "sheet");
+        ASSERT_TRUE(reading.problems.empty()) << problemsOf(reading.problems);
+        const ElementRoute route = computeElementRoute(elementsOf(reading));
+        ASSERT_FALSE(hasErrors(route.problems)) << problemsOf(route.problems);
+        // Every start as printed continues the element before it; the
+        // warnings left are an arc entered or left without a spiral and the
+        // hairpin's 短链 inside its curve, as the JD road has it.
+        for (const RouteProblem& p : route.problems) {
+            EXPECT_TRUE(p.kind == ProblemKind::CurvatureJump || p.kind == ProblemKind::EquationInsideCurve)
+                << problemText(p);
+        }
+        EXPECT_EQ(route.alignment.elements.size(), road.alignment.elements.size());
+        EXPECT_LE(farthestStake(road.alignment, route.alignment), printedSheetBound(road.alignment));
         expectSameJoints(route.alignment, road.alignment);
         ASSERT_EQ(route.alignment.equations.size(), road.alignment.equations.size());
     }
