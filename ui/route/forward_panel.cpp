@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "bounded_file.h"
+#include "design_height.h"
 #include "panel_parts.h"
 #include "route_queries.h"
 #include "text_encoding.h"
@@ -64,6 +65,12 @@ bool ForwardPanel::openListFile(const QString& path)
     return true;
 }
 
+void ForwardPanel::setHeights(route::Profile profile, const std::optional<route::CrossSection>& section)
+{
+    profile_ = std::move(profile);
+    section_ = section;
+}
+
 bool ForwardPanel::work(const ComputedRoute& computed, QString& why)
 {
     const ComputedRoute* route = &computed;
@@ -72,6 +79,7 @@ bool ForwardPanel::work(const ComputedRoute& computed, QString& why)
     QList<QStringList> rows;
     QStringList bad;
     int asked = 0;
+    const bool heights = !profile_.pvis.empty();
     const QStringList lines = input_->toPlainText().split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList cells = lineCells(lines[i]);
@@ -81,8 +89,11 @@ bool ForwardPanel::work(const ComputedRoute& computed, QString& why)
         const auto badLine = [&](const QString& reason) {
             const QString line = lines[i].trimmed();
             bad.append(QStringLiteral("第 %1 行“%2”：%3").arg(i + 1).arg(line, reason));
-            rows.append({cells[0], cells.size() > 1 ? cells[1] : QString(), QString(), QString(), QString(), QString(),
-                         QString(), QString(), QStringLiteral("第 %1 行“%2”未能计算：%3").arg(i + 1).arg(line, reason)});
+            QStringList row{cells[0], cells.size() > 1 ? cells[1] : QString(), QString(), QString(), QString(),
+                            QString(), QString(), QString()};
+            if (heights) row << QString();
+            row << QStringLiteral("第 %1 行“%2”未能计算：%3").arg(i + 1).arg(line, reason);
+            rows.append(row);
         };
         double station = 0;
         QString inner;
@@ -108,14 +119,26 @@ bool ForwardPanel::work(const ComputedRoute& computed, QString& why)
             badLine(QStringLiteral("不在路线上"));
             continue;
         }
-        rows.append({resultChainage(route->stations, station), fixed(offset, 4), fixed(point->point.x, 4),
-                     fixed(point->point.y, 4), packedAzimuth(point->azimuth), signedAzimuth(point->azimuth),
-                     elementName(route->route.alignment, point->element), jdName(*route, point->element), QString()});
+        QStringList row{resultChainage(route->stations, station), fixed(offset, 4), fixed(point->point.x, 4),
+                        fixed(point->point.y, 4), packedAzimuth(point->azimuth), signedAzimuth(point->azimuth),
+                        elementName(route->route.alignment, point->element), jdName(*route, point->element)};
+        QString note;
+        if (heights) {
+            // To 0.1 mm as route point writes it, so the two agree figure for figure.
+            const route::DesignHeight at =
+                route::designHeightAt(profile_, section_.value_or(route::CrossSection{}), station, offset);
+            row << (at.height ? fixed(*at.height, 4) : QString());
+            if (at.why)
+                note = *at.why == route::NoDesignHeight::OutsideProfile ? QStringLiteral("在纵断面之外，无设计高程")
+                                                                        : QStringLiteral("超出横断面外缘，无设计高程");
+        }
+        rows.append(row << note);
     }
-    showRows({QStringLiteral("桩号"), QStringLiteral("偏距"), QStringLiteral("X坐标"), QStringLiteral("Y坐标"),
-              QStringLiteral("切线方位角(度.分秒)"), QStringLiteral("切线方位角"), QStringLiteral("线元"),
-              QStringLiteral("交点"), QStringLiteral("说明")},
-             rows);
+    QStringList headings{QStringLiteral("桩号"), QStringLiteral("偏距"), QStringLiteral("X坐标"),
+                         QStringLiteral("Y坐标"), QStringLiteral("切线方位角(度.分秒)"), QStringLiteral("切线方位角"),
+                         QStringLiteral("线元"), QStringLiteral("交点")};
+    if (heights) headings << QStringLiteral("设计高程");
+    showRows(headings << QStringLiteral("说明"), rows);
     why = badLinesSummary(QStringLiteral("正算"), asked, bad);
     return true;
 }

@@ -286,6 +286,7 @@ void RouteWindow::heightsChanged()
 {
     stakePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
     reversePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
+    forwardPanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
 }
 
 void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& computed)

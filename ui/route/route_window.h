@@ -199,7 +199,7 @@ private:
     void connectPanelDialogs();
     void gridChanged();
     void showComputed(const std::shared_ptr<const ComputedRoute>& computed);
-    // The 纵断面 tab's profile and section to the stake table and 反算.
+    // The 纵断面 tab's profile and section to the stake table, 正算 and 反算.
     void heightsChanged();
     void updateTitle();
     void reportFailure(const QString& text);
