@@ -1,0 +1,532 @@
+#include "profile_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <utility>
+
+#include "chainage_name.h"
+#include "label_placer.h"
+#include "number_text.h"
+
+namespace tav::plan {
+
+namespace {
+
+// Curves are sampled every this many pixels along the screen.
+constexpr double kCurveSamplePixels = 2;
+// Points of the ground line closer than this to the last kept are dropped.
+constexpr double kGroundTolerance = 0.5;
+
+std::string metresText3(double value) { return threeDecimalText(value, "."); }
+
+std::string radiusText(double radius)
+{
+    // A radius as the design writes it: whole metres without decimals.
+    const double rounded = std::round(radius * 1000) / 1000;
+    return plainNumberText(rounded, ".");
+}
+
+// The design line's height on the grade line ahead of `pvi`.
+double lineHeight(const route::ProfilePvi& pvi, double grade, double station)
+{
+    return pvi.height + grade * (station - pvi.station);
+}
+
+bool hasCurve(const route::ProfilePvi& pvi) { return pvi.curve.kind != route::VerticalCurveKind::None; }
+
+ScreenRect slack(const ScreenRect& area, double pixels) { return area.grownBy(pixels); }
+
+void addSegment(std::vector<ScreenSegment>& into, ScreenSegment segment, const ScreenRect& clip)
+{
+    if (const auto inside = clipSegment(segment, clip)) into.push_back(*inside);
+}
+
+// The width of the widest of `lines`.
+double widest(const LabelFont& font, const std::vector<std::string>& lines)
+{
+    double width = 0;
+    for (const std::string& line : lines) width = std::max(width, font.width(line));
+    return width;
+}
+
+OrientedBox uprightBox(ScreenPoint centre, double width, double height)
+{
+    OrientedBox box;
+    box.centre = centre;
+    box.halfLength = width / 2;
+    box.halfHeight = height / 2;
+    return box;
+}
+
+// A box written upward (text turned a quarter left), centred at `centre`.
+OrientedBox risingBox(ScreenPoint centre, double length, double height)
+{
+    OrientedBox box;
+    box.centre = centre;
+    box.axisX = 0;
+    box.axisY = -1;
+    box.halfLength = length / 2;
+    box.halfHeight = height / 2;
+    return box;
+}
+
+// 1, 2 or 5 times a power of ten: the smallest step at least `minimum`.
+double niceStep(double minimum)
+{
+    if (!(minimum > 0) || !std::isfinite(minimum)) return 1;
+    double decade = std::pow(10.0, std::floor(std::log10(minimum)));
+    for (int guard = 0; guard < 4; ++guard, decade *= 10) {
+        for (const double mantissa : {1.0, 2.0, 5.0}) {
+            if (mantissa * decade >= minimum * (1 - 1e-12)) return mantissa * decade;
+        }
+    }
+    return decade;
+}
+
+struct Composer {
+    const ProfileViewModel& model;
+    const ProfileFrameRequest& request;
+    ProfileFrame frame;
+    const ProfileTransform& view;
+    double u;
+    double firstStation;  // shown
+    double lastStation;
+    ScreenRect clip;
+    LabelPlacer placer;
+
+    Composer(const ProfileViewModel& m, const ProfileFrameRequest& r)
+        : model(m),
+          request(r),
+          view(r.view),
+          u(r.unit),
+          firstStation(stationAt(r.view, r.view.area.left)),
+          lastStation(stationAt(r.view, r.view.area.right)),
+          clip(slack(r.view.area, 4 * r.unit)),
+          placer(r.view.area, 32 * r.unit)
+    {
+        frame.layout = profileLayout(r.size, r.bandFont, !m.ground.empty(), r.unit);
+    }
+
+    void label(std::vector<std::string> lines, const OrientedBox& box, ProfileLabelRole role)
+    {
+        frame.labels.push_back({std::move(lines), box, role});
+    }
+
+    void title()
+    {
+        std::string text = model.name.empty() ? std::string() : model.name + "  ";
+        text += "纵断面图  " + profileScaleText(view, u);
+        const double width = request.labelFont.width(text);
+        const double height = request.labelFont.height;
+        const OrientedBox box =
+            uprightBox({view.area.left + 8 * u + width / 2, view.area.top + 6 * u + height / 2}, width, height);
+        OrientedBox clear = box;
+        clear.halfLength += 4 * u;
+        clear.halfHeight += 4 * u;
+        placer.occupy(clear);
+        label({std::move(text)}, box, ProfileLabelRole::Title);
+    }
+
+    void heightGrid()
+    {
+        const double perMetre = view.pixelsPerMetre * view.exaggeration;
+        if (!(perMetre > 0)) return;
+        frame.gridStep = niceStep(40 * u / perMetre);
+        const double low = heightAt(view, view.area.bottom);
+        const double high = heightAt(view, view.area.top);
+        const double first = std::ceil(low / frame.gridStep);
+        const double last = std::floor(high / frame.gridStep);
+        if (!(last - first < 400)) return;
+        for (double k = first; k <= last; ++k) {
+            const double height = k * frame.gridStep;
+            const double y = screenY(view, height);
+            frame.gridLines.push_back({{view.area.left, y}, {view.area.right, y}});
+            std::string text = plainNumberText(std::round(height * 1000) / 1000, ".");
+            const double width = request.bandFont.width(text);
+            label({std::move(text)},
+                  uprightBox({frame.layout.headingRight - 4 * u - width / 2, y}, width, request.bandFont.height),
+                  ProfileLabelRole::Ruler);
+        }
+    }
+
+    // The PVIs whose grade lines or curves may show: one before the first
+    // shown station to one after the last.
+    std::pair<std::size_t, std::size_t> shownPvis() const
+    {
+        const auto& pvis = model.profile.pvis;
+        const auto before = [](const route::ProfilePvi& p, double s) { return p.station < s; };
+        auto first = std::lower_bound(pvis.begin(), pvis.end(), firstStation, before);
+        auto last = std::lower_bound(pvis.begin(), pvis.end(), lastStation, before);
+        const std::size_t from = first == pvis.begin() ? 0 : static_cast<std::size_t>(first - pvis.begin()) - 1;
+        const std::size_t to = std::min(pvis.size(), static_cast<std::size_t>(last - pvis.begin()) + 1);
+        return {from, to};
+    }
+
+    void designLine()
+    {
+        const auto& pvis = model.profile.pvis;
+        const auto [from, to] = shownPvis();
+        for (std::size_t i = from; i + 1 < pvis.size() && i < to; ++i) {
+            const route::ProfilePvi& a = pvis[i];
+            const route::ProfilePvi& b = pvis[i + 1];
+            const double start = hasCurve(a) ? a.curve.endStation : a.station;
+            const double end = hasCurve(b) ? b.curve.startStation : b.station;
+            if (end > start) {
+                const ScreenSegment piece{toScreen(view, start, lineHeight(a, a.gradeOut, start)),
+                                          toScreen(view, end, lineHeight(a, a.gradeOut, end))};
+                if (const auto inside = clipSegment(piece, clip)) frame.gradeLines.push_back({inside->a, inside->b});
+            }
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            const route::ProfilePvi& pvi = pvis[i];
+            const ScreenPoint at = toScreen(view, pvi.station, pvi.height);
+            if (clip.contains(at)) frame.pviMarks.push_back(at);
+            if (!hasCurve(pvi)) continue;
+            const route::VerticalCurve& curve = pvi.curve;
+            const double hStart = lineHeight(pvi, pvi.gradeIn, curve.startStation);
+            const double hEnd = lineHeight(pvi, pvi.gradeOut, curve.endStation);
+            addSegment(frame.tangents, {toScreen(view, curve.startStation, hStart), at}, clip);
+            addSegment(frame.tangents, {at, toScreen(view, curve.endStation, hEnd)}, clip);
+            for (const auto& [s, h] : {std::pair{curve.startStation, hStart}, std::pair{curve.endStation, hEnd}}) {
+                const ScreenPoint end = toScreen(view, s, h);
+                if (clip.contains(end)) frame.curveEnds.push_back(end);
+            }
+            if (curve.extremeStation) {
+                const ScreenPoint top = toScreen(view, *curve.extremeStation, curve.extremeHeight);
+                if (clip.contains(top)) frame.extremes.push_back(top);
+            }
+            sampleCurve(curve.startStation, curve.endStation);
+        }
+    }
+
+    void sampleCurve(double start, double end)
+    {
+        const double a = std::max(start, firstStation);
+        const double b = std::min(end, lastStation);
+        if (!(b > a)) return;
+        const auto steps = static_cast<long long>(std::max(1.0, std::ceil((b - a) * view.pixelsPerMetre / (kCurveSamplePixels * u))));
+        ScreenPolyline line;
+        line.reserve(static_cast<std::size_t>(steps) + 1);
+        for (long long k = 0; k <= steps; ++k) {
+            const double s = k == steps ? b : a + (b - a) * static_cast<double>(k) / static_cast<double>(steps);
+            if (const auto h = route::profileHeight(model.profile, s)) line.push_back(toScreen(view, s, *h));
+        }
+        if (line.size() >= 2) frame.curves.push_back(std::move(line));
+    }
+
+    void groundLine()
+    {
+        const auto& ground = model.ground;
+        if (ground.size() < 2) return;
+        const auto before = [](const route::GroundPoint& p, double s) { return p.station < s; };
+        auto first = std::lower_bound(ground.begin(), ground.end(), firstStation, before);
+        auto last = std::lower_bound(ground.begin(), ground.end(), lastStation, before);
+        if (first != ground.begin()) --first;
+        if (last != ground.end()) ++last;
+        ScreenPolyline line;
+        const double tolerance = kGroundTolerance * u;
+        for (auto p = first; p != last; ++p) {
+            const ScreenPoint at = toScreen(view, p->station, p->height);
+            const bool end = std::next(p) == last;
+            if (!line.empty() && !end && std::abs(at.x - line.back().x) < tolerance &&
+                std::abs(at.y - line.back().y) < tolerance) {
+                continue;
+            }
+            line.push_back(at);
+        }
+        if (line.size() >= 2) frame.ground.push_back(std::move(line));
+    }
+
+    void obstacles()
+    {
+        for (const auto* lines : {&frame.gradeLines, &frame.curves}) {
+            for (const ScreenPolyline& line : *lines) occupyLine(placer, line, 12 * u, 2 * u);
+        }
+    }
+
+    std::vector<std::string> pviLines(const route::ProfilePvi& pvi, bool full) const
+    {
+        std::vector<std::string> lines;
+        if (full && !pvi.name.empty()) lines.push_back(pvi.name);
+        lines.push_back(route::chainageName(route::displayedChainage(model.stationMap, pvi.station)));
+        if (!full) return lines;
+        lines.push_back("H=" + metresText3(pvi.height));
+        const route::VerticalCurve& curve = pvi.curve;
+        if (!hasCurve(pvi)) return lines;
+        lines.push_back("R=" + radiusText(curve.radius) +
+                        (curve.kind == route::VerticalCurveKind::Circle ? std::string(" (圆)") : std::string()));
+        if (std::abs(curve.T1 - curve.T2) < 5e-4) {
+            lines.push_back("T=" + metresText3(curve.T1));
+        } else {
+            lines.push_back("T1=" + metresText3(curve.T1));
+            lines.push_back("T2=" + metresText3(curve.T2));
+        }
+        lines.push_back("E=" + metresText3(curve.E));
+        return lines;
+    }
+
+    void pviLabels()
+    {
+        const auto& pvis = model.profile.pvis;
+        const auto [from, to] = shownPvis();
+        const double lineHeightPx = request.labelFont.height;
+        const double pad = 3 * u;
+        // Curves first, the grade breaks and ends after them.
+        for (const bool curves : {true, false}) {
+            for (std::size_t i = from; i < to; ++i) {
+                const route::ProfilePvi& pvi = pvis[i];
+                if (hasCurve(pvi) != curves) continue;
+                const ScreenPoint at = toScreen(view, pvi.station, pvi.height);
+                if (!view.area.contains(at)) continue;
+                // Above the PVI and the curve, whichever is higher on the screen.
+                double top = at.y;
+                if (const auto h = route::profileHeight(model.profile, pvi.station))
+                    top = std::min(top, screenY(view, *h));
+                placePviLabel(pvi, at, top, lineHeightPx, pad);
+            }
+        }
+    }
+
+    void placePviLabel(const route::ProfilePvi& pvi, ScreenPoint at, double top, double lineHeightPx, double pad)
+    {
+        for (const bool full : {true, false}) {
+            std::vector<std::string> lines = pviLines(pvi, full);
+            const double width = widest(request.labelFont, lines) + 2 * pad;
+            const double height = static_cast<double>(lines.size()) * lineHeightPx + pad;
+            for (const double rise : {18.0, 40.0, 70.0}) {
+                const double bottom = top - rise * u;
+                const OrientedBox box = uprightBox({at.x, bottom - height / 2}, width, height);
+                const ScreenSegment leader{at, {at.x, bottom}};
+                // The leader must not cross a label placed before.
+                if (!placer.fits(box) || !placer.fits(segmentBox({{at.x, top - 2 * u}, {at.x, bottom}}, 0.5 * u)))
+                    continue;
+                placer.occupy(box);
+                placer.occupy(segmentBox(leader, 1 * u));
+                frame.leaders.push_back(leader);
+                label(std::move(lines), box, ProfileLabelRole::Pvi);
+                return;
+            }
+        }
+    }
+
+    void extremeLabels()
+    {
+        const auto [from, to] = shownPvis();
+        for (std::size_t i = from; i < to; ++i) {
+            const route::ProfilePvi& pvi = model.profile.pvis[i];
+            if (!hasCurve(pvi) || !pvi.curve.extremeStation) continue;
+            const double station = *pvi.curve.extremeStation;
+            const ScreenPoint at = toScreen(view, station, pvi.curve.extremeHeight);
+            if (!view.area.contains(at)) continue;
+            const bool crest = pvi.curve.convexity == route::Convexity::Crest;
+            std::string text = crest ? "最高点 " : "最低点 ";
+            route::appendChainageName(text, route::displayedChainage(model.stationMap, station));
+            text += " " + metresText3(pvi.curve.extremeHeight);
+            const double width = request.labelFont.width(text);
+            const double height = request.labelFont.height;
+            const double gap = 6 * u + height / 2;
+            // Below a crest, above a sag: on the side away from the PVI.
+            for (const double side : {crest ? 1.0 : -1.0, crest ? -1.0 : 1.0}) {
+                const OrientedBox box = uprightBox({at.x, at.y + side * gap}, width, height);
+                if (placer.place(box)) {
+                    label({std::move(text)}, box, ProfileLabelRole::Extreme);
+                    break;
+                }
+            }
+        }
+    }
+
+    void gradeLabels()
+    {
+        const auto& pvis = model.profile.pvis;
+        const auto [from, to] = shownPvis();
+        const double height = request.labelFont.height;
+        for (std::size_t i = from; i + 1 < pvis.size() && i < to; ++i) {
+            const route::ProfilePvi& a = pvis[i];
+            const route::ProfilePvi& b = pvis[i + 1];
+            // In the middle of the grade line's straight part, where it has one.
+            double start = hasCurve(a) ? a.curve.endStation : a.station;
+            double end = hasCurve(b) ? b.curve.startStation : b.station;
+            if (!(end > start)) {
+                start = a.station;
+                end = b.station;
+            }
+            const double middle = (start + end) / 2;
+            const ScreenPoint p = toScreen(view, middle, lineHeight(a, a.gradeOut, middle));
+            if (!view.area.contains(p)) continue;
+            const ScreenPoint q = toScreen(view, end, lineHeight(a, a.gradeOut, end));
+            double dx = q.x - p.x;
+            double dy = q.y - p.y;
+            const double norm = std::hypot(dx, dy);
+            if (!(norm > 0)) continue;
+            dx /= norm;
+            dy /= norm;
+            std::string text = gradeText(a.gradeOut) + "  L=" + metresText3(b.station - a.station);
+            const double width = request.labelFont.width(text);
+            // The normal that points up the screen.
+            const double nx = dy;
+            const double ny = -dx;
+            for (const double side : {1.0, -1.0}) {
+                const double off = side * (height / 2 + 3 * u);
+                OrientedBox box;
+                box.centre = {p.x + nx * off, p.y + ny * off};
+                box.axisX = dx;
+                box.axisY = dy;
+                box.halfLength = width / 2;
+                box.halfHeight = height / 2;
+                if (placer.place(box)) {
+                    label({std::move(text)}, box, ProfileLabelRole::Grade);
+                    break;
+                }
+            }
+        }
+    }
+
+    void equations()
+    {
+        const double height = request.labelFont.height;
+        for (const ProfileEquationMark& mark : model.equations) {
+            if (mark.station < firstStation || mark.station > lastStation) continue;
+            const double x = screenX(view, mark.station);
+            frame.equationLines.push_back({{x, view.area.top}, {x, frame.layout.band.bottom}});
+            const double length = request.labelFont.width(mark.text);
+            const OrientedBox box =
+                risingBox({x + height / 2 + 2 * u, view.area.bottom - 6 * u - length / 2}, length, height);
+            if (placer.place(box)) label({mark.text}, box, ProfileLabelRole::Equation);
+        }
+    }
+
+    void band()
+    {
+        const ProfileLayout& layout = frame.layout;
+        if (layout.rows.empty()) return;
+        const ScreenRect& band = layout.band;
+        frame.bandLines.push_back({{band.left, band.top}, {band.right, band.top}});
+        for (const ScreenRect& row : layout.rows) frame.bandLines.push_back({{band.left, row.bottom}, {band.right, row.bottom}});
+        frame.bandLines.push_back({{layout.headingRight, band.top}, {layout.headingRight, band.bottom}});
+        for (std::size_t r = 0; r < layout.rows.size(); ++r) {
+            const ScreenRect& row = layout.rows[r];
+            const double width = request.bandFont.width(layout.headings[r]);
+            label({layout.headings[r]},
+                  uprightBox({(band.left + layout.headingRight) / 2, (row.top + row.bottom) / 2}, width,
+                             request.bandFont.height),
+                  ProfileLabelRole::BandHeading);
+        }
+        bandStakes();
+    }
+
+    void bandStakes()
+    {
+        const ProfileLayout& layout = frame.layout;
+        const double column = request.bandFont.height + 2 * u;
+        const long long every = intervalsApart(model.stakeInterval * view.pixelsPerMetre, column);
+        const double left = layout.headingRight + column / 2;
+        const double right = layout.band.right - column / 2;
+        const auto before = [](const ProfileBandStake& s, double station) { return s.station < station; };
+        auto first = std::lower_bound(model.stakes.begin(), model.stakes.end(), stationAt(view, left), before);
+        const auto last = std::lower_bound(first, model.stakes.end(), stationAt(view, right), before);
+        std::vector<const ProfileBandStake*> candidates;
+        for (auto s = first; s != last; ++s) {
+            if (s->regular && s->intervalIndex % every != 0) continue;
+            candidates.push_back(&*s);
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const ProfileBandStake* a, const ProfileBandStake* b) { return a->rank < b->rank; });
+        // One column per stake across the band, kept apart in x.
+        LabelPlacer columns({layout.headingRight, layout.band.top, layout.band.right, layout.band.bottom}, 32 * u);
+        const double bandMiddle = (layout.band.top + layout.band.bottom) / 2;
+        const double bandHalf = (layout.band.bottom - layout.band.top) / 2 - 1 * u;
+        for (const ProfileBandStake* stake : candidates) {
+            const double x = screenX(view, stake->station);
+            if (!columns.place(uprightBox({x, bandMiddle}, column, 2 * bandHalf))) continue;
+            frame.bandLines.push_back({{x, layout.band.top}, {x, layout.band.top + 5 * u}});
+            bandText(stake->chainageText, x, layout.rows[0], ProfileLabelRole::BandChainage);
+            if (stake->height) bandText(metresText3(*stake->height), x, layout.rows[1], ProfileLabelRole::BandHeight);
+            if (layout.rows.size() > 2 && stake->ground)
+                bandText(metresText3(*stake->ground), x, layout.rows[2], ProfileLabelRole::BandGround);
+        }
+    }
+
+    void bandText(std::string text, double x, const ScreenRect& row, ProfileLabelRole role)
+    {
+        const double length = request.bandFont.width(text);
+        label({std::move(text)}, risingBox({x, (row.top + row.bottom) / 2}, length, request.bandFont.height), role);
+    }
+};
+
+}  // namespace
+
+double profileSideMargin(double unit) { return 30 * unit; }
+double profileTopMargin(double unit) { return 130 * unit; }
+
+ProfileLayout profileLayout(ScreenSize size, const LabelFont& bandFont, bool withGround, double unit)
+{
+    ProfileLayout layout;
+    layout.headings = {"桩号", "设计高程"};
+    if (withGround) layout.headings.emplace_back("地面高程");
+    const double pad = 6 * unit;
+    double headingWidth = 0;
+    for (const std::string& heading : layout.headings) headingWidth = std::max(headingWidth, bandFont.width(heading));
+    headingWidth = std::max(headingWidth, bandFont.width("0000.000"));
+    layout.headingRight = headingWidth + 2 * pad;
+    const double chainageRow = bandFont.width("K000+000.000(2)") + 2 * pad;
+    const double heightRow = bandFont.width("0000.000") + 2 * pad;
+    double bandHeight = chainageRow + heightRow * static_cast<double>(layout.headings.size() - 1);
+    // A small window keeps at least half of itself for the drawing.
+    if (bandHeight > size.height / 2) {
+        layout.headings.clear();
+        bandHeight = 0;
+    }
+    layout.band = {0, size.height - bandHeight, size.width, size.height};
+    layout.drawing = {layout.headingRight, 0, size.width, size.height - bandHeight};
+    double top = layout.band.top;
+    for (std::size_t r = 0; r < layout.headings.size(); ++r) {
+        const double height = r == 0 ? chainageRow : heightRow;
+        layout.rows.push_back({0, top, size.width, top + height});
+        top += height;
+    }
+    return layout;
+}
+
+std::string gradeText(double grade)
+{
+    const double percent = std::round(grade * 100 * 1000) / 1000;
+    std::string text = percent > 0 ? "+" : "";
+    text += threeDecimalText(percent == 0 ? 0.0 : percent, ".");
+    text += '%';
+    return text;
+}
+
+std::string profileScaleText(const ProfileTransform& view, double unit)
+{
+    // Pixels of this device per metre of paper.
+    const double dotsPerMetre = 96 / 0.0254 * unit;
+    const auto scale = [](double n) {
+        // Three figures are enough for a scale read on the screen.
+        if (!(n > 0) || !std::isfinite(n)) return std::string("?");
+        const double magnitude = std::pow(10.0, std::max(0.0, std::floor(std::log10(n)) - 2));
+        return plainNumberText(std::round(n / magnitude) * magnitude, ".");
+    };
+    return "横 1:" + scale(dotsPerMetre / view.pixelsPerMetre) + "  纵 1:" +
+           scale(dotsPerMetre / (view.pixelsPerMetre * view.exaggeration));
+}
+
+ProfileFrame composeProfileFrame(const ProfileViewModel& model, const ProfileFrameRequest& request)
+{
+    Composer composer(model, request);
+    composer.title();
+    composer.heightGrid();
+    composer.designLine();
+    composer.groundLine();
+    composer.obstacles();
+    composer.pviLabels();
+    composer.extremeLabels();
+    composer.gradeLabels();
+    composer.equations();
+    composer.band();
+    return std::move(composer.frame);
+}
+
+}  // namespace tav::plan
