@@ -89,6 +89,24 @@ Decimal15 toDecimal15(double magnitude)
     return d;
 }
 
+// The magnitude's whole thousandths as the digits below round them, found by
+// one multiplication where that cannot differ: below 1e11 the scaled value
+// is an exact integer part plus a fraction, and the 15-digit decimal lies
+// within 0.5e-14 of the magnitude, the product within 2^-53 of it, so a
+// fraction farther than 1e-14 of the scaled value from one half rounds the
+// same way on either. Near a half (and beyond 1e11) the digits decide:
+// false, and `thousandths` is untouched.
+bool thousandthsByProduct(double magnitude, std::uint64_t& thousandths)
+{
+    if (!(magnitude < 1e11)) return false;
+    const double scaled = magnitude * 1000.0;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;  // exact
+    if (!(std::fabs(fraction - 0.5) > scaled * 1e-14)) return false;
+    thousandths = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
 // Digits of a magnitude rounded to whole thousandths, halfway away from zero
 // on its 15-digit decimal (so 2.0005 gives 2.001, as the digits read), as a
 // digit string of the number of thousandths without leading zeros ("0" for
@@ -98,6 +116,9 @@ std::size_t thousandthsDigits(double magnitude, char* out)
     if (magnitude == 0.0) {
         out[0] = '0';
         return 1;
+    }
+    if (std::uint64_t thousandths = 0; thousandthsByProduct(magnitude, thousandths)) {
+        return static_cast<std::size_t>(std::to_chars(out, out + 20, thousandths).ptr - out);
     }
     const Decimal15 d = toDecimal15(magnitude);
     const int keep = d.exponent + 4;  // digits at or above the thousandths
@@ -167,6 +188,19 @@ char* writeReportNumberText(char* out, double value)
 
 char* writeThreeDecimalText(char* out, double value, std::string_view decimalSeparator)
 {
+    if (std::uint64_t thousandths = 0; thousandthsByProduct(std::fabs(value), thousandths)) {
+        // A million coordinates a table: the whole part and the three
+        // decimals written from the integer, no digit string between.
+        if (value < 0 && thousandths != 0) *out++ = '-';
+        out = std::to_chars(out, out + 20, thousandths / 1000).ptr;
+        if (decimalSeparator.size() == 1) *out++ = decimalSeparator.front();
+        else out = writeText(out, decimalSeparator);
+        const auto decimals = static_cast<unsigned>(thousandths % 1000);
+        out[0] = static_cast<char>('0' + decimals / 100);
+        out[1] = static_cast<char>('0' + decimals / 10 % 10);
+        out[2] = static_cast<char>('0' + decimals % 10);
+        return out + 3;
+    }
     char digits[400];
     const std::size_t n = thousandthsDigits(std::fabs(value), digits);
     const bool zero = n == 1 && digits[0] == '0';

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "number_text.h"
 
@@ -90,6 +95,91 @@ TEST(ThreeDecimalText, ExactlyThreeDecimalsWithTheRegionalSeparator)
                         [&](std::string& out) { appendThreeDecimalText(out, c.value, c.decimalSeparator); },
                         c.text);
     }
+}
+
+// The three-decimal text worked out on the digits alone, as a surveyor
+// rounds by hand: the value's 15 significant digits (the platform's correctly
+// rounded conversion), then thousandths, halfway away from zero.
+std::string threeDecimalsByDigits(double value)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 14).ptr;
+    std::string digits = std::string(1, text[0]) + std::string(text + 2, 14);  // d.dddddddddddddd
+    const int exponent = std::stoi(std::string(text + 17, end));
+    const int keep = exponent + 4;  // digits at or above the thousandths
+    std::string kept = keep <= 0 ? "0" : keep >= 15 ? digits + std::string(static_cast<std::size_t>(keep - 15), '0')
+                                                    : digits.substr(0, static_cast<std::size_t>(keep));
+    const bool up = keep >= 0 && keep < 15 && digits[static_cast<std::size_t>(keep)] >= '5';
+    if (up) {
+        std::size_t k = kept.size();
+        while (k > 0 && kept[k - 1] == '9') kept[--k] = '0';
+        if (k == 0) kept.insert(kept.begin(), '1');
+        else ++kept[k - 1];
+    }
+    kept.erase(0, std::min(kept.find_first_not_of('0'), kept.size()));
+    const bool zero = kept.empty();
+    kept.insert(0, std::string(kept.size() < 4 ? 4 - kept.size() : 0, '0'));
+    return (value < 0 && !zero ? "-" : "") + kept.substr(0, kept.size() - 3) + "." + kept.substr(kept.size() - 3);
+}
+
+// The report number text made from the three-decimal one: a space for
+// positive, no "0" before the point, no trailing zeros.
+std::string reportTextOf(const std::string& threeDecimals)
+{
+    const bool negative = threeDecimals.front() == '-';
+    std::string whole = threeDecimals.substr(negative ? 1 : 0, threeDecimals.find('.') - (negative ? 1 : 0));
+    std::string fraction = threeDecimals.substr(threeDecimals.find('.') + 1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (whole == "0") whole.clear();
+    if (whole.empty() && fraction.empty()) return " 0";
+    return (negative ? "-" : " ") + whole + (fraction.empty() ? "" : "." + fraction);
+}
+
+// Coordinates, chainages and offsets of every size, and above all values a
+// hair either side of a half thousandth, where a quick rounding of the
+// product by 1000 and the digits' rounding part.
+TEST(ThreeDecimalText, RoundsAsTheDigitsDoAtEveryMagnitudeAndNearEveryHalf)
+{
+    std::mt19937_64 random(20270102);
+    std::vector<double> values;
+    for (int decade = -7; decade <= 13; ++decade) {
+        std::uniform_real_distribution<double> within(std::pow(10.0, decade), std::pow(10.0, decade + 1));
+        for (int i = 0; i < 4000; ++i) values.push_back(within(random));
+    }
+    std::uniform_int_distribution<std::int64_t> thousandths(0, 400'000'000'000'000);
+    for (int i = 0; i < 20000; ++i) {
+        // A half thousandth, and the doubles next to it.
+        const auto scale = static_cast<std::int64_t>(std::pow(10.0, i % 15));
+        const double half = (static_cast<double>(thousandths(random) % scale) + 0.5) / 1000;
+        double below = half;
+        double above = half;
+        values.push_back(half);
+        for (int step = 0; step < 3; ++step) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 1e300);
+            values.push_back(below);
+            values.push_back(above);
+        }
+    }
+    // Surveyed coordinates typed to the tenth of a millimetre and halves of
+    // them, the digits a table's figures really carry.
+    for (std::int64_t tenths = 30000000000; tenths < 30000000000 + 20000; ++tenths) {
+        values.push_back(static_cast<double>(tenths) / 10000);
+    }
+    for (const double magnitude : std::vector<double>(values)) values.push_back(-magnitude);
+    int wrong = 0;
+    for (const double value : values) {
+        const std::string expected = threeDecimalsByDigits(value);
+        const std::string written = threeDecimalText(value, ".");
+        const std::string report = reportNumberText(value);
+        if ((written != expected || report != reportTextOf(expected)) && ++wrong <= 10) {
+            char exact[64];
+            const auto end = std::to_chars(exact, exact + sizeof exact, value).ptr;
+            ADD_FAILURE() << std::string(exact, end) << ": " << written << " / " << report << ", by the digits "
+                          << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << values.size() << " values";
 }
 
 TEST(PlainNumberText, ShortestFormWithUpToFifteenDigits)
