@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -153,23 +154,40 @@ std::string tableName(const PointRow& row)
     return name;
 }
 
+char* writeDmsTextOfPacked(char* out, std::string_view packed, std::string_view decimalSeparator)
+{
+    const auto write = [&out](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    };
+    const std::size_t point = packed.find('.');
+    const std::string_view degrees = packed.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : packed.substr(point + 1);
+    // The fraction's first two digits are the minutes, the next two the
+    // seconds; the rest are tenths and smaller of a second.
+    const auto digitPair = [&](std::size_t at) {
+        for (std::size_t i = at; i < at + 2; ++i) *out++ = i < fraction.size() ? fraction[i] : '0';
+    };
+    write(degrees);
+    write("°");
+    digitPair(0);
+    write("′");
+    digitPair(2);
+    if (fraction.size() > 4) {
+        write(decimalSeparator);
+        write(fraction.substr(4));
+    }
+    write("″");
+    return out;
+}
+
 void appendDmsText(std::string& out, double packedDms, std::string_view decimalSeparator)
 {
     char packed[kMaxNumberTextLength + 2];
     const std::string_view text(packed, static_cast<std::size_t>(writePlainNumberText(packed, packedDms, ".") - packed));
-    const std::size_t point = text.find('.');
-    const std::string_view degrees = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    // The fraction's first two digits are the minutes, the next two the
-    // seconds; the rest are tenths and smaller of a second.
-    const auto digitPair = [&fraction](std::size_t at) {
-        std::string pair;
-        for (std::size_t i = at; i < at + 2; ++i) pair.push_back(i < fraction.size() ? fraction[i] : '0');
-        return pair;
-    };
-    out.append(degrees).append("°").append(digitPair(0)).append("′").append(digitPair(2));
-    if (fraction.size() > 4) out.append(decimalSeparator).append(fraction.substr(4));
-    out.append("″");
+    std::string dms(text.size() + decimalSeparator.size() + 16, '\0');
+    dms.resize(static_cast<std::size_t>(writeDmsTextOfPacked(dms.data(), text, decimalSeparator) - dms.data()));
+    out.append(dms);
 }
 
 std::string dmsText(double packedDms, std::string_view decimalSeparator)

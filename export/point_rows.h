@@ -95,5 +95,9 @@ void appendTableName(std::string& out, const PointRow& row);
 // 7°37′27″, 7.373 -> 7°37′30″, 0 -> 0°00′00″.
 [[nodiscard]] std::string dmsText(double packedDms, std::string_view decimalSeparator);
 void appendDmsText(std::string& out, double packedDms, std::string_view decimalSeparator);
+// The same from the packed azimuth's plain text with "." (as
+// writePlainNumberText gives it), written at `out`, which has room for the
+// text, the separator and 12 bytes more; returns the end.
+char* writeDmsTextOfPacked(char* out, std::string_view packed, std::string_view decimalSeparator);
 
 }  // namespace tav

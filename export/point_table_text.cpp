@@ -144,6 +144,10 @@ private:
 
     void appendNumbers(std::string& out, const PointRow& row)
     {
+        if (!quoteNumbers_ && sep_.size() <= kSeparatorRoom) {
+            appendNumbersAtOnce(out, row);
+            return;
+        }
         const auto coordinate = [this](double value) {
             return [this, value](std::string& to) { appendCoordinate(to, value, sep_); };
         };
@@ -161,6 +165,46 @@ private:
         appendNumber(out, coordinate(stake.rightX));
         appendNumber(out, coordinate(stake.rightY));
     }
+
+    // The numbers of a row that need no quotes, each written where the
+    // last ended in one buffer on the stack and appended to the line once:
+    // a table of a million rows makes ten million numbers.
+    void appendNumbersAtOnce(std::string& out, const PointRow& row)
+    {
+        constexpr std::size_t kNumberRoom = kMaxNumberTextLength + kSeparatorRoom + 16;
+        char line[8 * kNumberRoom + 2 * kNumberRoom];
+        char* at = line;
+        const auto coordinate = [&](double value) {
+            *at++ = field_;
+            at = writeThreeDecimalText(at, value, sep_);
+        };
+        coordinate(row.centre.x);
+        coordinate(row.centre.y);
+        if (!row.stake) {
+            out.append(line, at);
+            out.append(kPointTableHeadings.size() - 3, field_);  // no azimuth or side stakes
+            return;
+        }
+        const StakeRow& stake = *row.stake;
+        // The packed azimuth's text once, its degrees, minutes and seconds
+        // read from it.
+        *at++ = field_;
+        char* const packed = at;
+        at = writePlainNumberText(at, stake.azimuth, ".");
+        const std::string_view packedText(packed, static_cast<std::size_t>(at - packed));
+        char dms[kNumberRoom + 16];
+        char* const dmsEnd = writeDmsTextOfPacked(dms, packedText, sep_);
+        if (sep_ != ".") at = writePlainNumberText(packed, stake.azimuth, sep_);  // in the region's form
+        *at++ = field_;
+        at = std::copy(dms, dmsEnd, at);
+        coordinate(stake.leftX);
+        coordinate(stake.leftY);
+        coordinate(stake.rightX);
+        coordinate(stake.rightY);
+        out.append(line, at);
+    }
+
+    static constexpr std::size_t kSeparatorRoom = 16;
 
     std::string_view sep_;
     char field_;
