@@ -11,12 +11,14 @@
 // out, the centre 0.0925 m above it).
 
 #include <QLineEdit>
+#include <QDoubleSpinBox>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "cell_grid_model.h"
+#include "cross_section_form.h"
 #include "profile_tab.h"
 #include "route_command.h"
 #include "route_panels.h"
@@ -91,6 +93,9 @@ private slots:
     void cleanup() { finishWindowWithRouteWindow(window_); }
 
     void forwardGivesTheDesignHeightsOfRoutePoint();
+    void sideStakesAtTheSectionsEdgesAreRouteStakes_data();
+    void sideStakesAtTheSectionsEdgesAreRouteStakes();
+    void sideStakesAtAnEdgeFollowTheSectionForm();
 
 private:
     RouteWindow& openProfileRoad()
@@ -158,6 +163,77 @@ void RouteHeightsTest::forwardGivesTheDesignHeightsOfRoutePoint()
     QVERIFY(route.profileTab().profile().pvis.empty());
     QVERIFY(forward.compute());
     QVERIFY(!shownTable(*forward.results().model()).front().contains(height));
+}
+
+void RouteHeightsTest::sideStakesAtTheSectionsEdgesAreRouteStakes_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("CSV") << QStringLiteral("csv") << QStringLiteral("csv");
+    QTest::newRow("CASS") << QStringLiteral("dat") << QStringLiteral("cass");
+    QTest::newRow("PNEZD") << QStringLiteral("txt") << QStringLiteral("pnezd");
+}
+
+void RouteHeightsTest::sideStakesAtTheSectionsEdgesAreRouteStakes()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, format);
+    RouteWindow& route = openProfileRoad();
+    tav::route_window::StakePanel& stakes = route.stakePanel();
+    stakes.findChild<QLineEdit*>(QStringLiteral("stakeInterval"))->setText(QStringLiteral("20"));
+    // The named edges beside a pair in metres, as a surveyor mixes them.
+    stakes.findChild<QLineEdit*>(QStringLiteral("stakeOffsets"))->setText(QStringLiteral("路基边缘；行车道边缘;6,6"));
+    QVERIFY(stakes.compute());
+    const QList<QStringList> shown = shownTable(*stakes.results().model());
+    // K5+000: the 路基边缘 4.25 m out at 425.280 (the profile's own height),
+    // the 行车道边缘 3.5 m out 0.0225 higher, 6 m out beyond the section.
+    const qsizetype k5 = column(shown, QStringLiteral("点名")).indexOf(QStringLiteral("K5+000")) + 1;
+    QVERIFY(k5 > 0);
+    const auto at = [&](const char* heading) { return shown[k5].value(shown.front().indexOf(QString::fromUtf8(heading))); };
+    QCOMPARE(at("左边桩Y"), QStringLiteral("1995.750"));
+    QCOMPARE(at("右边桩Y2"), QStringLiteral("2003.500"));
+    QCOMPARE(at("设计高程"), QStringLiteral("425.373"));
+    QCOMPARE(at("左边桩高程"), QStringLiteral("425.280"));
+    QCOMPARE(at("右边桩高程"), QStringLiteral("425.280"));
+    QVERIFY2(stakes.note().isEmpty(), qPrintable(stakes.note()));
+
+    const QString fromWindow = dir_.filePath(QStringLiteral("窗口边桩.") + suffix);
+    stakes.setAskFileName([&](QWidget&, const QString&, const QString&) { return fromWindow; });
+    stakes.exportPoints();
+    const QString fromCommand = dir_.filePath(QStringLiteral("命令边桩.") + suffix);
+    const route::RouteCommandOutput ran =
+        runCommand({"stakes", QFile::encodeName(route.filePath()).toStdString(), "--interval", "20", "--offsets",
+                    "路基边缘;行车道边缘;6,6", "--format", format.toStdString(), "-o",
+                    QFile::encodeName(fromCommand).toStdString()});
+    QCOMPARE(ran.exitCode, 0);
+    const QByteArray command = readTestFile(fromCommand);
+    QVERIFY(command.count('\n') > 40);
+    QCOMPARE(readTestFile(fromWindow), command);
+}
+
+void RouteHeightsTest::sideStakesAtAnEdgeFollowTheSectionForm()
+{
+    RouteWindow& route = openProfileRoad();
+    tav::route_window::StakePanel& stakes = route.stakePanel();
+    tav::route_window::CrossSectionForm& form = route.profileTab().sectionForm();
+    stakes.findChild<QLineEdit*>(QStringLiteral("stakeFrom"))->setText(QStringLiteral("K5+000"));
+    stakes.findChild<QLineEdit*>(QStringLiteral("stakeTo"))->setText(QStringLiteral("K5+000"));
+    stakes.findChild<QLineEdit*>(QStringLiteral("stakeOffsets"))->setText(QStringLiteral("路基边缘"));
+    // The left 行车道 widened to 3.75 m: the left 路基边缘 4.5 m out.
+    form.box(0, 1).setValue(3.75);
+    QVERIFY(stakes.compute());
+    QList<QStringList> shown = shownTable(*stakes.results().model());
+    QCOMPARE(column(shown, QStringLiteral("左边桩Y")).value(0), QStringLiteral("1995.500"));
+    QCOMPARE(column(shown, QStringLiteral("右边桩Y")).value(0), QStringLiteral("2004.250"));
+
+    // No width left in the section: an edge cannot be found, and the box says so.
+    for (int side : {0, 1})
+        for (int item : {1, 3}) form.box(side, item).setValue(0);
+    QVERIFY(!form.section().has_value() || !route::hasWidth(*form.section()));
+    window_->boxes().expect(QStringLiteral("路线"),
+                            QStringLiteral("边桩距：“路基边缘” 要由横断面定出：请先在纵断面页的横断面中填写各部分宽度"));
+    QVERIFY(!stakes.compute());
+    QVERIFY(QTest::qWaitFor([&] { return !window_->boxes().seen().isEmpty(); }, 2000));
 }
 
 QTEST_MAIN(RouteHeightsTest)

@@ -31,7 +31,8 @@ namespace {
 QString metresText(double value) { return QString::fromStdString(plainNumberText(value, ".")); }
 
 // 桩号范围：K3+000.000 — K4+000.000    桩距：20 m，曲线段 10 m（整桩号）    边桩距：左 12.25 m、右 12.25 m
-QString requestText(const ComputedRoute& route, const route::StakeRequest& request, const QString& mode)
+QString requestText(const ComputedRoute& route, const route::StakeRequest& request, const QString& mode,
+                    const QStringList& offsetNames)
 {
     const double from = request.fromStation.value_or(route::startStation(route.route.alignment));
     const double to = request.toStation.value_or(route::endStation(route.route.alignment));
@@ -42,10 +43,23 @@ QString requestText(const ComputedRoute& route, const route::StakeRequest& reque
     if (request.curveInterval) text += QStringLiteral("，曲线段 %1 m").arg(metresText(*request.curveInterval));
     text += QStringLiteral("（%1）").arg(mode);
     QStringList pairs;
-    for (const route::SideOffsets& offsets : request.offsets)
-        pairs.append(QStringLiteral("左 %1 m、右 %2 m").arg(metresText(offsets.left), metresText(offsets.right)));
+    for (std::size_t i = 0; i < request.offsets.size(); ++i) {
+        const route::SideOffsets& offsets = request.offsets[i];
+        QString pair = QStringLiteral("左 %1 m、右 %2 m").arg(metresText(offsets.left), metresText(offsets.right));
+        const QString name = offsetNames.value(static_cast<qsizetype>(i));
+        pairs.append(name.isEmpty() ? pair : QStringLiteral("%1（%2）").arg(name, pair));
+    }
     if (!pairs.isEmpty()) text += QStringLiteral("    边桩距：") + pairs.join(QStringLiteral("；"));
     return text;
+}
+
+// A side-stake pair named by an edge of the section, as route stakes
+// --offsets takes it: 路基边缘 or 行车道边缘, on both sides.
+std::optional<route::SectionEdge> namedEdge(const QString& text)
+{
+    if (text == QStringLiteral("路基边缘")) return route::SectionEdge::Subgrade;
+    if (text == QStringLiteral("行车道边缘")) return route::SectionEdge::Carriageway;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -60,7 +74,7 @@ StakePanel::StakePanel(QWidget* parent) : RoutePanel(parent)
     mode_ = new QComboBox(this);
     mode_->setObjectName(QStringLiteral("stakeMode"));
     mode_->addItems({QStringLiteral("整桩号"), QStringLiteral("整桩距")});
-    offsets_ = box(this, "stakeOffsets", QStringLiteral("12.25,12.25"), QStringLiteral("左,右;左2,右2"));
+    offsets_ = box(this, "stakeOffsets", QStringLiteral("12.25,12.25"), QStringLiteral("左,右;路基边缘;行车道边缘"));
     extra_ = box(this, "stakeExtra", {}, QStringLiteral("K3+105, K3+230.5"));
     QPushButton* run = button(this, "stakeCompute", QStringLiteral("计算逐桩坐标"));
     QPushButton* copy = button(this, "stakeCopy", QStringLiteral("复制"));
@@ -128,12 +142,22 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
         request.curveInterval = curve;
     }
     request.fromStretchStart = mode_->currentIndex() == 1;
+    QStringList offsetNames;
     for (const QString& pair : offsets_->text().split(QRegularExpression(QStringLiteral("[;；]")), Qt::SkipEmptyParts)) {
+        // An edge by name lies where the 横断面 form puts it, on each side.
+        if (const std::optional<route::SectionEdge> edge = namedEdge(pair.trimmed())) {
+            if (!section_ || !route::hasWidth(*section_))
+                return fail(QStringLiteral("边桩距：“%1” 要由横断面定出：请先在纵断面页的横断面中填写各部分宽度")
+                                .arg(pair.trimmed()));
+            request.offsets.push_back({route::edgeOffset(section_->left, *edge), route::edgeOffset(section_->right, *edge)});
+            offsetNames.append(pair.trimmed());
+            continue;
+        }
         const QStringList sides = lineCells(pair);
         route::SideOffsets offsets;
         if (sides.size() != 2 || !readNumber(sides[0], offsets.left) || !readNumber(sides[1], offsets.right) ||
             offsets.left < 0 || offsets.right < 0)
-            return fail(QStringLiteral("边桩距：“%1” 应写作 左,右（如 12.25,12.25），多组用分号隔开")
+            return fail(QStringLiteral("边桩距：“%1” 应写作 左,右（如 12.25,12.25）、路基边缘 或 行车道边缘，多组用分号隔开")
                                    .arg(pair.trimmed()));
         // No side stake lies beyond the coordinates the route's readers take.
         if (offsets.left > route::largestCoordinate || offsets.right > route::largestCoordinate)
@@ -141,6 +165,7 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
                             .arg(pair.trimmed())
                             .arg(static_cast<long long>(route::largestCoordinate)));
         request.offsets.push_back(offsets);
+        offsetNames.append(QString());
     }
     for (const QString& extra : lineCells(extra_->text())) {
         if (!stationOfTypedChainage(route->stations, extra, QStringLiteral("加桩"), station, why))
@@ -155,7 +180,7 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
                         .arg(static_cast<long long>(kMostWindowStakes)));
 
     std::vector<route::RouteStake> setOut = route::routeStakes(route->route.alignment, route->stations, request);
-    requestAbout_ = requestText(*route, request, mode_->currentText());
+    requestAbout_ = requestText(*route, request, mode_->currentText(), offsetNames);
     rows_ = route::routeStakeRows(setOut);
     // Heights as the command line's route stakes gives them, stake by stake.
     rowsHaveHeights_ = !profile_.pvis.empty();
