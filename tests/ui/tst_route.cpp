@@ -892,7 +892,7 @@ void RouteWindowTest::forwardAndReverseComeBackToTheSameChainageAndOffset()
     }
     QCOMPARE(cellOf(found, 0, QStringLiteral("左右")), QStringLiteral("左"));
     QCOMPARE(cellOf(found, 1, QStringLiteral("左右")), QStringLiteral("右"));
-    QCOMPARE(cellOf(found, static_cast<int>(typed.size()), QStringLiteral("说明")), QStringLiteral("在路线外：起点之前 30.000 m"));
+    QCOMPARE(cellOf(found, static_cast<int>(typed.size()), QStringLiteral("说明")), QStringLiteral("在路线外：起点之前 30.0000 m"));
     // With its chainage and offset on the first straight produced back.
     QCOMPARE(cellOf(found, static_cast<int>(typed.size()), QStringLiteral("桩号")), QStringLiteral("K2+815.9180"));
     QCOMPARE(cellOf(found, static_cast<int>(typed.size()), QStringLiteral("偏距")), QStringLiteral("0.0000"));

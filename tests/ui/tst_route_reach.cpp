@@ -310,7 +310,7 @@ void RouteReachTest::listsGoOnPastABadLineAndWriteTheRepeatsOccurrence()
     // 30 m behind BP on the first straight's line, (0.8, 0.6) produced back.
     QCOMPARE(cell(2, "桩号"), QStringLiteral("K9+970.0000"));
     QCOMPARE(cell(2, "偏距"), QStringLiteral("0.0000"));
-    QCOMPARE(cell(2, "说明"), QStringLiteral("在路线外：起点之前 30.000 m"));
+    QCOMPARE(cell(2, "说明"), QStringLiteral("在路线外：起点之前 30.0000 m"));
     QCOMPARE(cell(3, "桩号"), QStringLiteral("K10+490.0000(1)"));
 }
 

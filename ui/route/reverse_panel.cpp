@@ -167,11 +167,11 @@ bool ReversePanel::work(const ComputedRoute& computed, QString& why)
         // the tangent there produced, with the outside note.
         case route::ReverseResult::Where::BeforeStart:
             row << resultChainage(route->stations, found.station) << fixed(found.offset, 4) << side(found.offset)
-                << QString() << QString() << QStringLiteral("在路线外：起点之前 %1 m").arg(fixed(found.beyond, 3));
+                << QString() << QString() << QStringLiteral("在路线外：起点之前 %1 m").arg(fixed(found.beyond, 4));
             break;
         case route::ReverseResult::Where::AfterEnd:
             row << resultChainage(route->stations, found.station) << fixed(found.offset, 4) << side(found.offset)
-                << QString() << QString() << QStringLiteral("在路线外：终点之后 %1 m").arg(fixed(found.beyond, 3));
+                << QString() << QString() << QStringLiteral("在路线外：终点之后 %1 m").arg(fixed(found.beyond, 4));
             break;
         case route::ReverseResult::Where::NoFoot:
             row << QString() << QString() << QString() << QString() << QString()
