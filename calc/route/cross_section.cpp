@@ -23,6 +23,58 @@ double edgeFall(const SideSection& side) noexcept
     return side.carriageway * side.crownSlope + side.shoulder * side.shoulderSlope;
 }
 
+// How far the centre rises when the carriageway's slopes turn from the
+// normal crowns (gi inner, go outer) to si and so, the axis keeping its
+// height: the inner edge before widening, the centre line, the outer edge.
+double axisRise(RotationAxis axis, double gi, double si, double bi, double go, double so, double bo) noexcept
+{
+    switch (axis) {
+    case RotationAxis::InnerEdge: return (si - gi) * bi;
+    case RotationAxis::CentreLine: return 0.0;
+    case RotationAxis::OuterEdge: return (so - go) * bo;
+    }
+    return 0.0;
+}
+
+// The slopes and widenings the stations by chainage give at a station,
+// linear between two rows and each row's own at its station; nothing
+// before the first or beyond the last.
+std::optional<SlopeWidthStation> stationValues(const std::vector<SlopeWidthStation>& stations, double station)
+{
+    if (stations.empty() || station < stations.front().station || station > stations.back().station)
+        return std::nullopt;
+    const auto upper = std::lower_bound(stations.begin(), stations.end(), station,
+                                        [](const SlopeWidthStation& row, double at) { return row.station < at; });
+    if (upper->station == station) return *upper;
+    const SlopeWidthStation& from = *(upper - 1);
+    const SlopeWidthStation& to = *upper;
+    const double t = (station - from.station) / (to.station - from.station);
+    const auto between = [t](double a, double b) { return a + (b - a) * t; };
+    return SlopeWidthStation{station, between(from.leftSlope, to.leftSlope), between(from.rightSlope, to.rightSlope),
+                             between(from.leftWidening, to.leftWidening),
+                             between(from.rightWidening, to.rightWidening)};
+}
+
+// One side as a 路基设计表 row gives it: the carriageway at `slope`, its
+// shoulder following as on a curve (a side falling outward less than its
+// crown is turning as an outer side does), widened by `widening`.
+void setSide(SideSection& side, double slope, double widening) noexcept
+{
+    side.shoulderSlope = slope < side.crownSlope ? std::min(slope, side.shoulderSlope)
+                                                 : std::max(slope, side.shoulderSlope);
+    side.crownSlope = slope;
+    side.carriageway += widening;
+}
+
+// The outer edge's rise against the axis at full superelevation (against
+// the inner edge when the axis is the outer edge).
+double fullRise(const SideSection& inner, const SideSection& outer, RotationAxis axis, double superelevation) noexcept
+{
+    const double bo = outer.carriageway;
+    if (axis == RotationAxis::CentreLine) return (outer.crownSlope + superelevation) * bo;
+    return (outer.crownSlope + superelevation) * bo + (superelevation - inner.crownSlope) * inner.carriageway;
+}
+
 // Tilts the carriageway of a curve `progress` of the way from the normal
 // crown to full superelevation, and says how far the centre rose.
 //
@@ -41,13 +93,8 @@ double tilt(SideSection& inner, SideSection& outer, RotationAxis axis, double su
     const double go = outer.crownSlope;
     const double level = (go + gi) * bo;  // the rise at 单坡: the outer side at the inner crown
     const bool aboutCentre = axis == RotationAxis::CentreLine;
-    const double full = aboutCentre ? (go + superelevation) * bo
-                                    : (go + superelevation) * bo + (superelevation - gi) * bi;
-    // A 超高 flatter than the inner crown turns the single slope back toward
-    // it: the rise then walks the same way, and both phases share the length
-    // by how far each goes.
-    const double travel = level + std::abs(full - level);
-    const double rise = progress * travel;
+    const double full = fullRise(inner, outer, axis, superelevation);
+    const double rise = progress * outerEdgeTravel(inner, outer, axis, superelevation);
     double so = 0;  // the carriageway's slope on each side, positive falling outward
     double si = gi;
     if (rise <= level) {
@@ -64,12 +111,7 @@ double tilt(SideSection& inner, SideSection& outer, RotationAxis axis, double su
     inner.shoulderSlope = std::max(si, inner.shoulderSlope);
     outer.crownSlope = so;
     inner.crownSlope = si;
-    switch (axis) {
-    case RotationAxis::InnerEdge: return (si - gi) * bi;
-    case RotationAxis::CentreLine: return 0.0;
-    case RotationAxis::OuterEdge: return (so - go) * bo;
-    }
-    return 0.0;
+    return axisRise(axis, gi, si, bi, go, so, bo);
 }
 
 }  // namespace
@@ -79,13 +121,27 @@ SectionAtStation sectionAt(const CrossSection& section, double station)
     SectionAtStation here{section.left, section.right, 0.0};
     const auto curve = std::find_if(section.curves.begin(), section.curves.end(),
                                     [station](const CurveSuperelevation& c) { return covers(c, station); });
+    if (const auto given = stationValues(section.stations, station)) {
+        setSide(here.left, given->leftSlope, given->leftWidening);
+        setSide(here.right, given->rightSlope, given->rightWidening);
+        if (curve == section.curves.end()) return here;
+        const bool insideRight = curve->inside == CurveInside::Right;
+        const SideSection& inner = insideRight ? section.right : section.left;
+        const SideSection& outer = insideRight ? section.left : section.right;
+        const double si = insideRight ? given->rightSlope : given->leftSlope;
+        const double so = insideRight ? given->leftSlope : given->rightSlope;
+        here.centreRise = axisRise(curve->axis, inner.crownSlope, si, inner.carriageway, outer.crownSlope, so,
+                                   outer.carriageway);
+        return here;
+    }
     if (curve == section.curves.end()) return here;
     const bool insideRight = curve->inside == CurveInside::Right;
     SideSection& inner = insideRight ? here.right : here.left;
     SideSection& outer = insideRight ? here.left : here.right;
     here.centreRise = tilt(inner, outer, curve->axis, curve->superelevation, superelevationProgress(*curve, station));
     // The widening comes last: the axis on the inner edge is the edge before it.
-    inner.carriageway += wideningAt(*curve, station);
+    const double widening = wideningAt(*curve, station);
+    (widening < 0 ? outer : inner).carriageway += std::abs(widening);
     return here;
 }
 
@@ -111,6 +167,16 @@ double edgeOffset(const SideSection& side, SectionEdge edge) noexcept
     case SectionEdge::Subgrade: return outerEdge(side);
     }
     return 0.0;
+}
+
+double outerEdgeTravel(const SideSection& inner, const SideSection& outer, RotationAxis axis,
+                       double superelevation) noexcept
+{
+    const double level = (outer.crownSlope + inner.crownSlope) * outer.carriageway;
+    // A 超高 flatter than the inner crown turns the single slope back toward
+    // it: the rise then walks the same way, and both phases share the length
+    // by how far each goes.
+    return level + std::abs(fullRise(inner, outer, axis, superelevation) - level);
 }
 
 std::optional<double> heightAcross(const CrossSection& section, double station, double designHeight, double offset)

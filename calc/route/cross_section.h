@@ -33,11 +33,26 @@ struct SideSection {
     friend bool operator==(const SideSection&, const SideSection&) = default;
 };
 
+// The section's slopes and widenings at one continuous station, as a
+// 路基设计表 gives them: slopes of the carriageway as fractions, positive
+// falling outward; widenings in metres. Between two such stations each
+// changes linearly.
+struct SlopeWidthStation {
+    double station = 0;
+    double leftSlope = 0, rightSlope = 0;
+    double leftWidening = 0, rightWidening = 0;
+
+    friend bool operator==(const SlopeWidthStation&, const SlopeWidthStation&) = default;
+};
+
 struct CrossSection {
     DesignHeightAt designHeightAt = DesignHeightAt::CentreLine;
     SideSection left;   // the normal section of each side
     SideSection right;
     std::vector<CurveSuperelevation> curves;  // along the road, each changing the section on its stretch
+    // By chainage, in station order: from the first to the last these decide
+    // the slopes and widenings, over any curve's.
+    std::vector<SlopeWidthStation> stations;
 
     friend bool operator==(const CrossSection&, const CrossSection&) = default;
 };
@@ -53,7 +68,12 @@ struct SectionAtStation {
 };
 
 // The section at a continuous station: the normal section, tilted and
-// widened where a curve's transitions and circle lie.
+// widened where a curve's transitions and circle lie, or as the stations
+// by chainage give it between their first and last. There the shoulders
+// follow the carriageway as on a curve (a side falling outward less than
+// its normal crown is an outer side, any other an inner one) and the
+// centre keeps its height unless a curve's section covers the station: then
+// that curve's axis keeps its.
 [[nodiscard]] SectionAtStation sectionAt(const CrossSection& section, double station);
 
 // True when the section has any width: without one, no point off the centre
@@ -65,6 +85,13 @@ struct SectionAtStation {
 // is level), 路肩·路肩横坡 + 行车道·路拱横坡 at the 路基边缘. Where the two
 // sides' normal sections differ, the mean of the two.
 [[nodiscard]] double centreAboveDesign(const CrossSection& section) noexcept;
+
+// How far the outer carriageway edge rises against the axis through a
+// whole 超高缓和段 of a curve whose normal sides are `inner` and `outer`
+// (about the outer edge: how far the inner edge falls). Over the
+// transition's length it gives the 超高渐变率.
+[[nodiscard]] double outerEdgeTravel(const SideSection& inner, const SideSection& outer, RotationAxis axis,
+                                     double superelevation) noexcept;
 
 // The edges a side stake can be set at by name.
 enum class SectionEdge {

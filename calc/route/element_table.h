@@ -14,6 +14,7 @@
 #include "alignment.h"
 #include "cross_section.h"
 #include "profile_table.h"
+#include "superelevation_table.h"
 
 namespace tav::route {
 
@@ -55,6 +56,7 @@ struct ElementTable {
     // profile ([纵断面]) and the normal cross-section ([横断面]), when given.
     ProfileTable profile;
     std::optional<CrossSection> crossSection;
+    SuperelevationTable superelevation;  // [横坡宽度] (a [超高加宽] row needs a JD to name its curve)
 };
 
 }  // namespace tav::route

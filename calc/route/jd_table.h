@@ -14,6 +14,7 @@
 #include "alignment.h"
 #include "cross_section.h"
 #include "profile_table.h"
+#include "superelevation_table.h"
 
 namespace tav::route {
 
@@ -77,6 +78,8 @@ struct JdTable {
     // normal cross-section ([横断面]), when given.
     ProfileTable profile;
     std::optional<CrossSection> crossSection;
+    // Superelevation and widening ([超高加宽], [横坡宽度]), when given.
+    SuperelevationTable superelevation;
 };
 
 }  // namespace tav::route

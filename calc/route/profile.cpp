@@ -29,18 +29,6 @@ RouteProblem rowProblem(ProblemKind kind, Severity severity, const ProfileRow& r
     return problem;
 }
 
-// Why a displayed chainage names no point of the route, for the message.
-std::string whyNotOnRoute(ChainageProblem problem, const Chainage& chainage)
-{
-    switch (problem) {
-    case ChainageProblem::Ambiguous: return "长链使此桩号在路线上出现两次，重复的一段请写作 …(2)";
-    case ChainageProblem::InGap: return "在短链的缺口内";
-    case ChainageProblem::OffRoute: return "在路线起终点之外";
-    case ChainageProblem::NoSuchOccurrence:
-        return "此桩号在路线上没有第 " + std::to_string(chainage.occurrence) + " 次出现";
-    }
-    return {};
-}
 
 // The continuous station of a row, or the reason it has none.
 std::optional<double> stationOf(const ProfileRow& row, const StationMap& map, std::string& why)
@@ -57,7 +45,7 @@ std::optional<double> stationOf(const ProfileRow& row, const StationMap& map, st
     }
     const StationLookup lookup = continuousStation(map, row.chainage, row.occurrenceGiven);
     if (lookup.station) return lookup.station;
-    why = whyNotOnRoute(lookup.problem.value_or(ChainageProblem::OffRoute), row.chainage);
+    why = notOnRouteText(lookup.problem.value_or(ChainageProblem::OffRoute), row.chainage);
     return std::nullopt;
 }
 

@@ -215,6 +215,9 @@ std::string placeText(const RouteProblem& p)
     } else if (p.profileColumn) {
         if (!out.empty()) out += "，";
         out += columnHeading(*p.profileColumn);
+    } else if (p.sectionColumn) {
+        if (!out.empty()) out += "，";
+        out += columnHeading(*p.sectionColumn);
     } else if (p.hasColumn) {
         if (!out.empty()) out += "，";
         out += columnHeading(p.column);
@@ -287,6 +290,25 @@ std::string columnHeading(ProfileColumn column)
     case ProfileColumn::SectionItem: return "项目";
     case ProfileColumn::SectionLeft: return "左";
     case ProfileColumn::SectionRight: return "右";
+    }
+    return "";
+}
+
+std::string columnHeading(SuperelevationColumn column)
+{
+    switch (column) {
+    case SuperelevationColumn::Jd: return "交点号";
+    case SuperelevationColumn::Superelevation: return "超高横坡";
+    case SuperelevationColumn::Transition: return "超高缓和段长";
+    case SuperelevationColumn::Axis: return "旋转方式";
+    case SuperelevationColumn::Widening: return "加宽";
+    case SuperelevationColumn::Law: return "加宽方式";
+    case SuperelevationColumn::WideningTransition: return "加宽缓和段长";
+    case SuperelevationColumn::Chainage: return "桩号";
+    case SuperelevationColumn::LeftSlope: return "左横坡";
+    case SuperelevationColumn::RightSlope: return "右横坡";
+    case SuperelevationColumn::LeftWidening: return "左加宽";
+    case SuperelevationColumn::RightWidening: return "右加宽";
     }
     return "";
 }
@@ -545,6 +567,42 @@ std::string problemText(const RouteProblem& p)
     case ProblemKind::UnknownConvexity:
         body = "“" + p.text + "” 应为 凸 或 凹";
         break;
+    case ProblemKind::UnknownRotationAxis:
+        body = "旋转方式“" + p.text + "”应为 绕内边缘、绕中线 或 绕外边缘";
+        break;
+    case ProblemKind::UnknownWideningLaw:
+        body = "加宽方式“" + p.text + "”应为 线性 或 高次抛物线";
+        break;
+    case ProblemKind::NoSuchCurve:
+        body = p.given > 0 ? "交点 " + p.text + " 没有曲线（未给半径），不能设超高加宽"
+                           : "交点表中没有交点 " + p.text;
+        break;
+    case ProblemKind::CurveRowTwice:
+        body = "交点 " + p.text + " 已在第 " + wholeText(std::llround(p.given)) + " 行给出超高加宽，每条曲线只能一行";
+        break;
+    case ProblemKind::CurveRowsWithoutJds:
+        body = "路线由线元给出，没有交点号，按曲线的超高加宽无法对应；请改用 [横坡宽度] 按桩号给出";
+        break;
+    case ProblemKind::SectionRowNotIncreasing:
+        body = "桩号 " + chainageText(p.given) + " 不在上一行 " + chainageText(p.computed) + " 之后，各行须沿路线顺序排列";
+        break;
+    case ProblemKind::SuperelevationOutside:
+        body = "超高 " + fixedText(std::abs(p.given) * 100.0, 3) + " % 向曲线外侧倾斜（曲线" + p.text +
+               "转），超高应向曲线内侧";
+        break;
+    case ProblemKind::TransitionTooLong:
+        body = "缓和段过长：" + p.text + "，超出 " + metresText(p.amount);
+        break;
+    case ProblemKind::TransitionsOverlap:
+        body = "缓和段与交点 " + p.text + " 的缓和段重叠 " + metresText(p.amount);
+        break;
+    case ProblemKind::WideningOutside:
+        body = "加宽 " + fixedText(p.given, 3) + " m 在曲线外侧（曲线" + p.text + "转），加宽应在曲线内侧";
+        break;
+    case ProblemKind::SuperelevationRate:
+        body = "超高渐变率 1/" + fixedText(p.given, 0) + "（外侧行车道边缘相对旋转轴在 " + metresText(p.computed) +
+               " 内升高 " + metresText(p.amount) + "），请与设计速度和旋转方式允许的超高渐变率比较";
+        break;
     }
     // A note's difference is its printing's rounding, said so.
     if (p.severity == Severity::Note) body += "（在表中末位数字的舍入范围内）";
@@ -554,6 +612,18 @@ std::string problemText(const RouteProblem& p)
 ProblemKind unreadableChainageKind(std::string_view cell)
 {
     return oldNegativeChainageAdvice(cell) ? ProblemKind::OldNegativeChainage : ProblemKind::NotANumber;
+}
+
+std::string notOnRouteText(ChainageProblem problem, const Chainage& chainage)
+{
+    switch (problem) {
+    case ChainageProblem::Ambiguous: return "长链使此桩号在路线上出现两次，重复的一段请写作 …(2)";
+    case ChainageProblem::InGap: return "在短链的缺口内";
+    case ChainageProblem::OffRoute: return "在路线起终点之外";
+    case ChainageProblem::NoSuchOccurrence:
+        return "此桩号在路线上没有第 " + std::to_string(chainage.occurrence) + " 次出现";
+    }
+    return {};
 }
 
 bool hasErrors(const std::vector<RouteProblem>& problems) noexcept

@@ -14,6 +14,7 @@
 #include "element_table.h"
 #include "jd_table.h"
 #include "profile_table.h"
+#include "superelevation_table.h"
 
 namespace tav::route {
 
@@ -87,6 +88,18 @@ enum class ProblemKind {
     UnknownSectionItem,     // a [横断面] row the section does not know (text)
     UnknownHeightPosition,  // a 设计高程位置 other than 中线, 路基边缘, 中央分隔带边缘 (text)
     UnknownConvexity,       // a 凸凹 cell that is neither (text)
+    // Superelevation and widening ([超高加宽], [横坡宽度]).
+    UnknownRotationAxis,    // a 旋转方式 other than 绕内边缘, 绕中线, 绕外边缘 (text)
+    UnknownWideningLaw,     // a 加宽方式 other than 线性, 高次抛物线 (text)
+    NoSuchCurve,            // a 交点号 the JD table does not have, or one without a curve (text: the name; given: 1 when the JD is there without a curve)
+    CurveRowTwice,          // a second row for one JD (text: the name; given: the first row)
+    CurveRowsWithoutJds,    // per-curve rows on a road given by its elements (no JD names)
+    SectionRowNotIncreasing,// a [横坡宽度] chainage not ahead of the row before (given: its chainage, computed: the one before)
+    SuperelevationOutside,  // warning: 超高 falling toward the outside of the turn (given: the slope as a fraction; text: 左 or 右, the turn)
+    TransitionTooLong,      // a transition running past the room it has (amount: by how much; text: what it runs into)
+    TransitionsOverlap,     // two curves' transitions overlap (amount; text: the other JD)
+    WideningOutside,        // warning: widening on the outside of the turn (given: m; text: 左 or 右, the turn)
+    SuperelevationRate,     // warning: the outer edge's rise against the axis (given: p of 1/p; computed: the transition length; amount: the rise)
 };
 
 struct RouteProblem {
@@ -100,6 +113,7 @@ struct RouteProblem {
     std::optional<ElementColumn> elementColumn;
     int element = -1;       // 1-based element position (LandXML, 线元表), -1 when none
     std::optional<ProfileColumn> profileColumn;  // a column of the profile or section, in place of `column`
+    std::optional<SuperelevationColumn> sectionColumn;  // a column of [超高加宽] or [横坡宽度], in place of `column`
     double station = 0;     // where an element problem lies
     double given = 0;       // the figure as given (check cells, ...)
     double computed = 0;    // the figure as computed
@@ -118,6 +132,9 @@ struct RouteProblem {
 // A profile or section column's heading, as the 竖曲线表 and the road's file write it.
 [[nodiscard]] std::string columnHeading(ProfileColumn column);
 
+// A column's heading as the [超高加宽] and [横坡宽度] sections write it.
+[[nodiscard]] std::string columnHeading(SuperelevationColumn column);
+
 // The 线元表 column's Chinese heading, as the table prints it.
 [[nodiscard]] std::string elementColumnHeading(ElementColumn column);
 
@@ -129,6 +146,10 @@ struct RouteProblem {
 // writing a chainage before K0 (K-1+950), whose message tells what to write
 // instead; NotANumber for any other text.
 [[nodiscard]] ProblemKind unreadableChainageKind(std::string_view cell);
+
+// Why a displayed chainage names no point of the route, as a problem's
+// text says it: 在短链的缺口内, 在路线起终点之外, ...
+[[nodiscard]] std::string notOnRouteText(ChainageProblem problem, const Chainage& chainage);
 
 [[nodiscard]] bool hasErrors(const std::vector<RouteProblem>& problems) noexcept;
 

@@ -34,7 +34,7 @@ struct CurveSuperelevation {
     RotationAxis axis = RotationAxis::InnerEdge;
     double entryStart = 0, entryEnd = 0;
     double exitStart = 0, exitEnd = 0;
-    double widening = 0;  // 加宽 on the inner side, m
+    double widening = 0;  // 加宽 on the inner side, m; negative on the outer side, as a design may write it in error
     WideningLaw law = WideningLaw::Linear;
     double wideningEntryStart = 0, wideningEntryEnd = 0;
     double wideningExitStart = 0, wideningExitEnd = 0;
@@ -48,7 +48,7 @@ struct CurveSuperelevationDesign {
     double superelevation = 0;                 // fraction
     std::optional<double> transition;          // 超高缓和段长, m
     RotationAxis axis = RotationAxis::InnerEdge;
-    double widening = 0;                       // m
+    double widening = 0;                       // m, negative on the outer side
     WideningLaw law = WideningLaw::Linear;
     std::optional<double> wideningTransition;  // 加宽缓和段长, m
 };
@@ -62,7 +62,7 @@ struct CurveSuperelevationDesign {
 // section, 1 at full 超高.
 [[nodiscard]] double superelevationProgress(const CurveSuperelevation& curve, double station) noexcept;
 
-// The widening at a station, m.
+// The widening at a station, m (negative on the outer side).
 [[nodiscard]] double wideningAt(const CurveSuperelevation& curve, double station) noexcept;
 
 // True when the station lies where the curve changes the normal section.

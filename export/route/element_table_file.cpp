@@ -285,7 +285,7 @@ std::string elementTableCsv(const ElementTable& table)
         }
         out.append(kLineEnd);
     }
-    appendRoadSections(out, table.equations, table.profile, table.crossSection);
+    appendRoadSections(out, table.equations, table.profile, table.crossSection, table.superelevation);
     return out;
 }
 

@@ -150,6 +150,24 @@ public:
     void readRow(int number, const std::vector<std::string>& cells)
     {
         if (full() || isEmptyRow(cells)) return;
+        if (superelevation_ && isSectionMarker(cells.front())) finishSuperelevation();
+        if (isSuperelevationSection(cells.front()) || isSlopeWidthSection(cells.front())) {
+            if (!reading_.elementTable) finishHeaderSearch();
+            inElements_ = false;
+            inEquations_ = false;
+            inProfile_ = false;
+            crossSection_.reset();
+            superelevation_.emplace(superelevationSide_,
+                                    isSuperelevationSection(cells.front())
+                                        ? SuperelevationSectionReader::Form::PerCurve
+                                        : SuperelevationSectionReader::Form::ByChainage,
+                                    decimalComma_);
+            return;
+        }
+        if (superelevation_) {
+            superelevation_->readRow(number, cells);
+            return;
+        }
         if (isProfileSection(cells.front()) || isCrossSectionSection(cells.front())) {
             if (!reading_.elementTable) finishHeaderSearch();
             inElements_ = false;
@@ -219,6 +237,10 @@ public:
     void finish()
     {
         finishProfile();
+        finishSuperelevation();
+        reading_.table.superelevation = std::move(superelevationSide_.table);
+        reading_.curveSuperelevationTexts = std::move(superelevationSide_.curveTexts);
+        reading_.slopeWidthTexts = std::move(superelevationSide_.stationTexts);
         if (reading_.elementTable) {
             finishElements();
             return;
@@ -265,6 +287,24 @@ public:
     [[nodiscard]] bool full() const noexcept { return reading_.problems.size() >= kMaxJdTableProblems; }
 
 private:
+    // A row that opens any section of the road's file.
+    static bool isSectionMarker(std::string_view cell)
+    {
+        return isProfileSection(cell) || isCrossSectionSection(cell) || isElementSection(cell) ||
+               isEquationSection(cell) || isSuperelevationSection(cell) || isSlopeWidthSection(cell);
+    }
+
+    // A superelevation section ends: its problems join the file's.
+    void finishSuperelevation()
+    {
+        if (!superelevation_) return;
+        superelevation_->finish();
+        superelevation_.reset();
+        reading_.problems.insert(reading_.problems.end(), superelevationSide_.problems.begin(),
+                                 superelevationSide_.problems.end());
+        superelevationSide_.problems.clear();
+    }
+
     // The profile and cross-section sections join the road's table and
     // their problems its list.
     void finishProfile()
@@ -303,6 +343,7 @@ private:
         reading_.elementTable->equations = table.equations;
         reading_.elementTable->profile = table.profile;
         reading_.elementTable->crossSection = table.crossSection;
+        reading_.elementTable->superelevation = table.superelevation;
         std::stable_sort(reading_.problems.begin(), reading_.problems.end(),
                          [](const RouteProblem& a, const RouteProblem& b) { return a.row < b.row; });
     }
@@ -581,6 +622,8 @@ private:
     std::optional<ProfileSectionReader> profile_;
     std::optional<CrossSectionReader> crossSection_;
     bool inProfile_ = false;
+    SuperelevationReading superelevationSide_;
+    std::optional<SuperelevationSectionReader> superelevation_;
     ColumnPlaces columns_;
     ColumnPlaces equationColumns_;
     std::vector<std::pair<int, std::vector<std::string>>> above_;  // rows before the header
@@ -852,12 +895,12 @@ std::string jdTableCsv(const JdTable& table)
         out.append(kLineEnd);
     }
 
-    appendRoadSections(out, table.equations, table.profile, table.crossSection);
+    appendRoadSections(out, table.equations, table.profile, table.crossSection, table.superelevation);
     return out;
 }
 
 void appendRoadSections(std::string& out, const std::vector<StationEquation>& equations, const ProfileTable& profile,
-                        const std::optional<CrossSection>& crossSection)
+                        const std::optional<CrossSection>& crossSection, const SuperelevationTable& superelevation)
 {
     constexpr char kComma = ',';
     constexpr std::string_view kLineEnd = "\r\n";
@@ -884,6 +927,10 @@ void appendRoadSections(std::string& out, const std::vector<StationEquation>& eq
     if (crossSection) {
         if (profile.rows.empty()) out.append(kLineEnd);
         appendCrossSectionSection(out, *crossSection);
+    }
+    if (!superelevation.empty()) {
+        if (profile.rows.empty() && !crossSection) out.append(kLineEnd);
+        appendSuperelevationSections(out, superelevation);
     }
 }
 

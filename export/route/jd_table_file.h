@@ -26,6 +26,7 @@
 #include "profile_file.h"
 #include "reader_bounds.h"  // kMaxJdTableFileBytes, kMaxJdTableRows, ...
 #include "route_problem.h"
+#include "superelevation_file.h"
 #include "text_encoding.h"
 
 namespace tav::route {
@@ -75,6 +76,10 @@ struct JdTableReading {
     // table.profile and table.crossSection, their problems to `problems`.
     bool profileGiven = false;
     std::vector<ProfileRowTexts> profileTexts;  // one per table.profile.rows
+    // The [超高加宽] and [横坡宽度] sections (superelevation_file.h): their
+    // rows go to table.superelevation, their problems to `problems`.
+    std::vector<CurveSuperelevationRowTexts> curveSuperelevationTexts;  // one per table.superelevation.curves
+    std::vector<SlopeWidthRowTexts> slopeWidthTexts;                    // one per table.superelevation.stations
 };
 
 // The table from a file's bytes. `routeName` names the route (the file's
@@ -103,8 +108,10 @@ struct JdTableReading {
 
 // The sections after the rows of a road's file, as the JD table file and
 // the 线元表 file both write them: [断链] when the road has equations,
-// [纵断面] and [横断面] when it has them.
+// [纵断面] and [横断面] when it has them, [超高加宽] and [横坡宽度] when
+// it has their rows.
 void appendRoadSections(std::string& out, const std::vector<StationEquation>& equations, const ProfileTable& profile,
-                        const std::optional<CrossSection>& crossSection);
+                        const std::optional<CrossSection>& crossSection,
+                        const SuperelevationTable& superelevation = {});
 
 }  // namespace tav::route

@@ -289,7 +289,7 @@ std::string jdTableCsvAsRead(const JdTable& table, const JdTableHead& head,
         }
         appendLine(out, cells);
     }
-    appendRoadSections(out, table.equations, table.profile, table.crossSection);
+    appendRoadSections(out, table.equations, table.profile, table.crossSection, table.superelevation);
     return out;
 }
 

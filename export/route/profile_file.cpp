@@ -473,16 +473,60 @@ void CrossSectionReader::readRow(int number, const std::vector<std::string>& cel
     }
 }
 
+namespace {
+
+// A superelevation section ends: its problems join the file's.
+void endSuperelevation(ProfileReading& reading, std::optional<SuperelevationSectionReader>& superelevation)
+{
+    if (!superelevation) return;
+    superelevation->finish();
+    superelevation.reset();
+    std::vector<RouteProblem>& problems = reading.superelevation.problems;
+    reading.problems.insert(reading.problems.end(), problems.begin(), problems.end());
+    problems.clear();
+}
+
+// Takes a row that opens a superelevation section or lies in one; false
+// for any other row, which ends such a section when it opens another.
+bool superelevationRow(ProfileReading& reading, std::optional<SuperelevationSectionReader>& superelevation, int number,
+                       const std::vector<std::string>& cells, bool decimalComma)
+{
+    const std::string_view first = cells.empty() ? std::string_view() : std::string_view(cells.front());
+    const bool perCurve = isSuperelevationSection(first);
+    if (perCurve || isSlopeWidthSection(first)) {
+        endSuperelevation(reading, superelevation);
+        superelevation.emplace(reading.superelevation,
+                               perCurve ? SuperelevationSectionReader::Form::PerCurve
+                                        : SuperelevationSectionReader::Form::ByChainage,
+                               decimalComma);
+        return true;
+    }
+    if (!superelevation) return false;
+    if (isProfileSection(first) || isCrossSectionSection(first)) {
+        endSuperelevation(reading, superelevation);
+        return false;
+    }
+    superelevation->readRow(number, cells);
+    return true;
+}
+
+}  // namespace
+
 ProfileReading readProfileCells(const std::vector<std::vector<std::string>>& rows, int firstRowNumber)
 {
     ProfileReading reading;
     std::optional<ProfileSectionReader> profile;
     std::optional<CrossSectionReader> section;
+    std::optional<SuperelevationSectionReader> superelevation;
     int number = firstRowNumber;
     for (const std::vector<std::string>& given : rows) {
         std::vector<std::string> cells = given;
         for (std::string& cell : cells) trimCell(cell);
         const int at = number++;
+        if (superelevationRow(reading, superelevation, at, cells, false)) {
+            section.reset();
+            continue;
+        }
         if (!cells.empty() && isCrossSectionSection(cells.front())) {
             section.emplace(reading, false);
             continue;
@@ -500,6 +544,7 @@ ProfileReading readProfileCells(const std::vector<std::vector<std::string>>& row
         profile->readRow(at, cells);
     }
     if (profile) profile->finish();
+    endSuperelevation(reading, superelevation);
     std::stable_sort(reading.problems.begin(), reading.problems.end(),
                      [](const RouteProblem& a, const RouteProblem& b) { return a.row < b.row; });
     return reading;
@@ -523,6 +568,7 @@ ProfileReading readProfileText(std::string_view bytes)
     ProfileReading reading;
     std::optional<ProfileSectionReader> profile;
     std::optional<CrossSectionReader> section;
+    std::optional<SuperelevationSectionReader> superelevation;
     std::vector<std::string> cells;
     const bool decimalComma = delimiter == ';';
     while (records.next(cells)) {
@@ -530,6 +576,10 @@ ProfileReading readProfileText(std::string_view bytes)
             return refused(ProblemKind::UnreadableFile, "超过 " + std::to_string(kMaxProfileRows) + " 行");
         }
         for (std::string& cell : cells) trimCell(cell);
+        if (superelevationRow(reading, superelevation, records.recordNumber(), cells, decimalComma)) {
+            section.reset();
+            continue;
+        }
         if (!cells.empty() && isCrossSectionSection(cells.front())) {
             section.emplace(reading, decimalComma);
             continue;
@@ -547,6 +597,7 @@ ProfileReading readProfileText(std::string_view bytes)
         profile->readRow(records.recordNumber(), cells);
     }
     if (profile) profile->finish();
+    endSuperelevation(reading, superelevation);
     std::stable_sort(reading.problems.begin(), reading.problems.end(),
                      [](const RouteProblem& a, const RouteProblem& b) { return a.row < b.row; });
     return reading;

@@ -28,6 +28,7 @@
 #include "cross_section.h"
 #include "profile_table.h"
 #include "route_problem.h"
+#include "superelevation_file.h"
 
 namespace tav::route {
 
@@ -46,6 +47,9 @@ struct ProfileReading {
     bool profileGiven = false;            // a [纵断面] section (or a profile file's header) was there
     std::vector<RouteProblem> problems;   // in row order
     std::vector<ProfileRowTexts> rowTexts;  // one per profile.rows
+    // The [超高加宽] and [横坡宽度] sections, when the file has them; their
+    // problems are among `problems`.
+    SuperelevationReading superelevation;
 };
 
 // Reads the rows of one [纵断面] section (or a profile file) as they come:
@@ -92,7 +96,7 @@ private:
 [[nodiscard]] bool isCrossSectionSection(std::string_view cell);
 
 // A profile file of its own: the 变坡点表 from its header row on, and a
-// [横断面] section when it has one; the same encodings, delimiters and
+// [横断面], [超高加宽] or [横坡宽度] section when it has one; the same encodings, delimiters and
 // limits as the JD table file.
 [[nodiscard]] ProfileReading readProfileText(std::string_view bytes);
 [[nodiscard]] ProfileReading readProfileFile(const std::string& path);

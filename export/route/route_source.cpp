@@ -6,6 +6,7 @@
 #include "jd_table_file.h"
 #include "landxml_read.h"
 #include "profile_file.h"
+#include "superelevation_placing.h"
 
 namespace tav::route {
 
@@ -56,6 +57,7 @@ RouteSource loadJdTable(const std::string& path)
         source.elementTable = std::move(reading.elementTable);
         source.outcome = RouteSourceOutcome::Loaded;
         attachProfile(source, reading.table.profile, reading.table.crossSection);
+        attachSuperelevation(source, source.elementTable->superelevation);
         return source;
     }
     JdRoute route = computeJdRoute(reading.table);
@@ -70,6 +72,7 @@ RouteSource loadJdTable(const std::string& path)
     source.jdRoute = std::move(route);
     source.outcome = RouteSourceOutcome::Loaded;
     attachProfile(source, source.jdTable->profile, source.jdTable->crossSection);
+    attachSuperelevation(source, source.jdTable->superelevation);
     return source;
 }
 
@@ -160,6 +163,33 @@ void withProfileFile(RouteSource& source, const std::string& path)
         return;
     }
     attachProfile(source, reading.profile, reading.section);
+    // The profile file's superelevation in place of the road file's; the
+    // road file's again on the section the profile file gave.
+    const SuperelevationTable& table = reading.superelevation.table;
+    attachSuperelevation(source, table.empty() ? SuperelevationTable(source.superelevation) : table);
+}
+
+void attachSuperelevation(RouteSource& source, const SuperelevationTable& table)
+{
+    source.superelevation = table;
+    source.superelevationJds.clear();
+    source.crossSection.curves.clear();
+    source.crossSection.stations.clear();
+    if (table.empty()) return;
+    static const std::vector<JdCurve> kNoCurves;
+    const std::vector<JdCurve>& curves = source.jdRoute ? source.jdRoute->curves : kNoCurves;
+    PlacedSuperelevation placed = placeSuperelevation(table, source.jdTable ? &*source.jdTable : nullptr, curves,
+                                                      source.crossSection, source.stationMap);
+    source.problems.insert(source.problems.end(), placed.problems.begin(), placed.problems.end());
+    if (hasErrors(placed.problems)) {
+        source.outcome = RouteSourceOutcome::StoppedByErrors;
+        return;
+    }
+    source.crossSection.curves = std::move(placed.curves);
+    source.crossSection.stations = std::move(placed.stations);
+    for (const int row : placed.curveRows) {
+        source.superelevationJds.push_back(source.jdTable->rows[static_cast<std::size_t>(row)].name);
+    }
 }
 
 std::string jdNameOfElement(const RouteSource& source, int element)

@@ -18,6 +18,7 @@
 #include "jd_table.h"
 #include "route_problem.h"
 #include "stationing.h"
+#include "superelevation_table.h"
 
 namespace tav::route {
 
@@ -47,6 +48,11 @@ struct RouteSource {
     std::optional<Profile> profile;
     CrossSection crossSection;
     std::vector<GroundPoint> ground;
+    // The superelevation and widening as given ([超高加宽], [横坡宽度]);
+    // placed, they are crossSection.curves and crossSection.stations, and
+    // superelevationJds names each curve's JD.
+    SuperelevationTable superelevation;
+    std::vector<std::string> superelevationJds;
 };
 
 // True when the path names a LandXML file (.xml, any letter case).
@@ -61,6 +67,11 @@ struct RouteSource {
 // problems added to the source's; errors leave the source StoppedByErrors.
 // `section` replaces the source's cross-section when given.
 void attachProfile(RouteSource& source, const ProfileTable& table, const std::optional<CrossSection>& section);
+
+// Places `table` on the loaded route into the source's cross-section (after
+// its normal section is attached), its problems added to the source's;
+// errors leave the source StoppedByErrors.
+void attachSuperelevation(RouteSource& source, const SuperelevationTable& table);
 
 // The profile (and cross-section) of a profile file of its own on the loaded
 // route, in place of any its file gave; a file that cannot be read leaves

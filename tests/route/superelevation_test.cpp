@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "cross_section.h"
 #include "jd_route.h"
@@ -243,6 +245,86 @@ TEST(Superelevation, PlacedOnTheCurveTheTransitionsDefaultToTheSpirals)
     EXPECT_DOUBLE_EQ(given.wideningEntryStart, 970);
     EXPECT_DOUBLE_EQ(given.wideningExitEnd, 1180);
     EXPECT_DOUBLE_EQ(wideningAt(given, 985), 0.3);  // halfway up the 30 m, linear
+}
+
+// A 路基设计表's rows by chainage on the worked section: normal crown at
+// 1000, the left side level and the right widened 0.30 at 1040, full 6 %
+// (−6 left, +6 right) with 0.60 at 1080 held to 1200, normal at 1240.
+std::vector<SlopeWidthStation> designTableRows()
+{
+    return {{1000, 0.02, 0.02, 0, 0},
+            {1040, 0, 0.02, 0, 0.30},
+            {1080, -0.06, 0.06, 0, 0.60},
+            {1200, -0.06, 0.06, 0, 0.60},
+            {1240, 0.02, 0.02, 0, 0}};
+}
+
+struct ByChainageCase {
+    const char* name;
+    double station;
+    SideSection left, right;  // as sectionAt gives them
+};
+
+class SectionByChainage : public ::testing::TestWithParam<ByChainageCase> {};
+
+// Linear between rows, each row's own at its station, the shoulders as on
+// a curve (a side flatter than its crown takes its slope, a steeper one
+// drags the shoulder with it), nothing changed outside the rows.
+TEST_P(SectionByChainage, IsInterpolatedExactlyBetweenItsRows)
+{
+    const ByChainageCase& c = GetParam();
+    CrossSection section = workedSection(workedCurve(CurveInside::Right, RotationAxis::InnerEdge));
+    section.curves.clear();
+    section.stations = designTableRows();
+    const SectionAtStation here = sectionAt(section, c.station);
+    for (const auto& [got, want, side] : {std::tuple{here.left, c.left, "left"}, std::tuple{here.right, c.right, "right"}}) {
+        SCOPED_TRACE(side);
+        EXPECT_DOUBLE_EQ(got.crownSlope, want.crownSlope);
+        EXPECT_DOUBLE_EQ(got.shoulderSlope, want.shoulderSlope);
+        EXPECT_DOUBLE_EQ(got.carriageway, want.carriageway);
+        EXPECT_DOUBLE_EQ(got.shoulder, want.shoulder);
+    }
+    EXPECT_EQ(here.centreRise, 0.0);  // no curve's axis here: the centre keeps its height
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SectionByChainage,
+    ::testing::Values(
+        ByChainageCase{"AtTheFirstRowTheNormalSection", 1000, {0, 3.5, 0.02, 0.75, 0.03}, {0, 3.5, 0.02, 0.75, 0.03}},
+        // Halfway to 1040: left 1 %, its shoulder with it; right 2 %, 0.15 widened.
+        ByChainageCase{"HalfwayUpTheFirstStretch", 1020, {0, 3.5, 0.01, 0.75, 0.01}, {0, 3.65, 0.02, 0.75, 0.03}},
+        // A quarter of 1040–1080: left 0 − 6 × 0.25 = −1.5 %, right
+        // 2 + 4 × 0.25 = 3 %, widened 0.30 + 0.30 × 0.25 = 0.375.
+        ByChainageCase{"AQuarterOfTheSecondStretch", 1050, {0, 3.5, -0.015, 0.75, -0.015},
+                       {0, 3.875, 0.03, 0.75, 0.03}},
+        ByChainageCase{"AtARowItsOwnFigures", 1080, {0, 3.5, -0.06, 0.75, -0.06}, {0, 4.1, 0.06, 0.75, 0.06}},
+        ByChainageCase{"BeforeTheFirstRowNothingChanges", 999, {0, 3.5, 0.02, 0.75, 0.03}, {0, 3.5, 0.02, 0.75, 0.03}},
+        ByChainageCase{"BeyondTheLastRowNothingChanges", 1241, {0, 3.5, 0.02, 0.75, 0.03},
+                       {0, 3.5, 0.02, 0.75, 0.03}}),
+    [](const ::testing::TestParamInfo<ByChainageCase>& param) { return std::string(param.param.name); });
+
+// The same full superelevation given by chainage over a curve turning
+// right about its inner edge gives the worked design's heights: the
+// curve's axis keeps its height, the rows decide the slopes, over the
+// curve's own transition (which at 1040 would be partway).
+TEST(SectionByChainageOnACurve, GivesTheWorkedDesignAndWinsOverTheCurvesOwnForm)
+{
+    CurveSuperelevation curve = workedCurve(CurveInside::Right, RotationAxis::InnerEdge);
+    curve.superelevation = 0.04;  // the rows say 6 %: theirs is taken
+    CrossSection section = workedSection(curve);
+    section.stations = designTableRows();
+    const Heights full = heightsAt(section, CurveInside::Right, 1100);
+    EXPECT_NEAR(full.outer, 0.4875, 1e-9);
+    EXPECT_NEAR(full.centre, 0.2325, 1e-9);
+    EXPECT_NEAR(full.inner, -0.0585, 1e-9);
+    EXPECT_NEAR(full.innerOffset, 4.85, 1e-12);
+    // At 1040 the left (outer) side is level: the inner edge keeps its
+    // normal +0.0225, the centre 3.5 × 0.02 above it, the outer edge level
+    // with the centre and its shoulder level too.
+    const Heights level = heightsAt(section, CurveInside::Right, 1040);
+    EXPECT_NEAR(level.centre, 0.0925, 1e-12);
+    EXPECT_NEAR(level.outer, 0.0925, 1e-12);
+    EXPECT_NEAR(level.innerOffset, 4.55, 1e-12);
 }
 
 }  // namespace
