@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iconv.h>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -444,6 +445,23 @@ void expectSameJoints(const Alignment& read, const Alignment& original)
     }
 }
 
+// The road's 线元表 as printed, read back as a road of elements; nothing
+// where the sheet does not read or the road read back has errors (each told).
+std::optional<ElementRoute> sheetReadBack(const Alignment& alignment)
+{
+    const JdTableReading reading = readJdTableText(elementSheetCsv(alignment, stationMap(alignment)), "sheet");
+    if (!reading.problems.empty()) {
+        ADD_FAILURE() << problemsOf(reading.problems);
+        return std::nullopt;
+    }
+    ElementRoute route = computeElementRoute(elementsOf(reading));
+    if (hasErrors(route.problems)) {
+        ADD_FAILURE() << problemsOf(route.problems);
+        return std::nullopt;
+    }
+    return route;
+}
+
 struct SheetRoad {
     std::string name;
     Alignment alignment;
@@ -466,20 +484,17 @@ TEST(ElementSheet, EveryJdRoadOfTheFixturesAsPrintedReadsBackToTheSameStakes)
 {
     for (const SheetRoad& road : jdFixtureRoads()) {
         SCOPED_TRACE(road.name);
-        const std::string sheet = elementSheetCsv(road.alignment, stationMap(road.alignment));
-        const JdTableReading reading = readJdTableText(sheet, "sheet");
-        ASSERT_TRUE(reading.problems.empty()) << problemsOf(reading.problems);
-        const ElementRoute route = computeElementRoute(elementsOf(reading));
-        ASSERT_FALSE(hasErrors(route.problems)) << problemsOf(route.problems);
+        const std::optional<ElementRoute> route = sheetReadBack(road.alignment);
+        ASSERT_TRUE(route.has_value());
         // As printed, nothing is out of its continuity: the only warnings are
         // the arcs entered without a spiral and the angle points of the JD road.
-        for (const RouteProblem& p : route.problems) {
+        for (const RouteProblem& p : route->problems) {
             EXPECT_TRUE(p.kind == ProblemKind::CurvatureJump || p.kind == ProblemKind::StartAzimuthDiffers)
                 << problemText(p);
         }
-        EXPECT_LE(farthestStake(road.alignment, route.alignment), 0.0025);
-        expectSameJoints(route.alignment, road.alignment);
-        ASSERT_EQ(route.alignment.equations.size(), road.alignment.equations.size());
+        EXPECT_LE(farthestStake(road.alignment, route->alignment), 0.0025);
+        expectSameJoints(route->alignment, road.alignment);
+        ASSERT_EQ(route->alignment.equations.size(), road.alignment.equations.size());
     }
 }
 
@@ -568,22 +583,19 @@ TEST(ElementSheet, AnIndependentSetOfJdRoadsAsPrintedReadsBackToTheSameStakes)
         ASSERT_TRUE(table.problems.empty()) << problemsOf(table.problems);
         const JdRoute road = computeJdRoute(table.table);
         ASSERT_FALSE(hasErrors(road.problems)) << problemsOf(road.problems);
-        const std::string sheet = elementSheetCsv(road.alignment, stationMap(road.alignment));
-        const JdTableReading reading = readJdTableText(sheet, "sheet");
-        ASSERT_TRUE(reading.problems.empty()) << problemsOf(reading.problems);
-        const ElementRoute route = computeElementRoute(elementsOf(reading));
-        ASSERT_FALSE(hasErrors(route.problems)) << problemsOf(route.problems);
+        const std::optional<ElementRoute> route = sheetReadBack(road.alignment);
+        ASSERT_TRUE(route.has_value());
         // Every start as printed continues the element before it; the
         // warnings left are an arc entered or left without a spiral and the
         // hairpin's 短链 inside its curve, as the JD road has it.
-        for (const RouteProblem& p : route.problems) {
+        for (const RouteProblem& p : route->problems) {
             EXPECT_TRUE(p.kind == ProblemKind::CurvatureJump || p.kind == ProblemKind::EquationInsideCurve)
                 << problemText(p);
         }
-        EXPECT_EQ(route.alignment.elements.size(), road.alignment.elements.size());
-        EXPECT_LE(farthestStake(road.alignment, route.alignment), printedSheetBound(road.alignment));
-        expectSameJoints(route.alignment, road.alignment);
-        ASSERT_EQ(route.alignment.equations.size(), road.alignment.equations.size());
+        EXPECT_EQ(route->alignment.elements.size(), road.alignment.elements.size());
+        EXPECT_LE(farthestStake(road.alignment, route->alignment), printedSheetBound(road.alignment));
+        expectSameJoints(route->alignment, road.alignment);
+        ASSERT_EQ(route->alignment.equations.size(), road.alignment.equations.size());
     }
 }
 
