@@ -593,7 +593,14 @@ TEST(ElementSheet, AnIndependentSetOfJdRoadsAsPrintedReadsBackToTheSameStakes)
                 << problemText(p);
         }
         EXPECT_EQ(route->alignment.elements.size(), road.alignment.elements.size());
-        EXPECT_LE(farthestStake(road.alignment, route->alignment), printedSheetBound(road.alignment));
+        const double farthest = farthestStake(road.alignment, route->alignment);
+        EXPECT_LE(farthest, printedSheetBound(road.alignment));
+        // The figure itself, for the record (--gtest_output=xml).
+        char millimetres[32];
+        const auto written = std::to_chars(millimetres, millimetres + sizeof millimetres, farthest * 1000,
+                                           std::chars_format::fixed, 3);
+        ::testing::Test::RecordProperty("farthest_mm_" + std::to_string(&c - kIndependentJdRoads + 1),
+                                        std::string(millimetres, written.ptr) + " mm, " + c.name);
         expectSameJoints(route->alignment, road.alignment);
         ASSERT_EQ(route->alignment.equations.size(), road.alignment.equations.size());
     }
