@@ -64,4 +64,13 @@ std::string routeCursorText(const RoutePlanModel& model, Point ground)
     return text;
 }
 
+std::optional<double> routeStationAt(const RoutePlanModel& model, Point ground, double offsetLimit)
+{
+    if (!model.index) return std::nullopt;
+    const route::ReverseResult found = model.index->locate({ground.x, ground.y}, offsetLimit);
+    if (found.where != route::ReverseResult::Where::OnRoute || !(std::abs(found.offset) <= offsetLimit))
+        return std::nullopt;
+    return found.station;
+}
+
 }  // namespace tav::plan

@@ -4,6 +4,7 @@
 // the centre line by the route's 反算, the element it falls on and that
 // element's JD; outside the road beyond BP or EP, how far beyond. Toolkit-free.
 
+#include <optional>
 #include <string>
 
 #include "alignment.h"
@@ -18,5 +19,11 @@ namespace tav::plan {
 // chainage displayed, with the occurrence of a 长链's repeat), or
 // "在路线外  起点前 12.345 m" / "在路线外  终点后 3.000 m" beyond an end.
 [[nodiscard]] std::string routeCursorText(const RoutePlanModel& model, Point ground);
+
+// The continuous station of the foot of a ground point on the road (a click
+// on the plan): nothing beyond BP or EP, without a foot, or farther than
+// `offsetLimit` from the centre line.
+[[nodiscard]] std::optional<double> routeStationAt(const RoutePlanModel& model, Point ground,
+                                                   double offsetLimit = 50.0);
 
 }  // namespace tav::plan

@@ -30,9 +30,8 @@ void writeWhole(const QString& path, const QByteArray& bytes)
 
 }  // namespace
 
-void writePlanPng(const PlanView& view, const QString& path)
+void writeDrawingPng(const QImage& image, const QString& path)
 {
-    const QImage image = view.renderImage(view.devicePixelRatioF());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -42,26 +41,38 @@ void writePlanPng(const PlanView& view, const QString& path)
     writeWhole(path, bytes);
 }
 
-void writePlanSvg(const PlanView& view, const QString& path)
+void writeDrawingSvg(QSize size, const QString& title, const QString& description,
+                     const std::function<void(QPainter&)>& paint, const QString& path)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setSize(view.size());
-    generator.setViewBox(QRect(QPoint(0, 0), view.size()));
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setResolution(96);
-    generator.setTitle(QStringLiteral("平面图"));
-    if (const plan::PlanModel* model = view.model()) {
-        generator.setDescription(QString::fromStdString(model->projectName));
-    }
+    generator.setTitle(title);
+    if (!description.isEmpty()) generator.setDescription(description);
     {
         QPainter painter(&generator);
-        view.paint(painter, view.viewTransform());
+        paint(painter);
     }
     buffer.close();
     writeWhole(path, bytes);
+}
+
+void writePlanPng(const PlanView& view, const QString& path)
+{
+    writeDrawingPng(view.renderImage(view.devicePixelRatioF()), path);
+}
+
+void writePlanSvg(const PlanView& view, const QString& path)
+{
+    const plan::PlanModel* model = view.model();
+    writeDrawingSvg(view.size(), QStringLiteral("平面图"),
+                    model != nullptr ? QString::fromStdString(model->projectName) : QString(),
+                    [&view](QPainter& painter) { view.paint(painter, view.viewTransform()); }, path);
 }
 
 namespace {

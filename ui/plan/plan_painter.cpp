@@ -30,19 +30,6 @@ struct Fonts {
     QFont stake;
 };
 
-// A plain Hei face that writes Chinese and Latin alike, so a label such as
-// 前HZ K2+845.918 is one face on one baseline. The face found is named
-// alone: an SVG file then names the face its labels were measured with.
-QFont planFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei"), font.family()});
-    static const QString found = QFontInfo(font).family();
-    font.setFamilies({found});
-    return font;
-}
-
 Fonts fontsFor(double unit)
 {
     Fonts fonts{planFont(), planFont(), planFont()};
@@ -316,6 +303,18 @@ void paintComposed(QPainter& painter, const plan::ViewTransform& view, const Pla
 
 
 }  // namespace
+
+// One face for Chinese and Latin alike, so a label such as 前HZ K2+845.918
+// is one face on one baseline.
+QFont planFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei"), font.family()});
+    static const QString found = QFontInfo(font).family();
+    font.setFamilies({found});
+    return font;
+}
 
 const PlanColours& planColours()
 {

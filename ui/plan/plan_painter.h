@@ -5,6 +5,7 @@
 // plan's colours and fonts.
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include "plan_model.h"
@@ -31,6 +32,11 @@ struct PlanColours {
 };
 
 [[nodiscard]] const PlanColours& planColours();
+
+// The face the plan writes in: a plain Hei face that writes Chinese and
+// Latin alike, named alone so that an SVG file names the face its labels
+// were measured with. The cross-section drawing writes in it too.
+[[nodiscard]] QFont planFont();
 
 struct PlanPaintOptions {
     // Pixels of the device per pixel of a 96 dpi screen.

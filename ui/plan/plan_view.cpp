@@ -231,6 +231,7 @@ void PlanView::mousePressEvent(QMouseEvent* event)
     }
     dragging_ = true;
     dragFrom_ = event->position();
+    pressedAt_ = event->position();
     setCursor(Qt::ClosedHandCursor);
 }
 
@@ -250,6 +251,13 @@ void PlanView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && dragging_) {
         dragging_ = false;
         setCursor(Qt::CrossCursor);
+        // A press let go where it was is a click, not a drag.
+        const QPointF moved = event->position() - pressedAt_;
+        if (route_ && std::abs(moved.x()) + std::abs(moved.y()) <= 3) {
+            const Point ground = plan::toGround(view_, {event->position().x(), event->position().y()});
+            if (const std::optional<double> station = plan::routeStationAt(*route_, ground))
+                emit stationClicked(*station);
+        }
     }
 }
 

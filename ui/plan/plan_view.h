@@ -68,6 +68,9 @@ public:
 
 signals:
     void cursorDescribed(const QString& text);
+    // A click (a press and release without a drag) on a road shown, within
+    // 50 m of its centre line: the continuous station of its foot.
+    void stationClicked(double station);
     void viewChanged();
 
 protected:
@@ -94,6 +97,7 @@ private:
     bool fitted_ = true;
     bool dragging_ = false;
     QPointF dragFrom_;
+    QPointF pressedAt_;
 };
 
 }  // namespace tav

@@ -78,6 +78,7 @@ PlanWindow::PlanWindow(Form1& form) : QMainWindow(&form, Qt::Window), form_(form
     connect(&form_, &Form1::lastResultChanged, this, &PlanWindow::followResult);
     if (auto* route = findRoutePlanSource(form_)) {
         connect(route, &RoutePlanSource::routeShown, this, &PlanWindow::followRoute);
+        connect(view_, &PlanView::stationClicked, route, &RoutePlanSource::stationPicked);
         // Stakes computed before this window was made are drawn at once.
         routeStakes_ = route->computedStakes(routeStakeInterval_);
         routeGeneration_ = route->shownGeneration().value_or(0);

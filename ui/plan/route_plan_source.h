@@ -37,6 +37,9 @@ public:
 signals:
     // After every computation shown.
     void routeShown();
+    // A continuous station of the road picked on the plan (a click on it),
+    // for the windows of the road that draw a station (the cross-section).
+    void stationPicked(double station);
 };
 
 // The road's source among the descendants of `form`, when a route window

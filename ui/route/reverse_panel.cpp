@@ -107,6 +107,38 @@ void ReversePanel::setHeights(route::Profile profile, const std::optional<route:
     section_ = section;
 }
 
+const route::ReverseIndex& ReversePanel::index()
+{
+    // The index is of the route it was built on, which it keeps, so a
+    // later route at the same address is never mistaken for it. The panel
+    // works on the route it was given (route_) only.
+    if (indexed_ != route_ || index_ == nullptr) {
+        index_ = std::make_unique<route::ReverseIndex>(route_->route.alignment);
+        indexed_ = route_;
+    }
+    return *index_;
+}
+
+std::vector<plan::MeasuredPoint> ReversePanel::measuredPoints()
+{
+    std::vector<plan::MeasuredPoint> points;
+    if (route_ == nullptr || !route_->computed || route_->route.alignment.elements.empty()) return points;
+    double limit = 50;
+    if (!readNumber(limit_->text(), limit) || !(limit > 0)) limit = 50;
+    const QStringList lines = input_->toPlainText().split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        QStringList cells = lineCells(line);
+        if (cells.size() < 4) continue;
+        const QString name = cells.takeFirst();
+        double x = 0, y = 0, height = 0;
+        if (!readNumber(cells[0], x) || !readNumber(cells[1], y) || !readNumber(cells[2], height)) continue;
+        const route::ReverseResult found = index().locate({x, y}, limit);
+        if (found.where != route::ReverseResult::Where::OnRoute) continue;
+        points.push_back({name.toStdString(), found.station, found.offset, height});
+    }
+    return points;
+}
+
 bool ReversePanel::work(const ComputedRoute& computed, QString& why)
 {
     const ComputedRoute* route = &computed;
@@ -117,13 +149,7 @@ bool ReversePanel::work(const ComputedRoute& computed, QString& why)
     double limit = 50;
     if (!readNumber(limit_->text(), limit) || !(limit > 0))
         return fail(QStringLiteral("偏距限：“%1” 应为大于 0 的数").arg(limit_->text().trimmed()));
-    // The index is of the route it was built on, which it keeps, so a
-    // later route at the same address is never mistaken for it. The panel
-    // works on the route it was given (route_) only.
-    if (indexed_ != route_ || index_ == nullptr) {
-        index_ = std::make_unique<route::ReverseIndex>(route->route.alignment);
-        indexed_ = route_;
-    }
+    const route::ReverseIndex& located = index();
     // Every good line is worked out; a bad one keeps its row, with its
     // line number, its text and the reason in 说明.
     QList<QStringList> rows;
@@ -150,7 +176,7 @@ bool ReversePanel::work(const ComputedRoute& computed, QString& why)
             rows.append(row);
             continue;
         }
-        const route::ReverseResult found = index_->locate({x, y}, limit);
+        const route::ReverseResult found = located.locate({x, y}, limit);
         QStringList row{name, fixed(x, 4), fixed(y, 4)};
         const auto side = [](double offset) {
             return offset < 0 ? QStringLiteral("左") : offset > 0 ? QStringLiteral("右") : QString();

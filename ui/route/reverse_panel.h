@@ -12,6 +12,7 @@
 #include "profile.h"
 #include "result_panel.h"
 #include "route_queries.h"
+#include "section_drawing.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,11 +31,19 @@ public:
     // carries its measured height (点名,X,Y,H; a point file's H or Z) gets
     // 实测高程, 设计高程 and 填挖 (填 a fill, 挖 a cut). An empty profile: none.
     void setHeights(route::Profile profile, const std::optional<route::CrossSection>& section);
+    // The points of the input that carry a height (点名,X,Y,H), each located
+    // on the road shown within the offset limit; lines that do not read, and
+    // points off the road, are left out. None without a road.
+    [[nodiscard]] std::vector<plan::MeasuredPoint> measuredPoints();
+    [[nodiscard]] QPlainTextEdit& input() const { return *input_; }
 
 protected:
     bool work(const ComputedRoute& computed, QString& why) override;
 
 private:
+    // The 反算 index of the road given, built on first use.
+    [[nodiscard]] const route::ReverseIndex& index();
+
     QPlainTextEdit* input_ = nullptr;
     QLineEdit* limit_ = nullptr;
     std::function<QString(QWidget&)> askOpenFileName_;

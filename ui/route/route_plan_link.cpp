@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "form1.h"
+#include "plan_view.h"
 #include "plan_window.h"
 #include "route_panels.h"
 #include "route_plan_source.h"
@@ -115,9 +116,13 @@ void linkRoutePlan(route_window::RouteWindow& routeWindow, Form1& form)
                      [&form](const std::vector<route::RouteStake>& stakes, double interval) {
                          if (PlanWindow* shown = findPlanWindow(form)) shown->setRouteStakes(stakes, interval);
                      });
+    // A click on the road in the plan draws its section in an open 横断面图.
+    QObject::connect(source, &RoutePlanSource::stationPicked, &routeWindow, &route_window::RouteWindow::showSectionAt);
     PlanWindow* plan = findPlanWindow(form);
     if (plan == nullptr) return;
     QObject::connect(source, &RoutePlanSource::routeShown, plan, &PlanWindow::followRoute, Qt::UniqueConnection);
+    QObject::connect(&plan->view(), &PlanView::stationClicked, source, &RoutePlanSource::stationPicked,
+                     Qt::UniqueConnection);
     plan->followRoute();
 }
 

@@ -249,6 +249,7 @@ void RouteWindow::buildActions()
         form_.activateWindow();
     });
     windows->addAction(main);
+    addSectionViewAction(*windows);
 }
 
 void RouteWindow::copyCurveTable() { curveTable_->copyTable(); }
@@ -287,6 +288,7 @@ void RouteWindow::heightsChanged()
     stakePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
     reversePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
     forwardPanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
+    updateSectionView();
 }
 
 void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& computed)

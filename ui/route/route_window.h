@@ -59,6 +59,7 @@ class QToolBar;
 
 namespace tav {
 class Form1;
+class SectionWindow;
 }
 
 namespace tav::route_window {
@@ -181,6 +182,15 @@ public:
     // Goes to the cell of the problem shown in the list's row.
     void goToProblem(int listRow);
 
+    // 横断面图… (route_window_section.cpp): the cross-section window of the
+    // road shown, made on first use, following every computation, the
+    // 纵断面 tab's profile and section and the 反算 input's measured points;
+    // null before it is first opened. A station picked elsewhere (a click
+    // on the plan) is drawn there while it is open.
+    SectionWindow& openSectionView();
+    [[nodiscard]] SectionWindow* sectionWindow() const { return sectionWindow_; }
+    void showSectionAt(double station);
+
 signals:
     // After every computation shown.
     void routeShown();
@@ -250,6 +260,10 @@ private:
     // A road read from LandXML (route_window_landxml.cpp).
     bool openLandXmlFile(const QString& path);
     void showElements(bool elements);
+    // The 横断面图… item of the 窗口 menu, and the road handed to the
+    // section window when it is open.
+    void addSectionViewAction(QMenu& windows);
+    void updateSectionView();
 
     Form1& form_;
     RouteWindowDialogs dialogs_;
@@ -279,6 +293,7 @@ private:
     CellGridModel* elementModel_ = nullptr;
     QTableView* elementView_ = nullptr;
     bool elementRoad_ = false;
+    SectionWindow* sectionWindow_ = nullptr;
 };
 
 // The folder 打开… starts in: that of the road last opened or saved while
