@@ -29,6 +29,7 @@
 #include "plan_window.h"
 #include "profile_tab.h"
 #include "route_panels.h"
+#include "vertical_curve_tab.h"
 
 namespace tav::route_window {
 
@@ -124,6 +125,9 @@ void RouteWindow::buildGrids()
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("routeResults"));
     tabs_->addTab(curveTable_, QStringLiteral("直曲表"));
+    verticalCurves_ = new VerticalCurveTab(tabs_);
+    tabs_->addTab(verticalCurves_, QStringLiteral("竖曲线表"));
+    connect(verticalCurves_, &VerticalCurveTab::failed, this, &RouteWindow::reportFailure);
     elementSheet_ = new ElementSheetTab(tabs_);
     tabs_->addTab(elementSheet_, QStringLiteral("线元表"));
     profileTab_ = new ProfileTab(*undo_, tabs_);
@@ -268,6 +272,7 @@ void RouteWindow::connectPanelDialogs()
     forwardPanel_->setAskSaveFileName(dialogs_.askPointFileName);
     reversePanel_->setAskSaveFileName(dialogs_.askPointFileName);
     elementSheet_->setAskFileName(dialogs_.askSheetFileName);
+    verticalCurves_->setAskFileName(dialogs_.askSheetFileName);
 }
 
 std::array<RoutePanel*, 3> RouteWindow::resultPanels() const { return {stakePanel_, forwardPanel_, reversePanel_}; }
@@ -278,6 +283,7 @@ void RouteWindow::gridChanged()
     for (RoutePanel* panel : resultPanels())
         panel->routeChanging();
     curveTable_->routeChanging();
+    verticalCurves_->routeChanging();
     elementSheet_->routeChanging();
     if (!elementRoad_) computation_->setChecks(jdModel_->origins());
     computation_->request(roadModel().rows(), equationModel_->rows(), elementRoad_ ? RoadGrid::Elements : RoadGrid::Jd);
@@ -285,6 +291,7 @@ void RouteWindow::gridChanged()
 
 void RouteWindow::heightsChanged()
 {
+    verticalCurves_->setProfile(shown_, profileTab_->profile(), anyTypedCell(profileTab_->grid().rows()));
     stakePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
     reversePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
     forwardPanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
@@ -323,6 +330,7 @@ void RouteWindow::updateTitle()
     for (RoutePanel* panel : resultPanels())
         if (panel != nullptr) panel->setProjectName(routeName_);
     if (elementSheet_ != nullptr) elementSheet_->setProjectName(routeName_);
+    if (verticalCurves_ != nullptr) verticalCurves_->setProjectName(routeName_);
 }
 
 bool RouteWindow::settleChanges()

@@ -15,9 +15,10 @@
 // the 线元 grid of a road by its elements (route_window_elements.cpp), the
 // grids' editing (route_window_editing.cpp), a road read as LandXML
 // (route_window_landxml.cpp), and the tabs under the grids, each a widget of
-// its own: the 直曲表 (curve_table_tab.h), the 线元表 of any road
-// (element_sheet_tab.h) and the stake table, 正算 and 反算
-// panels (route_panels.h). A new grid is built in a file like the 断链
+// its own: the 直曲表 (curve_table_tab.h), the 竖曲线表 beside it
+// (vertical_curve_tab.h), the 线元表 of any road (element_sheet_tab.h), the
+// 纵断面 grid and 横断面 form (profile_tab.h) and the stake table, 正算 and
+// 反算 panels (route_panels.h). A new grid is built in a file like the 断链
 // grid's, a new tab is a widget like the 直曲表's.
 //
 // 路线: the whole road in a window of its own, opened with Ctrl+R or from the
@@ -70,6 +71,7 @@ class ProfileTab;
 class ReversePanel;
 class RoutePanel;
 class StakePanel;
+class VerticalCurveTab;
 
 struct RouteWindowDialogs {
     std::function<QString(QWidget& parent)> askOpenFileName;
@@ -152,6 +154,8 @@ public:
     // The 纵断面 grid and the 横断面 form: the road's file's [纵断面] and
     // [横断面] sections, opened and saved with it.
     [[nodiscard]] ProfileTab& profileTab() const { return *profileTab_; }
+    // The 竖曲线表 of the 纵断面 tab's profile, beside the 直曲表.
+    [[nodiscard]] VerticalCurveTab& verticalCurveTab() const { return *verticalCurves_; }
     [[nodiscard]] QUndoStack& undoStack() const { return *undo_; }
     [[nodiscard]] StakePanel& stakePanel() const { return *stakePanel_; }
     [[nodiscard]] ForwardPanel& forwardPanel() const { return *forwardPanel_; }
@@ -209,7 +213,7 @@ private:
     void connectPanelDialogs();
     void gridChanged();
     void showComputed(const std::shared_ptr<const ComputedRoute>& computed);
-    // The 纵断面 tab's profile and section to the stake table, 正算 and 反算.
+    // The 纵断面 tab's profile and section to the 竖曲线表, the stake table, 正算 and 反算.
     void heightsChanged();
     void updateTitle();
     void reportFailure(const QString& text);
@@ -290,6 +294,7 @@ private:
     // the ones a save writes.
     std::shared_ptr<const route::JdTableHead> fileHead_;
     ProfileTab* profileTab_ = nullptr;
+    VerticalCurveTab* verticalCurves_ = nullptr;
     CellGridModel* elementModel_ = nullptr;
     QTableView* elementView_ = nullptr;
     bool elementRoad_ = false;

@@ -198,6 +198,7 @@ void RouteWindow::roadReplaced(const QString& fileName)
     curveTable_->setRoute(nullptr);
     elementSheet_->setRoute(nullptr);
     profileTab_->setRoute(nullptr);
+    heightsChanged();
     for (RoutePanel* panel : resultPanels()) {
         panel->dropResults(QStringLiteral("已打开 %1：之前路线的结果已清除，请按当前路线重新计算。").arg(fileName));
         panel->setRoute(nullptr);
