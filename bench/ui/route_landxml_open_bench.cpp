@@ -4,9 +4,13 @@
 //   BM_CommandLineRead/ELEMENTS  what `tavrelov route table file.xml` reads:
 //                                the file parsed and its alignment computed
 //   BM_WindowOpens/ELEMENTS      RouteWindow::openFile of the same file until
-//                                its 线元表 shows and the event loop is back;
+//                                its 线元 grid holds every element, the road
+//                                is shown computed and the event loop is back;
 //                                longest_gap_ms is the longest the window went
-//                                without handling its events
+//                                without handling its events (the file is
+//                                read off the window's thread, with progress),
+//                                x_command_line the time against the command
+//                                line's reading of the same file in this run
 //
 // The files are switchback roads of 2,500 to 24,500 JDs written as LandXML
 // (about 10,000 to 98,000 elements).
@@ -74,11 +78,21 @@ const File& landXmlFile(int jds)
     return made.emplace(jds, file).first->second;
 }
 
+// The command line's time for each file, measured in this run.
+std::map<int, double>& commandLineMilliseconds()
+{
+    static std::map<int, double> times;
+    return times;
+}
+
 void BM_CommandLineRead(benchmark::State& state)
 {
     const File& file = landXmlFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         const tav::route::LandXmlRead read = tav::route::readLandXmlFile(QFile::encodeName(file.path).toStdString());
+        commandLineMilliseconds()[static_cast<int>(state.range(0))] = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         if (!read.contents || read.contents->alignments.front().alignment.elements.size() != file.elements)
             fail("the file did not read");
         benchmark::DoNotOptimize(read);
@@ -110,6 +124,7 @@ void BM_WindowOpens(benchmark::State& state)
     if (!slot) slot = std::make_unique<Window>();
     RouteWindow& window = *slot->window;
     qint64 longestGap = 0;
+    double windowMilliseconds = 0;
     for (auto _ : state) {
         QElapsedTimer sinceTick;
         sinceTick.start();
@@ -119,19 +134,26 @@ void BM_WindowOpens(benchmark::State& state)
             sinceTick.restart();
         });
         ticks.start(10);
+        QElapsedTimer opened;
+        opened.start();
         if (!window.openFile(file.path)) fail("the file did not open");
         // Until the 线元表 shows the file's elements.
         QElapsedTimer waited;
         waited.start();
-        while (window.elementView().model()->rowCount() != static_cast<int>(file.elements)) {
+        while (window.elementView().model()->rowCount() != static_cast<int>(file.elements) || window.shown() == nullptr ||
+               !window.shown()->computed || window.shown()->route.alignment.elements.size() != file.elements) {
             if (waited.elapsed() > 600000) fail("no 线元表 within 10 minutes");
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         window.repaint();
         longestGap = std::max(longestGap, sinceTick.elapsed());
+        windowMilliseconds = static_cast<double>(opened.nsecsElapsed()) / 1e6;
     }
     state.counters["elements"] = static_cast<double>(file.elements);
     state.counters["longest_gap_ms"] = static_cast<double>(longestGap);
+    const auto commandLine = commandLineMilliseconds().find(static_cast<int>(state.range(0)));
+    if (commandLine != commandLineMilliseconds().end() && commandLine->second > 0)
+        state.counters["x_command_line"] = windowMilliseconds / commandLine->second;
 }
 
 constexpr int kJdCounts[] = {2500, 7500, 24500};

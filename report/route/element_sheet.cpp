@@ -83,38 +83,45 @@ ElementSheetRow elementSheetHeadings()
     return headings;
 }
 
+std::optional<ElementSheetRow> elementSheetRow(const Element& element, const StationMap& map,
+                                              std::string_view decimalSeparator)
+{
+    const std::string_view sep = decimalSeparator;
+    const double from = tenthMillimetres(element.startStation);
+    const double step = tenthMillimetres(element.startStation + element.length) - from;
+    if (step <= 0) return std::nullopt;
+    ElementSheetRow cells;
+    for (std::size_t i = 0; i < kElementSheetColumns.size(); ++i) {
+        std::string& out = cells[i];
+        switch (kElementSheetColumns[i]) {
+        case ElementColumn::Chainage:
+            out = chainageName(displayedChainage(map, element.startStation));
+            break;
+        case ElementColumn::X: out = metres(element.start.x, sep); break;
+        case ElementColumn::Y: out = metres(element.start.y, sep); break;
+        case ElementColumn::Azimuth: out = azimuthText(element.startAzimuth, sep); break;
+        case ElementColumn::Length: appendTenths(out, step, sep); break;
+        case ElementColumn::StartRadius: appendRadius(out, element.startCurvature, sep); break;
+        case ElementColumn::EndRadius: appendRadius(out, element.endCurvature, sep); break;
+        case ElementColumn::Turn: {
+            const double curvature = element.startCurvature + element.endCurvature;
+            if (curvature != 0) out = curvature < 0 ? "左" : "右";
+            break;
+        }
+        case ElementColumn::Parameter: break;  // not a column of the sheet
+        }
+    }
+    return cells;
+}
+
 std::vector<ElementSheetRow> elementSheetCells(const Alignment& alignment, const StationMap& map,
                                                std::string_view decimalSeparator)
 {
-    const std::string_view sep = decimalSeparator;
     std::vector<ElementSheetRow> rows;
     rows.reserve(alignment.elements.size());
-    for (const Element& element : alignment.elements) {
-        const double from = tenthMillimetres(element.startStation);
-        const double step = tenthMillimetres(element.startStation + element.length) - from;
-        if (step <= 0) continue;
-        ElementSheetRow& cells = rows.emplace_back();
-        for (std::size_t i = 0; i < kElementSheetColumns.size(); ++i) {
-            std::string& out = cells[i];
-            switch (kElementSheetColumns[i]) {
-            case ElementColumn::Chainage:
-                out = chainageName(displayedChainage(map, element.startStation));
-                break;
-            case ElementColumn::X: out = metres(element.start.x, sep); break;
-            case ElementColumn::Y: out = metres(element.start.y, sep); break;
-            case ElementColumn::Azimuth: out = azimuthText(element.startAzimuth, sep); break;
-            case ElementColumn::Length: appendTenths(out, step, sep); break;
-            case ElementColumn::StartRadius: appendRadius(out, element.startCurvature, sep); break;
-            case ElementColumn::EndRadius: appendRadius(out, element.endCurvature, sep); break;
-            case ElementColumn::Turn: {
-                const double curvature = element.startCurvature + element.endCurvature;
-                if (curvature != 0) out = curvature < 0 ? "左" : "右";
-                break;
-            }
-            case ElementColumn::Parameter: break;  // not a column of the sheet
-            }
-        }
-    }
+    for (const Element& element : alignment.elements)
+        if (std::optional<ElementSheetRow> row = elementSheetRow(element, map, decimalSeparator))
+            rows.push_back(std::move(*row));
     return rows;
 }
 

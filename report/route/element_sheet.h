@@ -15,6 +15,7 @@
 // an R 30 arc's end tangent by 7″, past the 5″ a reader warns at).
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ using ElementSheetRow = std::array<std::string, kElementSheetColumns.size()>;
 // element shorter than 0.05 mm prints no row (the next row's own start
 // places what follows).
 [[nodiscard]] std::vector<ElementSheetRow> elementSheetCells(const Alignment& alignment, const StationMap& map,
+                                                             std::string_view decimalSeparator);
+
+// One element's row of them; none for an element shorter than 0.05 mm.
+[[nodiscard]] std::optional<ElementSheetRow> elementSheetRow(const Element& element, const StationMap& map,
                                                              std::string_view decimalSeparator);
 
 // The [断链] rows: 断前桩号, 断后桩号, 备注.

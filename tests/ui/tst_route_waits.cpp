@@ -6,6 +6,11 @@
 // computed: side stakes beyond the coordinates the route's readers take.
 
 #include <QAbstractItemModel>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,11 +21,15 @@
 #include <QTest>
 
 #include "jd_route.h"
+#include "background_work.h"
+#include "export_actions.h"
+#include "route_computation.h"
 #include "landxml_write.h"
 #include "route_panels.h"
 #include "route_stakes.h"
 #include "route_window.h"
 #include "route_window_fixture.h"
+#include "element_sheet_tab.h"
 #include "window_under_test.h"
 
 using tav::route_window::RouteWindow;
@@ -71,6 +80,9 @@ private slots:
     }
 
     void landXmlElementsShowInOneChangeOfTheTable();
+    void aLandXmlRoadShowsAsItsGridComputes();
+    void anOpeningThatWaitsShowsProgressAndCancelKeepsTheRoad();
+    void aLongComputationShowsThatItIsWorking();
     void sideDistancesBeyondTheReadersRangeAreRefused();
     void aStakeTableBeyondTheWindowsBoundIsRefusedBeforeItIsComputed();
 
@@ -98,8 +110,143 @@ void RouteWaitsTest::landXmlElementsShowInOneChangeOfTheTable()
     QTRY_VERIFY(static_cast<std::size_t>(model->rowCount()) >= elements);
     QCOMPARE(resets.count(), 1);
     QCOMPARE(inserted.count(), 0);
-    QCOMPARE(changed.count(), 0);
     QCOMPARE(layouts.count(), 0);
+    // The texts are set once, by the reset; the marks of the road's
+    // problems may follow, in one change of their colours alone.
+    QVERIFY(changed.count() <= 1);
+    for (const QList<QVariant>& change : changed) {
+        const auto roles = change.at(2).value<QList<int>>();
+        QVERIFY(!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole));
+    }
+}
+
+void RouteWaitsTest::aLandXmlRoadShowsAsItsGridComputes()
+{
+    // The road shown on opening is placed from the records read, not from
+    // the grid's texts read back: it must be the road a computation of the
+    // grid gives, element for element, with the same problems.
+    const tav::route::Alignment alignment = zigzagAlignment(40);
+    const QString path = dir_.filePath(QStringLiteral("records.xml"));
+    QVERIFY(writeTestFile(path, QByteArray::fromStdString(tav::route::landXmlText(alignment, {"2027-01-02", "12:00:00", "test"}))));
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    QVERIFY(route.openFile(path));
+    QVERIFY(route.shown() != nullptr);
+    const auto& shown = *route.shown();
+    QVERIFY(shown.computed && shown.elements);
+    QCOMPARE(shown.generation, route.computation().generation());
+    const auto fromGrid = tav::route_window::computeFromElementGrid(
+        tav::route_window::rowsOf<tav::route_window::ElementGridRow>(route.elementGrid()),
+        tav::route_window::rowsOf<tav::route_window::EquationGridRow>(route.equationGrid()));
+    QVERIFY(fromGrid->computed);
+    QCOMPARE(shown.route.alignment.elements.size(), fromGrid->route.alignment.elements.size());
+    QCOMPARE(shown.route.alignment.elements.size(), alignment.elements.size());
+    for (std::size_t i = 0; i < shown.route.alignment.elements.size(); ++i) {
+        const tav::route::Element& a = shown.route.alignment.elements[i];
+        const tav::route::Element& b = fromGrid->route.alignment.elements[i];
+        QCOMPARE(a.kind, b.kind);
+        QCOMPARE(a.start.x, b.start.x);
+        QCOMPARE(a.start.y, b.start.y);
+        QCOMPARE(a.startAzimuth, b.startAzimuth);
+        QCOMPARE(a.length, b.length);
+        QCOMPARE(a.startStation, b.startStation);
+    }
+    QCOMPARE(shown.route.problems.size() + shown.reading.problems.size(),
+             fromGrid->route.problems.size() + fromGrid->reading.problems.size());
+    // The 线元表 tab shows every element, made with the computation.
+    QVERIFY(shown.elementSheet != nullptr);
+    QCOMPARE(route.elementSheet().model()->rowCount(), static_cast<int>(alignment.elements.size()));
+    QCOMPARE(*shown.elementSheet, tav::route_window::elementSheetRows(*fromGrid));
+}
+
+void RouteWaitsTest::anOpeningThatWaitsShowsProgressAndCancelKeepsTheRoad()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    const QString before = dir_.filePath(QStringLiteral("之前.csv"));
+    QVERIFY(writeTestFile(before, exampleRoadCsv()));
+    QVERIFY(route.openFile(before));
+    QVERIFY(routeSettled(route));
+    const auto shownBefore = route.shown();
+    const QList<QStringList> cellsBefore = route.jdGrid().rows();
+
+    for (const char* name : {"另一条.csv", "另一条.xml"}) {
+        const QString other = dir_.filePath(QString::fromUtf8(name));
+        if (QString::fromUtf8(name).endsWith(QStringLiteral(".xml")))
+            QVERIFY(writeTestFile(other, QByteArray::fromStdString(tav::route::landXmlText(zigzagAlignment(10), {}))));
+        else
+            QVERIFY(writeTestFile(other, exampleRoadCsv(500)));
+        // Every worker of the windows' pool held: the reading waits, as it would
+        // behind a slow disk, and the window goes on answering.
+        QThreadPool& pool = tav::workPool();
+        QSemaphore release;
+        QSemaphore holding;
+        for (int i = 0; i < pool.maxThreadCount(); ++i)
+            pool.start([&] {
+                holding.release();
+                release.acquire();
+            });
+        holding.acquire(pool.maxThreadCount());
+        int ticks = 0;
+        bool progressSeen = false;
+        QTimer answers;
+        connect(&answers, &QTimer::timeout, this, [&] {
+            ++ticks;
+            auto* progress = route.findChild<QProgressDialog*>(QString::fromLatin1(tav::kOutputProgress));
+            if (progress != nullptr && progress->isVisible() && ticks > 40) {
+                progressSeen = true;
+                progress->cancel();
+            }
+        });
+        answers.start(10);
+        const bool opened = route.openFile(other);
+        answers.stop();
+        release.release(pool.maxThreadCount());
+        QVERIFY(!opened);
+        QVERIFY(progressSeen);
+        QVERIFY2(ticks > 40, qPrintable(QString::number(ticks)));
+        // 取消 leaves the road as it was, shown, in its grid, and its file.
+        QCOMPARE(route.shown(), shownBefore);
+        QVERIFY(!route.showsElements());
+        QCOMPARE(route.jdGrid().rows(), cellsBefore);
+        QCOMPARE(route.filePath(), before);
+        QVERIFY(pool.waitForDone(10000));
+        QCOMPARE(route.shown(), shownBefore);
+    }
+    // Unhindered, the same file opens.
+    QVERIFY(route.openFile(dir_.filePath(QStringLiteral("另一条.csv"))));
+    QVERIFY(routeSettled(route));
+    QVERIFY(route.shown() != shownBefore);
+}
+
+void RouteWaitsTest::aLongComputationShowsThatItIsWorking()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    const QString path = dir_.filePath(QStringLiteral("计算.csv"));
+    QVERIFY(writeTestFile(path, exampleRoadCsv()));
+    QVERIFY(route.openFile(path));
+    QVERIFY(routeSettled(route));
+    auto* working = route.findChild<QProgressBar*>(QStringLiteral("routeComputing"));
+    QVERIFY(working != nullptr);
+    QVERIFY(!working->isVisible());
+    // A computation held up (every worker of the pool busy) past the
+    // moment a wait counts as long.
+    QThreadPool& pool = tav::workPool();
+    QSemaphore release;
+    QSemaphore holding;
+    for (int i = 0; i < pool.maxThreadCount(); ++i)
+        pool.start([&] {
+            holding.release();
+            release.acquire();
+        });
+    holding.acquire(pool.maxThreadCount());
+    route.jdGrid().setData(route.jdGrid().index(1, 4), QStringLiteral("260"), Qt::EditRole);
+    QTest::qWait(tav::route_window::RouteComputation::kLongAfterMilliseconds + 300);
+    QVERIFY(working->isVisible());
+    // The window answers meanwhile: a cell typed while it works is taken.
+    route.jdGrid().setData(route.jdGrid().index(1, 4), QStringLiteral("270"), Qt::EditRole);
+    release.release(pool.maxThreadCount());
+    QVERIFY(routeSettled(route));
+    QVERIFY(!working->isVisible());
+    QCOMPARE(route.shown()->reading.table.rows[1].radius, 270.0);
 }
 
 void RouteWaitsTest::sideDistancesBeyondTheReadersRangeAreRefused()

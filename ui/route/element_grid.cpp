@@ -33,11 +33,9 @@ ElementGridReading readElementGrid(const std::vector<ElementGridRow>& rows,
     return reading;
 }
 
-std::vector<ElementGridRow> elementGridTexts(const route::ElementTable& table)
+ElementGridRow elementGridRow(const route::ElementRow& row)
 {
     using C = route::ElementColumn;
-    std::vector<ElementGridRow> rows;
-    rows.reserve(table.rows.size());
     const auto number = [](const std::optional<double>& value) {
         std::string text;
         if (value) route::appendExactNumber(text, *value);
@@ -51,19 +49,25 @@ std::vector<ElementGridRow> elementGridTexts(const route::ElementTable& table)
             route::appendExactNumber(text, value);
         return text;
     };
-    for (const route::ElementRow& row : table.rows) {
-        ElementGridRow& cells = rows.emplace_back();
-        const auto at = [&cells](C column) -> std::string& { return cells[static_cast<std::size_t>(column)]; };
-        if (row.chainage) route::appendExactChainage(at(C::Chainage), *row.chainage);
-        at(C::X) = number(row.x);
-        at(C::Y) = number(row.y);
-        if (row.azimuth) route::appendExactAngle(at(C::Azimuth), *row.azimuth);
-        at(C::Length) = number(row.length);
-        at(C::StartRadius) = radius(row.startRadius);
-        at(C::EndRadius) = radius(row.endRadius);
-        if (row.turn != 0) at(C::Turn) = row.turn < 0 ? "左" : "右";
-        at(C::Parameter) = number(row.parameter);
-    }
+    ElementGridRow cells;
+    const auto at = [&cells](C column) -> std::string& { return cells[static_cast<std::size_t>(column)]; };
+    if (row.chainage) route::appendExactChainage(at(C::Chainage), *row.chainage);
+    at(C::X) = number(row.x);
+    at(C::Y) = number(row.y);
+    if (row.azimuth) route::appendExactAngle(at(C::Azimuth), *row.azimuth);
+    at(C::Length) = number(row.length);
+    at(C::StartRadius) = radius(row.startRadius);
+    at(C::EndRadius) = radius(row.endRadius);
+    if (row.turn != 0) at(C::Turn) = row.turn < 0 ? "左" : "右";
+    at(C::Parameter) = number(row.parameter);
+    return cells;
+}
+
+std::vector<ElementGridRow> elementGridTexts(const route::ElementTable& table)
+{
+    std::vector<ElementGridRow> rows;
+    rows.reserve(table.rows.size());
+    for (const route::ElementRow& row : table.rows) rows.push_back(elementGridRow(row));
     return rows;
 }
 

@@ -43,6 +43,8 @@ struct ElementGridReading {
 // shortest exact figures, chainages in kilometre form, azimuths in °′″, ∞
 // at a straight end.
 [[nodiscard]] std::vector<ElementGridRow> elementGridTexts(const route::ElementTable& table);
+// One element's row of them.
+[[nodiscard]] ElementGridRow elementGridRow(const route::ElementRow& row);
 
 // The cells of rows read from a file or a pasted block, in the grid's
 // columns.

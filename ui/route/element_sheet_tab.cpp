@@ -11,6 +11,7 @@
 #include <QPrinter>
 
 #include "element_sheet.h"
+#include "parallel_rows.h"
 #include "table_pages.h"
 #include "text_table_model.h"
 #include "whole_file.h"
@@ -29,6 +30,25 @@ QStringList texts(const route::ElementSheetRow& row)
 const QString kSheetTitle = QStringLiteral("线元表");
 
 }  // namespace
+
+QList<QStringList> elementSheetRows(const ComputedRoute& route)
+{
+    // Made element by element on a few threads at once, a row where the
+    // sheet prints one (route::elementSheetCells's rows, in order).
+    QList<QStringList> rows;
+    if (!route.computed) return rows;
+    const std::vector<route::Element>& elements = route.route.alignment.elements;
+    std::vector<std::optional<QStringList>> made(elements.size());
+    makeRowsInParallel(elements.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (const std::optional<route::ElementSheetRow> row = route::elementSheetRow(elements[i], route.stations, "."))
+                made[i] = texts(*row);
+    });
+    rows.reserve(static_cast<qsizetype>(elements.size()));
+    for (std::optional<QStringList>& row : made)
+        if (row) rows.append(std::move(*row));
+    return rows;
+}
 
 ElementSheetTab::ElementSheetTab(QWidget* parent) : QTableView(parent)
 {
@@ -57,10 +77,7 @@ void ElementSheetTab::setRoute(std::shared_ptr<const ComputedRoute> route)
     changing_ = false;
     route_ = std::move(route);
     rows_.clear();
-    if (route_ != nullptr && route_->computed)
-        for (const route::ElementSheetRow& row :
-             route::elementSheetCells(route_->route.alignment, route_->stations, "."))
-            rows_.append(texts(row));
+    if (route_ != nullptr) rows_ = route_->elementSheet != nullptr ? *route_->elementSheet : elementSheetRows(*route_);
     model_->setTable(texts(route::elementSheetHeadings()), rows_);
     horizontalHeader()->setResizeContentsPrecision(200);
     resizeColumnsToContents();

@@ -21,6 +21,10 @@ namespace tav::route_window {
 
 class TextTableModel;
 
+// The 线元表's rows of a computed road as the tab shows them (none when it
+// was not computed); made with each computation, off the window's thread.
+[[nodiscard]] QList<QStringList> elementSheetRows(const ComputedRoute& route);
+
 // Asks for a file to write, starting at `suggested`, offering `filters`;
 // empty when cancelled.
 using AskSheetFileName = std::function<QString(QWidget& parent, const QString& suggested, const QString& filters)>;

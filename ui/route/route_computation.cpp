@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include "background_work.h"
 #include "cell_grid_model.h"
 #include "element_route.h"
+#include "element_sheet_tab.h"
 #include "window_curve_table.h"
 
 namespace tav::route_window {
@@ -21,6 +23,26 @@ struct RouteComputation::Channel {
     RouteComputation* receiver = nullptr;
     const std::atomic<unsigned long long>* generation = nullptr;
 };
+
+namespace {
+
+// The tables shown from a computation, made with it off the window's thread.
+void makeTables(ComputedRoute& result)
+{
+    result.curveTable = std::make_shared<const CurveTable>(route_window::curveTable(result));
+    result.elementSheet = std::make_shared<const QList<QStringList>>(elementSheetRows(result));
+}
+
+void placeElements(ComputedRoute& result)
+{
+    route::ElementRoute placed = route::computeElementRoute(result.elementTable);
+    result.route.alignment = std::move(placed.alignment);
+    result.route.problems = std::move(placed.problems);
+    result.computed = !route::hasErrors(result.route.problems) && !result.route.alignment.elements.empty();
+    if (result.computed) result.stations = route::stationMap(result.route.alignment);
+}
+
+}  // namespace
 
 std::shared_ptr<ComputedRoute> computeFromGrids(const std::vector<JdGridRow>& jdRows,
                                                 const std::vector<EquationGridRow>& equationRows,
@@ -38,7 +60,17 @@ std::shared_ptr<ComputedRoute> computeFromGrids(const std::vector<JdGridRow>& jd
         result->computed = !route::hasErrors(result->route.problems) && !result->route.curves.empty();
         if (result->computed) result->stations = route::stationMap(result->route.alignment);
     }
-    result->curveTable = std::make_shared<const CurveTable>(route_window::curveTable(*result));
+    makeTables(*result);
+    return result;
+}
+
+std::shared_ptr<ComputedRoute> computeFromElementTable(route::ElementTable table)
+{
+    auto result = std::make_shared<ComputedRoute>();
+    result->elements = true;
+    result->elementTable = std::move(table);
+    placeElements(*result);
+    makeTables(*result);
     return result;
 }
 
@@ -52,14 +84,8 @@ std::shared_ptr<ComputedRoute> computeFromElementGrid(const std::vector<ElementG
     result->reading.equationProblems = std::move(reading.equationProblems);
     result->elementTable = std::move(reading.table);
     const bool readable = !route::hasErrors(result->reading.problems) && result->reading.equationProblems.empty();
-    if (readable) {
-        route::ElementRoute placed = route::computeElementRoute(result->elementTable);
-        result->route.alignment = std::move(placed.alignment);
-        result->route.problems = std::move(placed.problems);
-        result->computed = !route::hasErrors(result->route.problems) && !result->route.alignment.elements.empty();
-        if (result->computed) result->stations = route::stationMap(result->route.alignment);
-    }
-    result->curveTable = std::make_shared<const CurveTable>(route_window::curveTable(*result));
+    if (readable) placeElements(*result);
+    makeTables(*result);
     return result;
 }
 
@@ -70,6 +96,13 @@ RouteComputation::RouteComputation(QObject* parent) : QObject(parent), channel_(
     settle_.setSingleShot(true);
     settle_.setInterval(150);
     connect(&settle_, &QTimer::timeout, this, &RouteComputation::start);
+    long_.setSingleShot(true);
+    long_.setInterval(kLongAfterMilliseconds);
+    connect(&long_, &QTimer::timeout, this, [this] {
+        if (!pending() || busy_) return;
+        busy_ = true;
+        emit busy(true);
+    });
 }
 
 RouteComputation::~RouteComputation()
@@ -100,9 +133,9 @@ void RouteComputation::request(QList<QStringList> roadCells, QList<QStringList> 
     settle_.start();
 }
 
-void RouteComputation::requestElementsNow(QList<QStringList> elementCells, QList<QStringList> equationCells)
+void RouteComputation::requestNow(QList<QStringList> roadCells, QList<QStringList> equationCells, RoadGrid grid)
 {
-    replaceGrids({{}, {}, std::move(elementCells), std::move(equationCells), true, RoadGrid::Elements});
+    replaceGrids({{}, {}, std::move(roadCells), std::move(equationCells), true, grid});
     settle_.stop();
     start();
 }
@@ -114,11 +147,22 @@ void RouteComputation::requestNow(std::vector<JdGridRow> jdRows, std::vector<Equ
     start();
 }
 
+void RouteComputation::showNow(std::shared_ptr<ComputedRoute> computed)
+{
+    // Whatever was asked before is older than this road.
+    replaceGrids({});
+    settle_.stop();
+    computed->generation = generation_.load();
+    receive(computed);
+}
+
 void RouteComputation::start()
 {
+    // Timed from the first computation started whose result is not shown.
+    if (!long_.isActive() && !busy_) long_.start();
     const unsigned long long requested = generation_.load();
     std::shared_ptr<Channel> channel = channel_;
-    QThreadPool::globalInstance()->start([channel, requested, grids = grids_, checks = checks_] {
+    workPool().start([channel, requested, grids = grids_, checks = checks_] {
         // A newer request makes this one pointless before it starts.
         {
             const std::lock_guard lock(channel->mutex);
@@ -147,7 +191,12 @@ void RouteComputation::receive(const std::shared_ptr<const ComputedRoute>& resul
     // Only the newest request's result is shown.
     if (result->generation != generation_.load()) return;
     posted_ = result->generation;
+    long_.stop();
     emit computed(result);
+    if (busy_) {
+        busy_ = false;
+        emit busy(false);
+    }
 }
 
 }  // namespace tav::route_window

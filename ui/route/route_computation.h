@@ -48,6 +48,9 @@ struct ComputedRoute {
     // element column), the JD table holds no rows and the route no curves.
     bool elements = false;
     route::ElementTable elementTable;
+    // The 线元表 tab's rows, made with the computation as the 直曲表's are
+    // (null for a route made elsewhere: the tab then makes them).
+    std::shared_ptr<const QList<QStringList>> elementSheet;
 };
 
 // The design's check figures (转角, T1, T2, E, ZH ... as the table prints
@@ -65,6 +68,11 @@ using CheckValues = QList<RowOriginPtr>;
 // element, as the worker does it.
 [[nodiscard]] std::shared_ptr<ComputedRoute> computeFromElementGrid(const std::vector<ElementGridRow>& elementRows,
                                                                     const std::vector<EquationGridRow>& equationRows);
+
+// A road by its elements placed from its table as read (a LandXML
+// alignment's, a 线元表's), with no cell text read: what computing its grid
+// gives, the grid's reading problems aside.
+[[nodiscard]] std::shared_ptr<ComputedRoute> computeFromElementTable(route::ElementTable table);
 
 // Which grid a request's first cells are.
 enum class RoadGrid { Jd, Elements };
@@ -100,18 +108,29 @@ public:
     // The same for the grids' cells as they stand, read on the worker: the
     // JD grid's or the 线元 grid's.
     void request(QList<QStringList> roadCells, QList<QStringList> equationCells, RoadGrid grid = RoadGrid::Jd);
-    // The 线元 grid's cells computed at once (a file opened).
-    void requestElementsNow(QList<QStringList> elementCells, QList<QStringList> equationCells);
+    // The same computed at once (a file opened).
+    void requestNow(QList<QStringList> roadCells, QList<QStringList> equationCells, RoadGrid grid);
     // Computes them at once (a file opened).
     void requestNow(std::vector<JdGridRow> jdRows, std::vector<EquationGridRow> equationRows);
+    // A road computed already, off the window's thread, as its file was
+    // read: shown at once as the newest computation, with nothing of it
+    // worked out again.
+    void showNow(std::shared_ptr<ComputedRoute> computed);
 
     // The newest request made; a result of an older one is never posted.
     [[nodiscard]] unsigned long long generation() const noexcept { return generation_.load(); }
     // True while a requested computation has not been posted yet.
     [[nodiscard]] bool pending() const noexcept { return generation_.load() != posted_; }
 
+    // A computation counts as long once it has been asked for this long
+    // without its result shown: `busy` then says so, until it is.
+    static constexpr int kLongAfterMilliseconds = 300;
+
 signals:
     void computed(std::shared_ptr<const tav::route_window::ComputedRoute> result);
+    // True once a computation has taken long (the window shows that it is
+    // working), false when its result is shown.
+    void busy(bool working);
 
 private:
     struct Channel;
@@ -130,6 +149,8 @@ private:
         RoadGrid grid = RoadGrid::Jd;
     };
     QTimer settle_;
+    QTimer long_;
+    bool busy_ = false;
     std::shared_ptr<const Grids> grids_ = std::make_shared<const Grids>();
     std::shared_ptr<const CheckValues> checks_ = std::make_shared<const CheckValues>();
     std::atomic<unsigned long long> generation_{0};

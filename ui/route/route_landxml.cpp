@@ -30,8 +30,14 @@ QString alignmentDetails(const route::Alignment& alignment)
 
 LandXmlOpening openLandXml(const QString& path, const AlignmentChoice& choose)
 {
+    return landXmlOpening(readLandXml(path), path, choose);
+}
+
+route::LandXmlRead readLandXml(const QString& path) { return route::readLandXmlFile(QFile::encodeName(path).toStdString()); }
+
+LandXmlOpening landXmlOpening(const route::LandXmlRead& read, const QString& path, const AlignmentChoice& choose)
+{
     LandXmlOpening opening;
-    const route::LandXmlRead read = route::readLandXmlFile(QFile::encodeName(path).toStdString());
     if (!read.contents) {
         opening.failure = read.failure ? QString::fromStdString(route::landXmlFailureText(*read.failure))
                                        : QStringLiteral("无法打开 %1").arg(QDir::toNativeSeparators(path));

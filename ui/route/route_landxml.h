@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "alignment.h"
+#include "landxml_read.h"
 #include "route_computation.h"
 
 class QWidget;
@@ -41,6 +42,14 @@ struct LandXmlOpening {
 
 // Reads `path`; asks `choose` only when the file holds several alignments.
 [[nodiscard]] LandXmlOpening openLandXml(const QString& path, const AlignmentChoice& choose);
+
+// The file at `path` read, as the command line reads it (off the window's
+// thread in the window).
+[[nodiscard]] route::LandXmlRead readLandXml(const QString& path);
+// The alignment to open of what was read from `path`; asks `choose` only
+// when the file holds several.
+[[nodiscard]] LandXmlOpening landXmlOpening(const route::LandXmlRead& read, const QString& path,
+                                            const AlignmentChoice& choose);
 
 // Writes the road to `path` as LandXML 1.2; empty when written, else why
 // not, naming the path (the window shows it in its failure box).

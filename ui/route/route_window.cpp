@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -67,6 +68,16 @@ RouteWindow::RouteWindow(Form1& form, QWidget* parent)
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName(QStringLiteral("routeStatus"));
     statusBar()->addWidget(statusLine_, 1);
+    // A computation that takes long shows that it is working; the window
+    // answers meanwhile, as the road is computed off its thread.
+    auto* computing = new QProgressBar(this);
+    computing->setObjectName(QStringLiteral("routeComputing"));
+    computing->setRange(0, 0);
+    computing->setMaximumWidth(160);
+    computing->setFormat(QStringLiteral("计算中…"));
+    computing->hide();
+    statusBar()->addPermanentWidget(computing);
+    connect(computation_, &RouteComputation::busy, computing, &QWidget::setVisible);
 
     connect(computation_, &RouteComputation::computed, this, &RouteWindow::showComputed);
     connect(undo_, &QUndoStack::cleanChanged, this, &RouteWindow::updateTitle);

@@ -47,6 +47,7 @@
 #include "cell_grid_model.h"
 #include "curve_table_tab.h"
 #include "jd_table_file.h"
+#include "opened_road.h"
 #include "route_computation.h"
 
 class QLabel;
@@ -238,11 +239,13 @@ private:
     void addNewRoadActions(QToolBar& bar);
     [[nodiscard]] CellGridModel& roadModel() const;
     [[nodiscard]] QTableView& roadView() const;
-    [[nodiscard]] bool openElementReading(const QString& path, const route::JdTableReading& reading);
-    // The 线元 grid filled, shown and computed; the file's other sections
-    // ([纵断面], [横断面]) shown in the 纵断面 tab, to be saved with it.
-    void showElementRoad(const std::vector<ElementGridRow>& rows, const std::vector<EquationGridRow>& equations,
-                         const route::ElementTable& sections);
+    [[nodiscard]] bool openElementReading(const QString& path, const route::JdTableReading& reading,
+                                          OpenedRoad cells);
+    // The 线元 grid filled and shown, and `computed` shown with it (null:
+    // the cells computed); the file's other sections ([纵断面], [横断面])
+    // shown in the 纵断面 tab, to be saved with it.
+    void showElementRoad(QList<QStringList> cells, QList<QStringList> equations, const route::ElementTable& sections,
+                         std::shared_ptr<ComputedRoute> computed);
     // The grids' views and their editing (route_window_editing.cpp).
     [[nodiscard]] QTableView* makeGridView(CellGridModel* model, const char* name);
     [[nodiscard]] QTableView& focusedGrid() const;

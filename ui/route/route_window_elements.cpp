@@ -26,18 +26,6 @@ namespace tav::route_window {
 
 namespace {
 
-QList<QStringList> gridCells(const std::vector<ElementGridRow>& rows)
-{
-    QList<QStringList> cells;
-    cells.reserve(static_cast<qsizetype>(rows.size()));
-    for (const ElementGridRow& row : rows) {
-        QStringList line;
-        for (const std::string& cell : row) line.append(QString::fromStdString(cell));
-        cells.append(line);
-    }
-    return cells;
-}
-
 // A new grid's empty rows, a few to type into.
 QList<QStringList> emptyRows(int count) { return QList<QStringList>(count, QStringList()); }
 
@@ -104,14 +92,12 @@ void RouteWindow::newRoad(bool elements)
                                   : QStringLiteral("请逐行输入交点"));
 }
 
-bool RouteWindow::openElementReading(const QString& path, const route::JdTableReading& reading)
+bool RouteWindow::openElementReading(const QString& path, const route::JdTableReading& reading, OpenedRoad cells)
 {
     // The cells as the file wrote them, so a wrong text stands in its cell
     // and is named there; the [断链] rows as written too.
-    std::vector<EquationGridRow> equations;
-    for (const route::JdEquationTexts& row : reading.equationTexts) equations.push_back({row.back, row.ahead, row.note});
     roadReplaced(QFileInfo(path).fileName());
-    showElementRoad(elementGridTexts(reading.elementTexts), equations, *reading.elementTable);
+    showElementRoad(std::move(cells.roadCells), std::move(cells.equationCells), *reading.elementTable, nullptr);
     // The profile's cells as the file wrote them.
     profileTab_->showRoad(reading.profileTexts, reading.elementTable->profile, reading.elementTable->crossSection);
     filePath_ = path;
@@ -121,30 +107,29 @@ bool RouteWindow::openElementReading(const QString& path, const route::JdTableRe
     return true;
 }
 
-void RouteWindow::showElementRoad(const std::vector<ElementGridRow>& rows,
-                                  const std::vector<EquationGridRow>& equations, const route::ElementTable& sections)
+void RouteWindow::showElementRoad(QList<QStringList> cells, QList<QStringList> equations,
+                                  const route::ElementTable& sections, std::shared_ptr<ComputedRoute> computed)
 {
     computation_->setChecks({});
     fileHead_.reset();
     profileTab_->showRoad(sections.profile, sections.crossSection);
     showElements(true);
-    QList<QStringList> cells = gridCells(rows);
     if (cells.isEmpty()) cells = emptyRows(3);
-    elementModel_->resetRows(cells);
+    elementModel_->resetRows(std::move(cells));
     // Each column as wide as its figures (judged on the first rows).
     elementView_->horizontalHeader()->setResizeContentsPrecision(200);
     elementView_->resizeColumnsToContents();
-    QList<QStringList> equationCells;
-    for (const EquationGridRow& row : equations) {
-        QStringList line;
-        for (const std::string& cell : row) line.append(QString::fromStdString(cell));
-        equationCells.append(line);
-    }
-    if (equationCells.isEmpty()) equationCells.append(QStringList());
-    equationModel_->resetRows(equationCells);
+    if (equations.isEmpty()) equations.append(QStringList());
+    equationModel_->resetRows(std::move(equations));
     undo_->clear();
+    // A road placed from its records is shown as it is; cells read from a
+    // file are computed as typing is.
+    if (computed != nullptr) {
+        computation_->showNow(std::move(computed));
+        return;
+    }
     statusLine_->setText(QStringLiteral("计算中…"));
-    computation_->requestElementsNow(elementModel_->rows(), equationModel_->rows());
+    computation_->requestNow(elementModel_->rows(), equationModel_->rows(), RoadGrid::Elements);
 }
 
 }  // namespace tav::route_window

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QUndoStack>
 
+#include "background_work.h"
 #include "cell_grid_model.h"
 #include "element_grid.h"
 #include "element_sheet_tab.h"
@@ -131,46 +132,56 @@ void RouteWindow::setDialogs(RouteWindowDialogs dialogs)
     connectPanelDialogs();
 }
 
+namespace {
+
+// A file the reader cannot take as a table at all, not a table with wrong cells.
+const route::RouteProblem* unreadable(const route::JdTableReading& reading)
+{
+    for (const route::RouteProblem& problem : reading.problems)
+        if (problem.kind == route::ProblemKind::UnreadableFile || problem.kind == route::ProblemKind::UnknownEncoding ||
+            problem.kind == route::ProblemKind::MissingColumn)
+            return &problem;
+    return nullptr;
+}
+
+struct TableWork {
+    route::JdTableReading reading;
+    OpenedRoad cells;
+};
+
+}  // namespace
+
 bool RouteWindow::openFile(const QString& path)
 {
     if (isLandXmlFile(path)) return openLandXmlFile(path);
-    const route::JdTableReading reading = route::readJdTableFile(QFile::encodeName(path).toStdString());
-    for (const route::RouteProblem& problem : reading.problems)
-        if (problem.kind == route::ProblemKind::UnreadableFile || problem.kind == route::ProblemKind::UnknownEncoding ||
-            problem.kind == route::ProblemKind::MissingColumn) {
-            reportFailure(QStringLiteral("无法打开 %1：%2")
-                              .arg(QDir::toNativeSeparators(path), QString::fromStdString(route::problemText(problem))));
-            return false;
-        }
-    if (reading.elementTable) return openElementReading(path, reading);
+    // Read and its cells made off the window's thread, with progress and
+    // 取消 (which leaves the road shown as it was).
+    auto work = std::make_shared<TableWork>();
+    if (!runInBackground(*this, QStringLiteral("正在读取 %1…").arg(QFileInfo(path).fileName()),
+                         [work, path](const StopRequested& stop) {
+                             work->reading = route::readJdTableFile(QFile::encodeName(path).toStdString());
+                             if (!stop && unreadable(work->reading) == nullptr)
+                                 work->cells = openedTableCells(work->reading);
+                         }))
+        return false;
+    const route::JdTableReading& reading = work->reading;
+    if (const route::RouteProblem* problem = unreadable(reading)) {
+        reportFailure(QStringLiteral("无法打开 %1：%2")
+                          .arg(QDir::toNativeSeparators(path), QString::fromStdString(route::problemText(*problem))));
+        return false;
+    }
+    if (reading.elementTable) return openElementReading(path, reading, std::move(work->cells));
     // A table whose cells do not all read is shown as typed, so the wrong
     // text stands in its cell and is named there; one that reads is shown
     // from its values. Each row keeps where it was read.
-    const JdGridTexts texts =
-        route::hasErrors(reading.problems) ? jdGridTextsAsTyped(reading) : jdGridTexts(reading.table);
-    QList<QStringList> jd;
-    for (const JdGridRow& row : texts.jdRows) {
-        QStringList cells;
-        for (const std::string& cell : row) cells.append(QString::fromStdString(cell));
-        jd.append(cells);
-    }
-    QList<RowOriginPtr> origins;
-    for (std::size_t i = 0; i < reading.table.rows.size() && i < reading.rowCells.size(); ++i)
-        origins.append(std::make_shared<const RowOrigin>(
-            RowOrigin{route::JdRowSource{reading.head, reading.rowCells[i]}, reading.table.rows[i].checks}));
-    QList<QStringList> equations;
-    for (const EquationGridRow& row : texts.equationRows) {
-        QStringList cells;
-        for (const std::string& cell : row) cells.append(QString::fromStdString(cell));
-        equations.append(cells);
-    }
+    QList<QStringList> equations = std::move(work->cells.equationCells);
     if (equations.isEmpty()) equations.append(QStringList());
     fileHead_ = reading.head;
     profileTab_->showRoad(reading.profileTexts, reading.table.profile, reading.table.crossSection);
     roadReplaced(QFileInfo(path).fileName());
     showElements(false);
-    jdModel_->resetRows(jd, origins);
-    equationModel_->resetRows(equations);
+    jdModel_->resetRows(std::move(work->cells.roadCells), std::move(work->cells.origins));
+    equationModel_->resetRows(std::move(equations));
     undo_->clear();
     filePath_ = path;
     routeName_ = QFileInfo(path).completeBaseName();
@@ -178,7 +189,9 @@ bool RouteWindow::openFile(const QString& path)
     updateTitle();
     statusLine_->setText(QStringLiteral("计算中…"));
     computation_->setChecks(jdModel_->origins());
-    computation_->requestNow(jdRows(), equationRows());
+    computation_->requestNow(jdModel_->rows(), equationModel_->rows(), RoadGrid::Jd);
+    // The reading is let go of off the window's thread.
+    releaseOffThread(std::move(work));
     return true;
 }
 

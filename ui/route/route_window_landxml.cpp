@@ -10,23 +10,63 @@
 #include <QUndoStack>
 
 #include "alignment_chooser.h"
+#include "background_work.h"
 #include "element_grid.h"
 #include "element_route.h"
 #include "export_actions.h"
 #include "jd_grid_table.h"
+#include "opened_road.h"
 #include "route_landxml.h"
 #include "route_window.h"
 
 namespace tav::route_window {
 
+namespace {
+
+// What the reading off the window's thread hands back: the file read and,
+// once the alignment is known, the road made ready.
+struct LandXmlWork {
+    route::LandXmlRead read;
+    LandXmlOpening opening;
+    OpenedRoad road;
+};
+
+// The alignment's road made ready, unless it does not read or 取消 came first.
+void prepareRoad(LandXmlWork& work, const StopRequested& stop)
+{
+    if (stop || work.opening.route == nullptr || work.opening.route->route.alignment.elements.empty()) return;
+    work.road = openedElementRoad(work.opening.route->route.alignment);
+}
+
+}  // namespace
+
 bool RouteWindow::openLandXmlFile(const QString& path)
 {
     const QString fileName = QFileInfo(path).fileName();
-    const LandXmlOpening opening = openLandXml(path, [&](const QStringList& names, const QStringList& details) {
+    const AlignmentChoice choose = [&](const QStringList& names, const QStringList& details) {
         return dialogs_.chooseAlignment ? dialogs_.chooseAlignment(*this, fileName, names)
                                         : chooseAlignment(*this, fileName, names, details);
-    });
-    if (opening.cancelled) return false;
+    };
+    // Read as the command line reads it, off the window's thread, with
+    // progress and 取消 (which leaves the road shown as it was); a file of
+    // one alignment is made ready in the same go, one of several once the
+    // user has chosen.
+    auto work = std::make_shared<LandXmlWork>();
+    const QString reading = QStringLiteral("正在读取 %1…").arg(fileName);
+    if (!runInBackground(*this, reading, [work, path](const StopRequested& stop) {
+            work->read = readLandXml(path);
+            if (stop || !work->read.contents || work->read.contents->alignments.size() != 1) return;
+            work->opening = landXmlOpening(work->read, path, {});
+            prepareRoad(*work, stop);
+        }))
+        return false;
+    if (work->opening.route == nullptr && work->opening.failure.isEmpty()) {
+        work->opening = landXmlOpening(work->read, path, choose);
+        if (work->opening.cancelled) return false;
+        if (!runInBackground(*this, reading, [work](const StopRequested& stop) { prepareRoad(*work, stop); }))
+            return false;
+    }
+    const LandXmlOpening& opening = work->opening;
     if (!opening.route) {
         reportFailure(opening.failure);
         return false;
@@ -42,12 +82,12 @@ bool RouteWindow::openLandXmlFile(const QString& path)
     }
     // The alignment becomes a road by its elements, edited and saved as its
     // 线元表: each element's start, length, radii and turn in full, the
-    // alignment's 断链 in the 断链 grid.
+    // alignment's 断链 in the 断链 grid; the road shown is the one placed
+    // from that table, as a computation of the grid places it.
     roadReplaced(fileName);
-    const route::ElementTable table = route::elementTableOf(alignment);
-    route::JdTable equations;
-    equations.equations = table.equations;
-    showElementRoad(elementGridTexts(table), jdGridTexts(equations).equationRows, table);
+    const route::ElementTable& table = work->road.computed->elementTable;
+    showElementRoad(std::move(work->road.roadCells), std::move(work->road.equationCells), table,
+                    std::move(work->road.computed));
     // Never saved over the LandXML file: 保存 asks where the 线元表 goes.
     filePath_.clear();
     routeName_ = QFileInfo(path).completeBaseName();
