@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "atomic_file.h"
-#include "bounded_file.h"
+#include "decoded_file_stream.h"
 #include "curve_table.h"
 #include "design_height.h"
 #include "element_sheet.h"
@@ -25,7 +25,6 @@
 #include "route_stake_rows.h"
 #include "route_stakes.h"
 #include "route_usage.h"
-#include "text_encoding.h"
 
 #ifndef TAVRELOV_VERSION
 #error "TAVRELOV_VERSION is set by the build"
@@ -217,93 +216,106 @@ std::string shortestText(double value)
     return std::string(text, written.ptr);
 }
 
-// The bytes of a small text file given on the line, as UTF-8.
-std::string inputFileText(const std::string& path, std::string& err)
+// The K,OFFSET lines of an --input file, each handed to `take` in the
+// file's order; blank lines skipped. The file is read a block at a time and
+// the lines taken from it one by one, so a file of a million chainages costs
+// a block of memory. Every line that is not a chainage is told, and the
+// command stopped after the last.
+void forEachStationOfFile(DecodedFileStream& stream, const std::string& path, std::string& err,
+                          const std::function<void(const StationOffsetArgument&)>& take)
 {
-    BoundedFile file = readBoundedFile(path, kMaxInputFileBytes);
-    if (!file.bytes) {
-        addLine(err, "无法读取文件“" + path + "”：" +
-                         (file.tooLarge ? "文件超过 " + std::to_string(kMaxInputFileBytes >> 20) + " MB（--input 文件的上限）"
-                                        : file.reason));
-        throw Stopped{kUsage};
-    }
-    auto decoded = decodeText(*file.bytes);
-    if (!decoded) {
-        addLine(err, "文件“" + path + "”既不是 UTF-8 也不是 GB18030 编码");
-        throw Stopped{kUsage};
-    }
-    return std::move(decoded->utf8);
-}
-
-// The K,OFFSET lines of an --input file; blank lines skipped.
-std::vector<StationOffsetArgument> stationsOfFile(const std::string& path, std::string& err)
-{
-    const std::string text = inputFileText(path, err);
-    std::vector<StationOffsetArgument> stations;
+    const auto stopIfUnread = [&] {
+        switch (stream.outcome()) {
+        case DecodedFileStream::Outcome::Open:
+            return;
+        case DecodedFileStream::Outcome::Unreadable:
+        case DecodedFileStream::Outcome::TooLarge:
+            addLine(err, "无法读取文件“" + path + "”：" +
+                             (stream.outcome() == DecodedFileStream::Outcome::TooLarge
+                                  ? "文件超过 " + std::to_string(kMaxInputFileBytes >> 20) + " MB（--input 文件的上限）"
+                                  : stream.reason()));
+            throw Stopped{kUsage};
+        case DecodedFileStream::Outcome::UnknownEncoding:
+            addLine(err, "文件“" + path + "”既不是 UTF-8 也不是 GB18030 编码");
+            throw Stopped{kUsage};
+        }
+    };
+    stopIfUnread();
     bool bad = false;
-    std::string_view rest = text;
+    bool any = false;
     std::size_t lineNumber = 0;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    const auto oneLine = [&](std::string_view line) {
         ++lineNumber;
         if (lineNumber > kMaxInputLines) {
             addLine(err, "文件“" + path + "”超过 " + std::to_string(kMaxInputLines) + " 行");
             throw Stopped{kUsage};
         }
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        if (line.find_first_not_of(" \t") == std::string_view::npos) return;
         if (auto station = readStationOffset(line)) {
             station->line = static_cast<int>(lineNumber);
-            stations.push_back(std::move(*station));
+            any = true;
+            take(*station);
         } else {
             addLine(err, "第 " + std::to_string(lineNumber) + " 行：" +
                              usageProblemText(UsageFailure(UsageProblem::NotAStationOffset, {}, std::string(line))));
             bad = true;
         }
+    };
+    std::string block;
+    std::string carried;  // a line a block cut off
+    while (stream.next(block)) {
+        std::string_view rest = block;
+        for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+            if (carried.empty()) {
+                oneLine(rest.substr(0, end));
+            } else {
+                carried.append(rest.substr(0, end));
+                oneLine(carried);
+                carried.clear();
+            }
+            rest.remove_prefix(end + 1);
+        }
+        carried.append(rest);
     }
+    stopIfUnread();
+    if (!carried.empty()) oneLine(carried);
     if (bad) throw Stopped{kStoppedByErrors};
-    if (stations.empty()) {
+    if (!any) {
         addLine(err, "文件“" + path + "”中没有桩号");
         throw Stopped{kStoppedByErrors};
     }
-    return stations;
 }
 
 void forwardAnswer(const RouteArguments& line, const RouteSource& source, std::string& err, Answer& answer)
 {
-    const std::vector<StationOffsetArgument> stations =
-        line.inputFile ? stationsOfFile(*line.inputFile, err) : line.stations;
     const double farthest = farthestCentreCoordinate(source.alignment);
     // Every chainage checked before the first row is written: one that
     // fails stops the command with nothing written.
     bool bad = false;
-    for (const StationOffsetArgument& asked : stations) {
+    const auto check = [&](const StationOffsetArgument& asked) {
         const std::string where = asked.line > 0 ? "第 " + std::to_string(asked.line) + " 行：" : std::string();
         const auto station = stationOf(source.stationMap, asked.chainage, err, where);
         if (!station) {
             bad = true;
-            continue;
+            return;
         }
         if (!(farthest + std::abs(asked.offset) <= largestCoordinate)) {
             addLine(err, where + "偏距 " + shortestText(asked.offset) + " m 使点的坐标超出 ±" +
                              std::to_string(static_cast<long long>(largestCoordinate)) +
                              " m（路线文件可读入的坐标范围）");
             bad = true;
-            continue;
+            return;
         }
         if (!pointAtStation(source.alignment, *station, asked.offset)) {
             addLine(err, where + "桩号“" + asked.chainage.text + "”不在路线上");
             bad = true;
         }
-    }
-    if (bad) throw Stopped{kStoppedByErrors};
+    };
 
     const char delimiter = delimiterOf(line.format);
     const bool heights = source.profile.has_value();
-    appendForwardHeading(answer.text(), delimiter, heights);
-    for (const StationOffsetArgument& asked : stations) {
+    const auto answerAt = [&](const StationOffsetArgument& asked) {
         const double station = *continuousStation(source.stationMap, asked.chainage.chainage,
                                                   asked.chainage.occurrenceGiven)
                                     .station;
@@ -317,39 +329,34 @@ void forwardAnswer(const RouteArguments& line, const RouteSource& source, std::s
         if (heights) row.designHeight = designHeightAt(*source.profile, source.crossSection, station, asked.offset).height;
         appendForwardRow(answer.text(), row, delimiter, heights);
         answer.rowDone();
+    };
+
+    if (!line.inputFile) {
+        for (const StationOffsetArgument& asked : line.stations) check(asked);
+        if (bad) throw Stopped{kStoppedByErrors};
+        appendForwardHeading(answer.text(), delimiter, heights);
+        for (const StationOffsetArgument& asked : line.stations) answerAt(asked);
+        return;
     }
+    // The file read through three times, a block at a time: its lines, then
+    // their chainages on the road, then the rows.
+    DecodedFileStream stream(*line.inputFile, kMaxInputFileBytes);
+    forEachStationOfFile(stream, *line.inputFile, err, [](const StationOffsetArgument&) {});
+    stream.rewind();
+    forEachStationOfFile(stream, *line.inputFile, err, check);
+    if (bad) throw Stopped{kStoppedByErrors};
+    appendForwardHeading(answer.text(), delimiter, heights);
+    stream.rewind();
+    forEachStationOfFile(stream, *line.inputFile, err, answerAt);
 }
 
 void reverseAnswer(const RouteArguments& line, const RouteSource& source, std::string& err, Answer& answer)
 {
-    std::vector<NamedPoint> points;
-    if (line.pointsFile) {
-        PointFileContents contents = readPointFile(*line.pointsFile, line.pointsFormat);
-        if (!contents.problems.empty()) {
-            bool unreadable = false;
-            for (const PointFileProblem& problem : contents.problems) {
-                // A line's problem starts with its line, as the route's own start with their row.
-                addLine(err, problem.line > 0
-                                 ? pointFileProblemText(problem) + "（点文件“" + *line.pointsFile + "”）"
-                                 : "点文件“" + *line.pointsFile + "”：" + pointFileProblemText(problem));
-                unreadable = unreadable || problem.line == 0;
-            }
-            throw Stopped{unreadable ? kUsage : kStoppedByErrors};
-        }
-        points = std::move(contents.points);
-    } else {
-        // A typed point without a name is numbered by its place on the line.
-        for (std::size_t i = 0; i < line.points.size(); ++i) {
-            const TypedPoint& typed = line.points[i];
-            points.push_back({typed.name.empty() ? std::to_string(i + 1) : typed.name, typed.point, typed.height, 0});
-        }
-    }
-
     const ReverseIndex index(source.alignment);
     const char delimiter = delimiterOf(line.format);
     const bool heights = source.profile.has_value();
-    appendReverseHeading(answer.text(), delimiter, heights);
-    for (const NamedPoint& asked : points) {
+    // Each point's row written as it is located.
+    const auto answerPoint = [&](const NamedPoint& asked) {
         const ReverseResult found = index.locate(asked.point, line.offsetLimit);
         ReverseRow row;
         row.name = asked.name;
@@ -397,7 +404,29 @@ void reverseAnswer(const RouteArguments& line, const RouteSource& source, std::s
         }
         appendReverseRow(answer.text(), row, delimiter, heights);
         answer.rowDone();
+    };
+    appendReverseHeading(answer.text(), delimiter, heights);
+    if (!line.pointsFile) {
+        // A typed point without a name is numbered by its place on the line.
+        for (std::size_t i = 0; i < line.points.size(); ++i) {
+            const TypedPoint& typed = line.points[i];
+            answerPoint({typed.name.empty() ? std::to_string(i + 1) : typed.name, typed.point, typed.height, 0});
+        }
+        return;
     }
+    // A file of points read a block and a line at a time: the whole file
+    // is looked at before the first row, and any problem stops the command
+    // with no row written.
+    const std::vector<PointFileProblem> problems = forEachPointOfFile(*line.pointsFile, line.pointsFormat, answerPoint);
+    if (problems.empty()) return;
+    bool unreadable = false;
+    for (const PointFileProblem& problem : problems) {
+        // A line's problem starts with its line, as the route's own start with their row.
+        addLine(err, problem.line > 0 ? pointFileProblemText(problem) + "（点文件“" + *line.pointsFile + "”）"
+                                      : "点文件“" + *line.pointsFile + "”：" + pointFileProblemText(problem));
+        unreadable = unreadable || problem.line == 0;
+    }
+    throw Stopped{unreadable ? kUsage : kStoppedByErrors};
 }
 
 // The 直曲表: only a route computed from a JD table has one.

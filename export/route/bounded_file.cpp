@@ -10,9 +10,7 @@
 
 namespace tav::route {
 
-namespace {
-
-std::string reasonOf(int error)
+std::string fileErrorReason(int error)
 {
     switch (error) {
     case ENOENT:
@@ -31,6 +29,10 @@ std::string reasonOf(int error)
         return "系统错误号 " + std::to_string(error);
     }
 }
+
+namespace {
+
+std::string reasonOf(int error) { return fileErrorReason(error); }
 
 BoundedFile refused(std::string reason, bool tooLarge = false) { return {std::nullopt, std::move(reason), tooLarge}; }
 

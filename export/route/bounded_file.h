@@ -20,4 +20,8 @@ struct BoundedFile {
 
 [[nodiscard]] BoundedFile readBoundedFile(const std::string& path, std::size_t maxBytes);
 
+// Why a file could not be opened or read, in the words above, from the
+// system's error number.
+[[nodiscard]] std::string fileErrorReason(int error);
+
 }  // namespace tav::route

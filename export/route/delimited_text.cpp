@@ -5,7 +5,9 @@
 
 namespace tav::route {
 
-char detectDelimiter(std::string_view text) noexcept
+char detectDelimiter(std::string_view text) noexcept { return detectDelimiterIfAny(text).value_or(','); }
+
+std::optional<char> detectDelimiterIfAny(std::string_view text) noexcept
 {
     std::size_t at = 0;
     while (at < text.size()) {
@@ -25,7 +27,7 @@ char detectDelimiter(std::string_view text) noexcept
         if (counts[1] > counts[2]) return ';';
         if (counts[2] > 0) return ',';
     }
-    return ',';
+    return std::nullopt;
 }
 
 bool DelimitedRecords::next(std::vector<std::string>& cells)
@@ -33,6 +35,7 @@ bool DelimitedRecords::next(std::vector<std::string>& cells)
     if (at_ >= text_.size()) return false;
     ++record_;
     cut_ = false;
+    reachedEnd_ = true;  // until a line end is met before the text's end
     std::size_t used = 0;
     const auto newCell = [&]() -> std::string* {
         if (used == maxCells_) {
@@ -68,6 +71,7 @@ bool DelimitedRecords::next(std::vector<std::string>& cells)
         if (c == '\r' || c == '\n') {
             ++at_;
             if (c == '\r' && at_ < text_.size() && text_[at_] == '\n') ++at_;
+            reachedEnd_ = c == '\r' && at_ == text_.size();
             break;
         }
         // A quote: a character of the field where the field has begun, as

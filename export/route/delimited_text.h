@@ -6,6 +6,7 @@
 // first line that has one.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,14 +19,17 @@ namespace tav::route {
 // has any of them, the tab, else the most frequent of ';' and ',' (',' on a
 // tie and when no line has one).
 [[nodiscard]] char detectDelimiter(std::string_view text) noexcept;
+// The same, or nothing when no line of `text` has any of them.
+[[nodiscard]] std::optional<char> detectDelimiterIfAny(std::string_view text) noexcept;
 
 // Reads one record (row) after the other. A record ends at a line end
 // outside quotes; its number counts records from 1, as a spreadsheet counts
 // rows. A row with more than `maxCells` cells is cut there and says so.
 class DelimitedRecords {
 public:
-    DelimitedRecords(std::string_view text, char delimiter, std::size_t maxCells = 1024) noexcept
-        : text_(text), delimiter_(delimiter), maxCells_(maxCells)
+    // `recordsBefore` records come before `text` (a part of a longer text).
+    DelimitedRecords(std::string_view text, char delimiter, std::size_t maxCells = 1024, int recordsBefore = 0) noexcept
+        : text_(text), delimiter_(delimiter), maxCells_(maxCells), record_(recordsBefore)
     {
     }
 
@@ -37,6 +41,12 @@ public:
     [[nodiscard]] int recordNumber() const noexcept { return record_; }
     // True when the last record had more than maxCells cells.
     [[nodiscard]] bool lastWasCut() const noexcept { return cut_; }
+    // Where the next record starts in the text.
+    [[nodiscard]] std::size_t position() const noexcept { return at_; }
+    // True when the last record ran to the text's end: without its line
+    // end, or with a CR as the text's last byte (a LF may follow it). Read
+    // from a part of a longer text, such a record may go on after it.
+    [[nodiscard]] bool lastReachedEnd() const noexcept { return reachedEnd_; }
 
 private:
     std::string_view text_;
@@ -45,6 +55,7 @@ private:
     std::size_t at_ = 0;
     int record_ = 0;
     bool cut_ = false;
+    bool reachedEnd_ = false;
 };
 
 

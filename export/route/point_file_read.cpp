@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 #include "bounded_file.h"
+#include "decoded_file_stream.h"
 #include "delimited_text.h"
 #include "plain_text.h"
 #include "text_encoding.h"
@@ -89,30 +91,31 @@ std::optional<PointFileFormat> pointFileFormatOfName(std::string_view fileName) 
     return std::nullopt;
 }
 
-PointFileContents readPointText(std::string_view bytes, PointFileFormat format)
+namespace {
+
+// The points of a file's records, each handed to `take` in the file's
+// order, its problems to `problems`: the one reading of the whole text and
+// of the file streamed from disk.
+template <class Records>
+void readPointRecords(Records& records, PointFileFormat format, std::vector<PointFileProblem>& problems,
+                      const std::function<void(NamedPoint&&)>& take)
 {
-    if (bytes.size() > kMaxPointFileBytes) return wholeFileProblem(PointFileProblemKind::FileTooLarge);
-    const std::optional<DecodedText> decoded = decodeText(bytes);
-    if (!decoded) return wholeFileProblem(PointFileProblemKind::UnknownEncoding);
-
-    PointFileContents contents;
-    const auto problem = [&contents](PointFileProblemKind kind, int line, PointField field, std::size_t amount,
+    const auto problem = [&problems](PointFileProblemKind kind, int line, PointField field, std::size_t amount,
                                      std::string text) {
-        if (contents.problems.size() < kMaxPointFileProblems)
-            contents.problems.push_back({kind, line, field, amount, std::move(text)});
+        if (problems.size() < kMaxPointFileProblems) problems.push_back({kind, line, field, amount, std::move(text)});
     };
-    const auto tooManyProblems = [&contents] { return contents.problems.size() >= kMaxPointFileProblems; };
+    const auto tooManyProblems = [&problems] { return problems.size() >= kMaxPointFileProblems; };
 
-    // CASS and P,N,E,Z,D are comma-separated; a CSV from a spreadsheet may
-    // be tab- or semicolon-separated as well.
-    const char delimiter = format == PointFileFormat::Csv ? detectDelimiter(decoded->utf8) : ',';
-    DelimitedRecords records(decoded->utf8, delimiter, kMaxPointCells);
     Layout layout = layoutOf(format);
     bool firstLine = true;
+    std::size_t points = 0;
     std::vector<std::string> cells;
     while (!tooManyProblems() && records.next(cells)) {
         const int lineNumber = records.recordNumber();
-        for (std::string& cell : cells) cell = std::string(trimBlanks(cell));
+        for (std::string& cell : cells) {
+            const std::string_view trimmed = trimBlanks(cell);
+            if (trimmed.size() != cell.size()) cell = std::string(trimmed);
+        }
         if (std::all_of(cells.begin(), cells.end(), [](const std::string& cell) { return cell.empty(); })) continue;
         if (firstLine) {
             firstLine = false;
@@ -148,17 +151,34 @@ PointFileContents readPointText(std::string_view bytes, PointFileFormat format)
         if (layout.height && *layout.height < cells.size() && !cells[*layout.height].empty())
             point.height = coordinate(*layout.height, PointField::Height);
         if (!good) continue;
-        if (contents.points.size() >= kMaxPoints) {
+        if (points >= kMaxPoints) {
             problem(PointFileProblemKind::TooManyPoints, lineNumber, PointField::Name, kMaxPoints, {});
             break;
         }
-        contents.points.push_back(std::move(point));
+        ++points;
+        take(std::move(point));
     }
     if (tooManyProblems()) {
-        contents.problems.push_back({PointFileProblemKind::ReadingStopped, 0, PointField::Name, kMaxPointFileProblems, {}});
+        problems.push_back({PointFileProblemKind::ReadingStopped, 0, PointField::Name, kMaxPointFileProblems, {}});
     }
-    if (contents.points.empty() && contents.problems.empty())
-        contents.problems.push_back({PointFileProblemKind::NoPoints, 0, PointField::Name, 0, {}});
+    if (points == 0 && problems.empty()) problems.push_back({PointFileProblemKind::NoPoints, 0, PointField::Name, 0, {}});
+}
+
+}  // namespace
+
+PointFileContents readPointText(std::string_view bytes, PointFileFormat format)
+{
+    if (bytes.size() > kMaxPointFileBytes) return wholeFileProblem(PointFileProblemKind::FileTooLarge);
+    const std::optional<DecodedText> decoded = decodeText(bytes);
+    if (!decoded) return wholeFileProblem(PointFileProblemKind::UnknownEncoding);
+
+    // CASS and P,N,E,Z,D are comma-separated; a CSV from a spreadsheet may
+    // be tab- or semicolon-separated as well.
+    const char delimiter = format == PointFileFormat::Csv ? detectDelimiter(decoded->utf8) : ',';
+    DelimitedRecords records(decoded->utf8, delimiter, kMaxPointCells);
+    PointFileContents contents;
+    readPointRecords(records, format, contents.problems,
+                     [&contents](NamedPoint&& point) { contents.points.push_back(std::move(point)); });
     return contents;
 }
 
@@ -168,6 +188,58 @@ PointFileContents readPointFile(const std::string& path, PointFileFormat format)
     if (file.tooLarge) return wholeFileProblem(PointFileProblemKind::FileTooLarge);
     if (!file.bytes) return wholeFileProblem(PointFileProblemKind::UnreadableFile, std::move(file.reason));
     return readPointText(*file.bytes, format);
+}
+
+namespace {
+
+// One pass over the file streamed from disk; false with its problems when
+// the file itself could not be read.
+bool streamPoints(DecodedFileStream& stream, PointFileFormat format, std::vector<PointFileProblem>& problems,
+                  const std::function<void(NamedPoint&&)>& take)
+{
+    const auto wholeFile = [&](PointFileProblemKind kind, std::string text = {}) {
+        problems.clear();
+        problems.push_back({kind, 0, PointField::Name, 0, std::move(text)});
+        return false;
+    };
+    const auto streamFailure = [&] {
+        switch (stream.outcome()) {
+        case DecodedFileStream::Outcome::Open:
+            return true;
+        case DecodedFileStream::Outcome::Unreadable:
+            return wholeFile(PointFileProblemKind::UnreadableFile, stream.reason());
+        case DecodedFileStream::Outcome::TooLarge:
+            return wholeFile(PointFileProblemKind::FileTooLarge);
+        case DecodedFileStream::Outcome::UnknownEncoding:
+            return wholeFile(PointFileProblemKind::UnknownEncoding);
+        }
+        return true;
+    };
+    if (!streamFailure()) return false;
+    const char delimiter = format == PointFileFormat::Csv ? detectStreamDelimiter(stream) : ',';
+    StreamedRecords records(stream, delimiter, kMaxPointCells);
+    readPointRecords(records, format, problems, take);
+    if (!streamFailure()) return false;
+    if (records.recordTooLong()) {
+        problems.push_back({PointFileProblemKind::LineTooLong, records.recordNumber() + 1, PointField::Name,
+                            kLongestStreamedRecord, {}});
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<PointFileProblem> forEachPointOfFile(const std::string& path, PointFileFormat format,
+                                                 const std::function<void(const NamedPoint&)>& take)
+{
+    DecodedFileStream stream(path, kMaxPointFileBytes);
+    std::vector<PointFileProblem> problems;
+    // First every line looked at for its problems, no point kept...
+    if (!streamPoints(stream, format, problems, [](NamedPoint&&) {}) || !problems.empty()) return problems;
+    // ...then, with none, each point handed on as it is read again.
+    stream.rewind();
+    streamPoints(stream, format, problems, [&take](NamedPoint&& point) { take(point); });
+    return problems;
 }
 
 std::string pointFileProblemText(const PointFileProblem& problem)
@@ -218,6 +290,9 @@ std::string pointFileProblemText(const PointFileProblem& problem)
         break;
     case PointFileProblemKind::NoPoints:
         text += "文件中没有点";
+        break;
+    case PointFileProblemKind::LineTooLong:
+        text += "这一行超过 " + std::to_string(problem.amount >> 20) + " MiB，不是点文件的一行，其余各行未读";
         break;
     }
     return text;

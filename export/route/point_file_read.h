@@ -12,6 +12,7 @@
 // are bounded, and every problem names its line. Toolkit-free.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ enum class PointFileProblemKind {
     OutOfRange,       // a coordinate beyond ±largestCoordinate, as the route's readers bound them (text: the cell)
     ReadingStopped,   // kMaxPointFileProblems problems found: the rest of the file is not read
     NoPoints,         // not one point in the file
+    LineTooLong,      // a line (a record) longer than kLongestStreamedRecord: the rest is not read (amount: the bound)
 };
 
 struct PointFileProblem {
@@ -73,6 +75,14 @@ struct PointFileContents {
 
 // Reads a point file from disk, at most kMaxPointFileBytes of it.
 [[nodiscard]] PointFileContents readPointFile(const std::string& path, PointFileFormat format);
+
+// The same reading in bounded memory whatever the file's size (a block of
+// it and one line at a time): the file is read through for its problems,
+// and only where it has none read again, each point handed to `take` in the
+// file's order. Returns the problems, the same as readPointFile's (and a
+// line longer than kLongestStreamedRecord, which readPointFile reads).
+[[nodiscard]] std::vector<PointFileProblem> forEachPointOfFile(const std::string& path, PointFileFormat format,
+                                                               const std::function<void(const NamedPoint&)>& take);
 
 // One line for the user, in Chinese, naming the line first:
 // "第 12 行：X坐标“12a.5”不是数字".

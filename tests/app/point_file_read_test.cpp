@@ -223,6 +223,111 @@ TEST(PointFileDisk, FileReadAsItsBytes)
     EXPECT_EQ(contents.points[0].point.x, 4041133.369);
 }
 
+// The file read from disk a block and a line at a time must read as the
+// whole file does: the same points with their lines, the same problems,
+// above all where a line, a line end, a quoted line break or a character
+// is cut by the end of a block.
+constexpr std::size_t kBlock = std::size_t{1} << 20;  // the stream's block
+
+// Lines of points that put `tail` at byte kBlock - split: the block's end
+// falls `split` bytes into it. `head` opens the file.
+// Four numbers a line, which every format reads as a point (CASS the first
+// as its code), separated by `delimiter`.
+std::string straddling(const std::string& head, const std::string& tail, std::size_t split, char delimiter = ',')
+{
+    const std::string d(1, delimiter);
+    std::string text = head;
+    const std::size_t target = kBlock - split;
+    for (int i = 0; text.size() + 40 < target; ++i) text += "F" + std::to_string(i) + d + "1000.5" + d + "2000.25" + d + "3000.5\n";
+    text += "G" + std::string(target - text.size() - 8, 'x') + d + "1" + d + "2" + d + "3\n";  // exactly to the target
+    return text + tail;
+}
+
+struct StreamCase {
+    const char* name;
+    PointFileFormat format;
+    std::string bytes;
+};
+
+std::vector<StreamCase> streamCases()
+{
+    std::vector<StreamCase> cases;
+    for (const FormatCase& c : formatCases()) cases.push_back({c.name, c.format, c.text});
+    for (const ProblemCase& c : problemCases()) cases.push_back({c.name, c.format, c.text});
+    const std::string gbHead = "\xD7\xAE\xBA\xC5" "0,1,2\n";  // 桩号0 in GB18030: the file is no UTF-8
+    const std::vector<StreamCase> cut = {
+        {"CrLfCutBetweenCrAndLf", PointFileFormat::Csv, straddling("", "A,10080,20060\r\nB,1,2\r\n", 14)},
+        {"LoneCrAtTheEndOfABlock", PointFileFormat::Csv, straddling("", "A,10080,20060\rB,1,2\r", 14)},
+        {"QuotedLineBreakCut", PointFileFormat::Csv, straddling("", "\"桥墩\n3\",10080,20060\nB,1,2\n", 8)},
+        {"ChineseNameCut", PointFileFormat::Csv, straddling("", "桥墩3,10080,20060\nB,1,2\n", 1)},
+        {"ChineseNameCutAfterTwoBytes", PointFileFormat::Csv, straddling("", "桥墩3,10080,20060\n", 5)},
+        {"Gb18030CharacterCut", PointFileFormat::Cass,
+         straddling(gbHead, "\xD7\xAE\xBA\xC5" "1,,20060,10080,\r\n", 1)},
+        {"BadLineAfterTheFirstBlock", PointFileFormat::Csv, straddling("", "A,10080,20060\nB,1OO,2\nC,,\n", 3)},
+        {"BomAndAHeadingBeforeManyBlocks", PointFileFormat::Csv,
+         straddling("\xEF\xBB\xBF点名;X;Y\n", "A;10080;20060\n", 2, ';')},
+        {"ABadByteInTheSecondBlock", PointFileFormat::Csv, straddling("", "A,1,2\n\xFF\n", 2)},
+        {"NoLineEndAtTheEnd", PointFileFormat::Pnezd, straddling("", "7,4041133.369,500123.456,12.5,culvert", 20)},
+        {"Utf16WithItsMark", PointFileFormat::Csv, std::string("\xFF\xFE" "A\0,\0" "1\0,\0" "2\0\n\0", 14)},
+    };
+    cases.insert(cases.end(), cut.begin(), cut.end());
+    return cases;
+}
+
+class PointFileStreamed : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(PointFileStreamed, ReadsAsTheWholeFile)
+{
+    const StreamCase& c = GetParam();
+    const auto path = std::filesystem::temp_directory_path() / ("tavrelov_streamed_" + std::string(c.name) + ".txt");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << c.bytes;
+    }
+    const PointFileContents whole = readPointText(c.bytes, c.format);
+    std::vector<NamedPoint> streamed;
+    const std::vector<PointFileProblem> problems =
+        forEachPointOfFile(path.string(), c.format, [&](const NamedPoint& point) { streamed.push_back(point); });
+    std::filesystem::remove(path);
+
+    std::vector<std::string> wholeTexts, streamedTexts;
+    for (const PointFileProblem& problem : whole.problems) wholeTexts.push_back(pointFileProblemText(problem));
+    for (const PointFileProblem& problem : problems) streamedTexts.push_back(pointFileProblemText(problem));
+    EXPECT_EQ(streamedTexts, wholeTexts);
+    // With a problem the points are not to be used, and none is handed on.
+    ASSERT_EQ(streamed.size(), whole.problems.empty() ? whole.points.size() : 0U);
+    for (std::size_t i = 0; i < streamed.size(); ++i) {
+        EXPECT_EQ(streamed[i].name, whole.points[i].name) << i;
+        EXPECT_EQ(streamed[i].point.x, whole.points[i].point.x) << i;
+        EXPECT_EQ(streamed[i].point.y, whole.points[i].point.y) << i;
+        EXPECT_EQ(streamed[i].height, whole.points[i].height) << i;
+        EXPECT_EQ(streamed[i].line, whole.points[i].line) << i;
+    }
+    if (c.bytes.size() > kBlock && whole.problems.empty()) {
+        EXPECT_GT(streamed.size(), 1000U) << "the filler was read";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streamed, PointFileStreamed, ::testing::ValuesIn(streamCases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PointFileStreamedDisk, MissingPipeAndDeviceAreRefusedAsWhenReadWhole)
+{
+    const auto fifo = std::filesystem::temp_directory_path() / "tavrelov_point_file_stream_test.fifo";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/nonexistent/folder/points.dat"), fifo.string(), std::string("/dev/zero"),
+                                   std::filesystem::temp_directory_path().string()}) {
+        const PointFileContents whole = readPointFile(path, PointFileFormat::Csv);
+        const std::vector<PointFileProblem> streamed =
+            forEachPointOfFile(path, PointFileFormat::Csv, [](const NamedPoint&) { ADD_FAILURE() << "a point"; });
+        ASSERT_EQ(streamed.size(), 1U) << path;
+        ASSERT_EQ(whole.problems.size(), 1U) << path;
+        EXPECT_EQ(pointFileProblemText(streamed[0]), pointFileProblemText(whole.problems[0])) << path;
+    }
+    std::filesystem::remove(fifo);
+}
+
 TEST(PointFileFormatOfName, ByExtensionInAnyCase)
 {
     EXPECT_EQ(pointFileFormatOfName("a/b/survey.DAT"), PointFileFormat::Cass);

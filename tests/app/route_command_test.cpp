@@ -366,6 +366,23 @@ TEST(RoutePoint, InputFileOfChainagesWithProblemsNamingTheLine)
     EXPECT_EQ(gap.exitCode, 1);
     EXPECT_TRUE(gap.out.empty());
     EXPECT_EQ(gap.err.rfind("第 3 行：桩号“K12+620”在短链的断开处", 0), 0U) << gap.err;
+
+    // A file read a megabyte at a time: the lines cut by the end of a
+    // block, CR LF and all, are read whole and counted once.
+    std::string many;
+    for (int i = 0; i < 100000; ++i) many += "K10+100,5\r\n";  // 11 bytes: line 95,326 is cut at 1 MiB
+    writeText(folder / "many.txt", many);
+    const RouteCommandOutput manyRows = run({"point", kRoad, "--input", (folder / "many.txt").string()});
+    ASSERT_EQ(manyRows.exitCode, 0) << manyRows.err.substr(0, 200);
+    const std::vector<std::string> rows = linesOf(manyRows.out);
+    ASSERT_EQ(rows.size(), 100001U);
+    EXPECT_EQ(std::count(rows.begin() + 1, rows.end(), rows[1]), 100000) << "every row that of K10+100,5";
+    writeText(folder / "many.txt", many + "K10+1x0\r\n");
+    const RouteCommandOutput manyBad = run({"point", kRoad, "--input", (folder / "many.txt").string()});
+    EXPECT_EQ(manyBad.exitCode, 1);
+    EXPECT_EQ(manyBad.err.rfind("第 100001 行：“K10+1x0”", 0), 0U) << manyBad.err.substr(0, 200);
+    EXPECT_EQ(std::count(manyBad.err.begin(), manyBad.err.end(), '\n'), 1) << "that line alone";
+    EXPECT_TRUE(manyBad.out.empty());
     std::filesystem::remove_all(folder);
 }
 
