@@ -94,7 +94,8 @@ struct Composer {
     double firstStation;  // shown
     double lastStation;
     ScreenRect clip;
-    LabelPlacer placer;
+    LabelPlacer placer;       // lines and labels: a label's box keeps clear of both
+    LabelPlacer labelsOnly;   // labels: a leader may cross a line, never a label
 
     Composer(const ProfileViewModel& m, const ProfileFrameRequest& r)
         : model(m),
@@ -104,9 +105,18 @@ struct Composer {
           firstStation(stationAt(r.view, r.view.area.left)),
           lastStation(stationAt(r.view, r.view.area.right)),
           clip(slack(r.view.area, 4 * r.unit)),
-          placer(r.view.area, 32 * r.unit)
+          placer(r.view.area, 32 * r.unit),
+          labelsOnly(r.view.area, 32 * r.unit)
     {
         frame.layout = profileLayout(r.size, r.bandFont, !m.ground.empty(), r.unit);
+    }
+
+    // Places a label's box clear of the lines and labels so far.
+    bool place(const OrientedBox& box)
+    {
+        if (!placer.place(box)) return false;
+        labelsOnly.occupy(box);
+        return true;
     }
 
     void label(std::vector<std::string> lines, const OrientedBox& box, ProfileLabelRole role)
@@ -126,6 +136,7 @@ struct Composer {
         clear.halfLength += 4 * u;
         clear.halfHeight += 4 * u;
         placer.occupy(clear);
+        labelsOnly.occupy(clear);
         label({std::move(text)}, box, ProfileLabelRole::Title);
     }
 
@@ -239,11 +250,9 @@ struct Composer {
         if (line.size() >= 2) frame.ground.push_back(std::move(line));
     }
 
-    void obstacles()
+    void occupyLines(const std::vector<ScreenPolyline>& lines)
     {
-        for (const auto* lines : {&frame.gradeLines, &frame.curves}) {
-            for (const ScreenPolyline& line : *lines) occupyLine(placer, line, 12 * u, 2 * u);
-        }
+        for (const ScreenPolyline& line : lines) occupyLine(placer, line, 12 * u, 2 * u);
     }
 
     std::vector<std::string> pviLines(const route::ProfilePvi& pvi, bool full) const
@@ -271,8 +280,6 @@ struct Composer {
     {
         const auto& pvis = model.profile.pvis;
         const auto [from, to] = shownPvis();
-        const double lineHeightPx = request.labelFont.height;
-        const double pad = 3 * u;
         // Curves first, the grade breaks and ends after them.
         for (const bool curves : {true, false}) {
             for (std::size_t i = from; i < to; ++i) {
@@ -280,33 +287,46 @@ struct Composer {
                 if (hasCurve(pvi) != curves) continue;
                 const ScreenPoint at = toScreen(view, pvi.station, pvi.height);
                 if (!view.area.contains(at)) continue;
-                // Above the PVI and the curve, whichever is higher on the screen.
+                // Clear of the PVI and of the curve under (or over) it.
                 double top = at.y;
-                if (const auto h = route::profileHeight(model.profile, pvi.station))
+                double bottom = at.y;
+                if (const auto h = route::profileHeight(model.profile, pvi.station)) {
                     top = std::min(top, screenY(view, *h));
-                placePviLabel(pvi, at, top, lineHeightPx, pad);
+                    bottom = std::max(bottom, screenY(view, *h));
+                }
+                placePviLabel(pvi, at, top, bottom);
             }
         }
     }
 
-    void placePviLabel(const route::ProfilePvi& pvi, ScreenPoint at, double top, double lineHeightPx, double pad)
+    // Above the PVI on a leader, as the design drawings have it; where the
+    // lines leave no room there (a sag under a steep grade), below it; then
+    // the chainage alone.
+    void placePviLabel(const route::ProfilePvi& pvi, ScreenPoint at, double top, double bottom)
     {
+        const double lineHeightPx = request.labelFont.height;
+        const double pad = 3 * u;
         for (const bool full : {true, false}) {
             std::vector<std::string> lines = pviLines(pvi, full);
             const double width = widest(request.labelFont, lines) + 2 * pad;
             const double height = static_cast<double>(lines.size()) * lineHeightPx + pad;
-            for (const double rise : {18.0, 40.0, 70.0}) {
-                const double bottom = top - rise * u;
-                const OrientedBox box = uprightBox({at.x, bottom - height / 2}, width, height);
-                const ScreenSegment leader{at, {at.x, bottom}};
-                // The leader must not cross a label placed before.
-                if (!placer.fits(box) || !placer.fits(segmentBox({{at.x, top - 2 * u}, {at.x, bottom}}, 0.5 * u)))
-                    continue;
-                placer.occupy(box);
-                placer.occupy(segmentBox(leader, 1 * u));
-                frame.leaders.push_back(leader);
-                label(std::move(lines), box, ProfileLabelRole::Pvi);
-                return;
+            for (const double side : {-1.0, 1.0}) {
+                const double from = side < 0 ? top : bottom;
+                for (const double rise : {18.0, 40.0, 70.0}) {
+                    const double end = from + side * rise * u;
+                    const OrientedBox box = uprightBox({at.x, end + side * height / 2}, width, height);
+                    const ScreenSegment leader{at, {at.x, end}};
+                    // The leader must not cross a label placed before.
+                    if (!placer.fits(box) ||
+                        !labelsOnly.fits(segmentBox({{at.x, from + side * 2 * u}, {at.x, end}}, 0.5 * u)))
+                        continue;
+                    place(box);
+                    placer.occupy(segmentBox(leader, 1 * u));
+                    labelsOnly.occupy(segmentBox(leader, 1 * u));
+                    frame.leaders.push_back(leader);
+                    label(std::move(lines), box, ProfileLabelRole::Pvi);
+                    return;
+                }
             }
         }
     }
@@ -326,14 +346,18 @@ struct Composer {
             text += " " + metresText3(pvi.curve.extremeHeight);
             const double width = request.labelFont.width(text);
             const double height = request.labelFont.height;
-            const double gap = 6 * u + height / 2;
-            // Below a crest, above a sag: on the side away from the PVI.
+            // Below a crest, above a sag: on the side away from the PVI,
+            // as far as the curve's flanks ask; the other side last.
+            bool placed = false;
             for (const double side : {crest ? 1.0 : -1.0, crest ? -1.0 : 1.0}) {
-                const OrientedBox box = uprightBox({at.x, at.y + side * gap}, width, height);
-                if (placer.place(box)) {
-                    label({std::move(text)}, box, ProfileLabelRole::Extreme);
+                for (const double gap : {6.0, 22.0, 40.0}) {
+                    const OrientedBox box = uprightBox({at.x, at.y + side * (gap * u + height / 2)}, width, height);
+                    if (!place(box)) continue;
+                    label({text}, box, ProfileLabelRole::Extreme);
+                    placed = true;
                     break;
                 }
+                if (placed) break;
             }
         }
     }
@@ -376,7 +400,7 @@ struct Composer {
                 box.axisY = dy;
                 box.halfLength = width / 2;
                 box.halfHeight = height / 2;
-                if (placer.place(box)) {
+                if (place(box)) {
                     label({std::move(text)}, box, ProfileLabelRole::Grade);
                     break;
                 }
@@ -394,7 +418,7 @@ struct Composer {
             const double length = request.labelFont.width(mark.text);
             const OrientedBox box =
                 risingBox({x + height / 2 + 2 * u, view.area.bottom - 6 * u - length / 2}, length, height);
-            if (placer.place(box)) label({mark.text}, box, ProfileLabelRole::Equation);
+            if (place(box)) label({mark.text}, box, ProfileLabelRole::Equation);
         }
     }
 
@@ -520,10 +544,15 @@ ProfileFrame composeProfileFrame(const ProfileViewModel& model, const ProfileFra
     composer.heightGrid();
     composer.designLine();
     composer.groundLine();
-    composer.obstacles();
-    composer.pviLabels();
+    // The design line keeps every label off it; the ground line only the
+    // PVIs' (the grades and the high and low points lie close along the
+    // design line, where the ground often crosses it).
+    composer.occupyLines(composer.frame.gradeLines);
+    composer.occupyLines(composer.frame.curves);
     composer.extremeLabels();
     composer.gradeLabels();
+    composer.occupyLines(composer.frame.ground);
+    composer.pviLabels();
     composer.equations();
     composer.band();
     return std::move(composer.frame);

@@ -51,6 +51,17 @@ std::string equationText(const route::StationEquation& equation)
 
 }  // namespace
 
+std::vector<route::GroundPoint> profileGroundLine(const route::ProfileTable& table, const route::Profile& profile)
+{
+    if (!table.ground.empty()) return table.ground;
+    std::vector<route::GroundPoint> ground;
+    for (const route::ProfilePvi& pvi : profile.pvis) {
+        const auto row = static_cast<std::size_t>(pvi.row);
+        if (row < table.rows.size() && table.rows[row].ground) ground.push_back({pvi.station, *table.rows[row].ground});
+    }
+    return ground;
+}
+
 std::optional<double> groundHeight(const std::vector<route::GroundPoint>& ground, double station)
 {
     if (ground.empty() || station < ground.front().station || station > ground.back().station) return std::nullopt;

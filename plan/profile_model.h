@@ -59,6 +59,11 @@ struct ProfileViewModel {
                                                      const std::vector<route::RouteStake>& stakes,
                                                      double stakeInterval);
 
+// The ground line of a profile table: its own (LandXML ProfSurf) where it
+// has one, else the 地面高程 written beside the PVIs, at their stations.
+[[nodiscard]] std::vector<route::GroundPoint> profileGroundLine(const route::ProfileTable& table,
+                                                                const route::Profile& profile);
+
 // The ground line's height at a continuous station, straight between its
 // points; nothing before its first point or beyond its last.
 [[nodiscard]] std::optional<double> groundHeight(const std::vector<route::GroundPoint>& ground, double station);

@@ -11,6 +11,8 @@
 
 #include <QObject>
 
+#include "profile.h"
+#include "profile_model.h"
 #include "route_plan_model.h"
 #include "route_stakes.h"
 
@@ -34,12 +36,25 @@ public:
     // their side stakes at once.
     [[nodiscard]] virtual std::vector<route::RouteStake> computedStakes(double& interval) const = 0;
 
+    // The profile (纵断面) of the road shown, placed on its stations; null
+    // when the road has none, or while its profile or the road has errors.
+    [[nodiscard]] virtual std::shared_ptr<const route::Profile> profile() const = 0;
+    // The same profile as a drawing, with its ground line and with `stakes`
+    // at `interval` (the road's 20 m stakes when none are given) in its band.
+    [[nodiscard]] virtual std::shared_ptr<const plan::ProfileViewModel> profileView(
+        const std::vector<route::RouteStake>& stakes, double interval) const = 0;
+
 signals:
     // After every computation shown.
     void routeShown();
     // A continuous station of the road picked on the plan (a click on it),
     // for the windows of the road that draw a station (the cross-section).
     void stationPicked(double station);
+    // After every change of the profile or the section: an edit of either,
+    // or a computation shown.
+    void profileChanged();
+    // After the stake table computed its stakes (computedStakes).
+    void stakesComputed();
 };
 
 // The road's source among the descendants of `form`, when a route window

@@ -7,8 +7,10 @@
 #include <QLocale>
 #include <QTableView>
 
+#include "cell_grid_model.h"
 #include "form1.h"
 #include "plan_view.h"
+#include "profile_tab.h"
 #include "plan_window.h"
 #include "route_panels.h"
 #include "route_plan_source.h"
@@ -25,6 +27,15 @@ public:
     explicit RouteWindowPlanSource(route_window::RouteWindow& window) : RoutePlanSource(window), window_(window)
     {
         connect(&window, &route_window::RouteWindow::routeShown, this, &RoutePlanSource::routeShown);
+        // The profile tab places its profile on the road before the window
+        // says a road is shown, and on every edit of its grid or form.
+        connect(&window, &route_window::RouteWindow::routeShown, this, &RoutePlanSource::profileChanged);
+        connect(&window.profileTab().grid(), &route_window::CellGridModel::edited, this,
+                &RoutePlanSource::profileChanged);
+        connect(&window.profileTab(), &route_window::ProfileTab::sectionEdited, this,
+                &RoutePlanSource::profileChanged);
+        connect(&window.stakePanel(), &route_window::StakePanel::stakesComputed, this,
+                &RoutePlanSource::stakesComputed);
     }
 
     [[nodiscard]] std::optional<unsigned long long> shownGeneration() const override
@@ -45,6 +56,29 @@ public:
     {
         interval = window_.stakePanel().stakeInterval();
         return window_.stakePanel().stakes();
+    }
+
+    [[nodiscard]] std::shared_ptr<const route::Profile> profile() const override
+    {
+        if (!window_.shown() || window_.profileTab().profile().pvis.empty()) return nullptr;
+        return std::make_shared<const route::Profile>(window_.profileTab().profile());
+    }
+
+    [[nodiscard]] std::shared_ptr<const plan::ProfileViewModel> profileView(
+        const std::vector<route::RouteStake>& stakes, double interval) const override
+    {
+        const std::shared_ptr<const route_window::ComputedRoute>& shown = window_.shown();
+        const route::Profile& profile = window_.profileTab().profile();
+        if (!shown || !shown->computed || profile.pvis.empty()) return nullptr;
+        const route::Alignment& alignment = shown->route.alignment;
+        const bool given = !stakes.empty() && interval > 0;
+        const std::string name = shown->reading.table.name.empty()
+                                     ? QFileInfo(window_.filePath()).completeBaseName().toStdString()
+                                     : shown->reading.table.name;
+        return std::make_shared<const plan::ProfileViewModel>(plan::buildProfileViewModel(
+            name, profile, plan::profileGroundLine(window_.profileTab().reading().profile, profile), alignment,
+            shown->stations, given ? stakes : plan::defaultRoutePlanStakes(alignment, shown->stations),
+            given ? interval : plan::kDefaultRoutePlanInterval));
     }
 
 private:

@@ -28,6 +28,7 @@
 #include "element_sheet_tab.h"
 #include "form1.h"
 #include "plan_window.h"
+#include "profile_window.h"
 #include "profile_tab.h"
 #include "route_panels.h"
 #include "vertical_curve_tab.h"
@@ -258,6 +259,9 @@ void RouteWindow::buildActions()
     QAction* plan = newAction(*this, nullptr, QStringLiteral("平面图…"), QKeySequence(Qt::Key_F3), "routePlanView");
     connect(plan, &QAction::triggered, this, [this] { openPlanWindow(form_); });
     windows->addAction(plan);
+    QAction* profile = newAction(*this, nullptr, QStringLiteral("纵断面图…"), QKeySequence(Qt::Key_F4), "routeProfileView");
+    connect(profile, &QAction::triggered, this, [this] { openProfileWindow(form_); });
+    windows->addAction(profile);
     QAction* main = newAction(*this, nullptr, QStringLiteral("主窗口"), {}, "routeMainWindow");
     connect(main, &QAction::triggered, this, [this] {
         form_.raise();

@@ -1,0 +1,238 @@
+// The profile window (纵断面图) as a surveyor uses it, on the real
+// single-curve and route windows: opened from the route window's 窗口 menu
+// on profile_road.csv (a crest curve K5+030 at 427.68 m on R 2000 with a
+// 1.6 m 长链 at K5+300), it draws the road's five PVIs, follows an edit of
+// the profile grid, tells the chainage, design height and grade under the
+// cursor, hands a clicked station on, stretches heights by the exaggeration
+// box, and writes a PNG, an SVG and a printed PDF that read back.
+
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "cell_grid_model.h"
+#include "export_actions.h"
+#include "profile_export.h"
+#include "profile_painter.h"
+#include "profile_tab.h"
+#include "profile_view.h"
+#include "profile_window.h"
+#include "route_window.h"
+#include "route_window_fixture.h"
+#include "window_under_test.h"
+
+using tav::ProfileView;
+using tav::ProfileWindow;
+using tav::route_window::RouteWindow;
+using namespace tav::test;
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(TAVRELOV_ROUTE_FILES_DIR "/") + QString::fromUtf8(name); }
+
+// The pixel of the view whose middle is nearest `station`, at the middle
+// of the drawing's height.
+QPointF pointAt(const ProfileView& view, double station)
+{
+    const tav::plan::ProfileTransform& t = view.viewTransform();
+    return {tav::plan::screenX(t, station), (t.area.top + t.area.bottom) / 2};
+}
+
+}  // namespace
+
+class ProfileWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useOwnSettings("tst_profile_window"); }
+    void init() { window_ = windowWithRouteWindow(); }
+    void cleanup() { finishWindowWithRouteWindow(window_); }
+
+    void opensFromTheRouteWindowAndFollowsTheProfile();
+    void statusLineGivesChainageHeightAndGrade();
+    void aClickHandsItsStationOn();
+    void theExaggerationStretchesHeightsOnly();
+    void writesPngSvgAndPrintThatReadBack();
+
+private:
+    RouteWindow& openRoad();
+    ProfileWindow& openProfile(RouteWindow& route);
+
+    std::unique_ptr<WindowUnderTest> window_;
+};
+
+RouteWindow& ProfileWindowTest::openRoad()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    if (!route.openFile(fixture("profile_road.csv"))) qWarning("the road did not open");
+    if (!routeSettled(route)) qWarning("the road was not computed");
+    return route;
+}
+
+ProfileWindow& ProfileWindowTest::openProfile(RouteWindow& route)
+{
+    auto* action = route.findChild<QAction*>(QStringLiteral("routeProfileView"));
+    if (action == nullptr) qFatal("no 纵断面图… in the route window");
+    if (action->shortcut() != QKeySequence(Qt::Key_F4)) qWarning("纵断面图… is not on F4");
+    action->trigger();
+    ProfileWindow* profile = tav::findProfileWindow(window_->form());
+    if (profile == nullptr) qFatal("纵断面图… opened no window");
+    profile->resize(1200, 720);
+    if (!QTest::qWaitForWindowExposed(profile)) qWarning("the profile window was not exposed");
+    QCoreApplication::processEvents();
+    return *profile;
+}
+
+void ProfileWindowTest::opensFromTheRouteWindowAndFollowsTheProfile()
+{
+    RouteWindow& route = openRoad();
+    ProfileWindow& profile = openProfile(route);
+    QVERIFY(profile.isVisible());
+    const tav::plan::ProfileViewModel* model = profile.view().model();
+    QVERIFY(model != nullptr);
+    QCOMPARE(model->profile.pvis.size(), std::size_t{5});
+    QCOMPARE(model->profile.pvis[1].height, 427.68);
+    QCOMPARE(model->equations.size(), std::size_t{1});
+    QVERIFY(profile.windowTitle().startsWith(QStringLiteral("纵断面图")));
+    // The band has the road's 20 m stakes inside the profile.
+    QVERIFY(!model->stakes.empty());
+    QCOMPARE(model->stakes.front().chainageText, std::string("K4+900"));
+
+    // SJD1 a metre higher in the grid: the drawing follows at once.
+    tav::route_window::CellGridModel& grid = route.profileTab().grid();
+    QVERIFY(grid.setData(grid.index(1, static_cast<int>(tav::route_window::ProfileGridColumn::Height)),
+                         QStringLiteral("428.68"), Qt::EditRole));
+    QTRY_VERIFY(profile.view().model() != model);
+    QCOMPARE(profile.view().model()->profile.pvis[1].height, 428.68);
+    // A grid with an error leaves the view empty, and an undo brings it back.
+    QVERIFY(grid.setData(grid.index(1, static_cast<int>(tav::route_window::ProfileGridColumn::Height)),
+                         QStringLiteral("四百"), Qt::EditRole));
+    QTRY_VERIFY(profile.view().model() == nullptr);
+    route.undoStack().undo();
+    route.undoStack().undo();
+    QTRY_VERIFY(profile.view().model() != nullptr);
+    QCOMPARE(profile.view().model()->profile.pvis[1].height, 427.68);
+}
+
+void ProfileWindowTest::statusLineGivesChainageHeightAndGrade()
+{
+    RouteWindow& route = openRoad();
+    ProfileWindow& profile = openProfile(route);
+    ProfileView& view = profile.view();
+    // Exactly at a station, as the worked example prints it.
+    QCOMPARE(view.describePoint(pointAt(view, 5000)), QStringLiteral("K5+000.000  设计高程 425.280 m  坡度 +2.000%"));
+    QCOMPARE(view.describePoint(pointAt(view, 5040)), QStringLiteral("K5+040.000  设计高程 425.680 m  坡度 0.000%"));
+    // In the 长链's repeat (continuous 5300 to 5301.6 shows K5+298.4 to K5+300 again).
+    QVERIFY(view.describePoint(pointAt(view, 5301)).startsWith(QStringLiteral("K5+299.400(2)  设计高程 ")));
+    QCOMPARE(view.describePoint(pointAt(view, 4850)), QStringLiteral("K4+850.000  在纵断面之外"));
+    // The mouse over the view puts it on the status line.
+    const QPointF at = pointAt(view, 5100);
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QCOMPARE(profile.cursorLine().text(), QStringLiteral("K5+100.000  设计高程 424.780 m  坡度 -3.000%"));
+}
+
+void ProfileWindowTest::aClickHandsItsStationOn()
+{
+    RouteWindow& route = openRoad();
+    ProfileWindow& profile = openProfile(route);
+    QSignalSpy window(&profile, &ProfileWindow::stationPicked);
+    QSignalSpy view(&profile.view(), &ProfileView::stationPicked);
+    const QPoint pixel = pointAt(profile.view(), 5200).toPoint();
+    QTest::mouseClick(&profile.view(), Qt::LeftButton, {}, pixel);
+    QCOMPARE(view.count(), 1);
+    QCOMPARE(window.count(), 1);
+    QCOMPARE(window.at(0).at(0).toDouble(), profile.view().stationAtPoint(pixel));
+    QVERIFY(std::abs(window.at(0).at(0).toDouble() - 5200) < 2);
+    // A drag pans and picks nothing.
+    const auto before = profile.view().viewTransform().centreStation;
+    QTest::mousePress(&profile.view(), Qt::LeftButton, {}, pixel);
+    QTest::mouseMove(&profile.view(), pixel + QPoint(60, 0));
+    QTest::mouseRelease(&profile.view(), Qt::LeftButton, {}, pixel + QPoint(60, 0));
+    QCOMPARE(window.count(), 1);
+    QVERIFY(profile.view().viewTransform().centreStation < before);
+}
+
+void ProfileWindowTest::theExaggerationStretchesHeightsOnly()
+{
+    RouteWindow& route = openRoad();
+    ProfileWindow& profile = openProfile(route);
+    ProfileView& view = profile.view();
+    QCOMPARE(profile.exaggerationBox().value(), 10.0);
+    view.zoomBy(1.25);  // no longer fitted: the exaggeration keeps the middle where it is
+    const tav::plan::ProfileTransform before = view.viewTransform();
+    profile.exaggerationBox().setValue(20);
+    const tav::plan::ProfileTransform after = view.viewTransform();
+    QCOMPARE(view.exaggeration(), 20.0);
+    QCOMPARE(after.pixelsPerMetre, before.pixelsPerMetre);
+    QCOMPARE(tav::plan::screenX(after, 5030), tav::plan::screenX(before, 5030));
+    const double middle = (after.area.top + after.area.bottom) / 2;
+    QVERIFY(std::abs((tav::plan::screenY(after, 427.68) - middle) -
+                     2 * (tav::plan::screenY(before, 427.68) - middle)) < 1e-6);
+}
+
+void ProfileWindowTest::writesPngSvgAndPrintThatReadBack()
+{
+    RouteWindow& route = openRoad();
+    ProfileWindow& profile = openProfile(route);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString asked;
+    tav::ExportDialogs dialogs;
+    dialogs.askSaveFileName = [&asked](QWidget&, const tav::SaveFileRequest&) {
+        return std::optional<tav::SaveFileChoice>(tav::SaveFileChoice{asked, {}});
+    };
+    profile.setDialogs(dialogs);
+
+    asked = dir.filePath(QStringLiteral("纵断面"));
+    profile.savePng();
+    const QImage image(asked + QStringLiteral(".png"));
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), profile.view().size() * profile.view().devicePixelRatioF());
+    // The PVIs' colour is used by nothing else: the five PVIs are on the image.
+    int pviPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == tav::profileColours().pvi) ++pviPixels;
+    QVERIFY2(pviPixels >= 5 * 10, qPrintable(QString::number(pviPixels)));
+
+    asked = dir.filePath(QStringLiteral("纵断面.svg"));
+    profile.saveSvg();
+    QSvgRenderer svg(asked);
+    QVERIFY(svg.isValid());
+    QFile file(asked);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.contains(QStringLiteral("<title>纵断面图</title>")));
+    QVERIFY(text.contains(QStringLiteral("K5+030.000")));
+    QVERIFY(text.contains(QStringLiteral("R=2000")));
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (!xmllint.isEmpty()) QCOMPARE(QProcess::execute(xmllint, {QStringLiteral("--noout"), asked}), 0);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QString pdf = dir.filePath(QStringLiteral("纵断面.pdf"));
+    printer.setOutputFileName(pdf);
+    const std::optional<double> scale = tav::printProfile(printer, profile.view());
+    QVERIFY(scale && *scale > 100);
+    QFile printed(pdf);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QVERIFY(printed.read(5) == "%PDF-");
+}
+
+QTEST_MAIN(ProfileWindowTest)
+#include "tst_profile_window.moc"
