@@ -145,7 +145,7 @@ void RouteSectionTest::theMenuItemOpensTheSectionAtATypedChainage()
     QStringList items;
     for (const QAction* action : menu->actions()) items.append(action->objectName());
     QCOMPARE(items, (QStringList{QStringLiteral("routePlanView"), QStringLiteral("routeMainWindow"),
-                                 QStringLiteral("routeSectionView")}));
+                                 QStringLiteral("routeProfileView"), QStringLiteral("routeSectionView")}));
     QVERIFY(route.sectionWindow() == nullptr);
     menu->actions().back()->trigger();
     SectionWindow* section = route.sectionWindow();

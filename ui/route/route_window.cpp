@@ -259,15 +259,16 @@ void RouteWindow::buildActions()
     QAction* plan = newAction(*this, nullptr, QStringLiteral("平面图…"), QKeySequence(Qt::Key_F3), "routePlanView");
     connect(plan, &QAction::triggered, this, [this] { openPlanWindow(form_); });
     windows->addAction(plan);
-    QAction* profile = newAction(*this, nullptr, QStringLiteral("纵断面图…"), QKeySequence(Qt::Key_F4), "routeProfileView");
-    connect(profile, &QAction::triggered, this, [this] { openProfileWindow(form_); });
-    windows->addAction(profile);
     QAction* main = newAction(*this, nullptr, QStringLiteral("主窗口"), {}, "routeMainWindow");
     connect(main, &QAction::triggered, this, [this] {
         form_.raise();
         form_.activateWindow();
     });
     windows->addAction(main);
+    // The road's profile (纵断面图, F4) after the items before it.
+    QAction* profile = newAction(*this, nullptr, QStringLiteral("纵断面图…"), QKeySequence(Qt::Key_F4), "routeProfileView");
+    connect(profile, &QAction::triggered, this, [this] { openProfileWindow(form_); });
+    windows->addAction(profile);
     addSectionViewAction(*windows);
 }
 
