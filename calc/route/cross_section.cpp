@@ -145,6 +145,23 @@ SectionAtStation sectionAt(const CrossSection& section, double station)
     return here;
 }
 
+std::optional<double> outerSideLevelProgress(const CrossSection& section, const CurveSuperelevation& curve)
+{
+    const bool insideRight = curve.inside == CurveInside::Right;
+    const SideSection& inner = insideRight ? section.right : section.left;
+    const SideSection& outer = insideRight ? section.left : section.right;
+    const double bo = outer.carriageway;
+    const double go = outer.crownSlope;
+    if (bo <= 0 || go < 0) return std::nullopt;
+    const double travel = outerEdgeTravel(inner, outer, curve.axis, curve.superelevation);
+    // Level comes in the first phase, where the outer side falls from its
+    // crown at the edge's one rate, up to 单坡 at (go + gi)·bo; an inner side
+    // rising outward ends that phase before level.
+    const double rise = go * bo;
+    if (!(travel > 0) || rise > (go + inner.crownSlope) * bo) return std::nullopt;
+    return rise / travel;
+}
+
 bool hasWidth(const CrossSection& section) noexcept
 {
     return outerEdge(section.left) > 0 || outerEdge(section.right) > 0;

@@ -76,6 +76,16 @@ struct SectionAtStation {
 // that curve's axis keeps its.
 [[nodiscard]] SectionAtStation sectionAt(const CrossSection& section, double station);
 
+// How far through a curve's transitions the outer carriageway lies level
+// (the half crown, where the outer side has turned from its crown and not
+// yet begun to fall inward): as superelevationProgress counts, 0 on the
+// normal section and 1 at full 超高. The entry passes it at entryStart +
+// p·(entryEnd − entryStart), the exit at exitEnd − p·(exitEnd − exitStart).
+// Nothing when the outer side has no carriageway, or no crown to turn from
+// before the section goes to a single slope.
+[[nodiscard]] std::optional<double> outerSideLevelProgress(const CrossSection& section,
+                                                           const CurveSuperelevation& curve);
+
 // True when the section has any width: without one, no point off the centre
 // line has a design height.
 [[nodiscard]] bool hasWidth(const CrossSection& section) noexcept;

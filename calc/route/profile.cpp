@@ -135,6 +135,13 @@ VerticalCurve circle(const ProfilePvi& pvi, double radius)
     return curve;
 }
 
+// The angle a circular vertical curve turns through, between the grade
+// lines as lines in the (station, height) plane; unsigned.
+double circleTurn(const ProfilePvi& pvi)
+{
+    return std::abs(std::atan(pvi.gradeOut) - std::atan(pvi.gradeIn));
+}
+
 // The curve of an inner PVI from its row, with every problem of its values.
 VerticalCurve curveOf(const ProfileRow& row, const ProfilePvi& pvi, std::vector<RouteProblem>& problems)
 {
@@ -153,6 +160,8 @@ VerticalCurve curveOf(const ProfileRow& row, const ProfilePvi& pvi, std::vector<
         return parabola(pvi, *row.radius * std::abs(omega) / 2.0, *row.radius * std::abs(omega) / 2.0, *row.radius);
     case Defining::Tangent: return parabola(pvi, *row.tangent, *row.tangent, 2.0 * *row.tangent / std::abs(omega));
     case Defining::Length:
+        // A circle's length is its arc: R = L / θ, θ the angle between the grades.
+        if (row.circular) return circle(pvi, *row.length / circleTurn(pvi));
         return parabola(pvi, *row.length / 2.0, *row.length / 2.0, *row.length / std::abs(omega));
     case Defining::Unequal:
         return parabola(pvi, *row.tangent1, *row.tangent2, (*row.tangent1 + *row.tangent2) / std::abs(omega));
@@ -190,7 +199,10 @@ void compareChecks(std::vector<RouteProblem>& problems, const ProfileRow& row, c
             compare(problems, row, ProfileColumn::Tangent, *row.tangent, (curve.T1 + curve.T2) / 2.0);
         }
         if (defining != Defining::Length && row.length) {
-            compare(problems, row, ProfileColumn::Length, *row.length, curve.T1 + curve.T2);
+            // A circle's length along its arc (LandXML CircCurve), a parabola's along the road.
+            const double length = curve.kind == VerticalCurveKind::Circle ? curve.radius * circleTurn(pvi)
+                                                                          : curve.T1 + curve.T2;
+            compare(problems, row, ProfileColumn::Length, *row.length, length);
         }
         if (defining != Defining::Unequal) {
             if (row.tangent1) compare(problems, row, ProfileColumn::Tangent1, *row.tangent1, curve.T1);
@@ -473,8 +485,15 @@ std::vector<RouteProblem> noHeightWarnings(const Profile& profile, const Station
         RouteProblem problem;
         problem.kind = ProblemKind::NoDesignHeight;
         problem.severity = Severity::Warning;
-        problem.given = displayedOf(map, stretch.from);
-        problem.computed = displayedOf(map, stretch.to);
+        // Named as the stake table names them: with (1) or (2) where a 长链
+        // makes the chainage occur twice.
+        const auto occurrence = [&map](const Chainage& c) { return occursMoreThanOnce(map, c) ? c.occurrence : 0; };
+        const Chainage first = displayedChainage(map, stretch.from);
+        const Chainage last = displayedChainage(map, stretch.to);
+        problem.given = first.value;
+        problem.givenOccurrence = occurrence(first);
+        problem.computed = last.value;
+        problem.computedOccurrence = occurrence(last);
         warnings.push_back(problem);
     }
     return warnings;

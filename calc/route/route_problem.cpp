@@ -44,6 +44,16 @@ std::string chainageText(double chainage)
     return kilometreForm(chainage, 3);
 }
 
+// A displayed chainage that a 长链 makes occur twice, with its occurrence
+// as the route's tables and boxes tell them apart: K1+498.400(2); a
+// chainage that occurs once (occurrence 0) without one.
+std::string chainageText(double chainage, int occurrence)
+{
+    std::string text = chainageText(chainage);
+    if (occurrence > 0) text += "(" + wholeText(occurrence) + ")";
+    return text;
+}
+
 // 15°03′08.1″ to a tenth of a second, sign first.
 std::string angleText(double degrees)
 {
@@ -485,6 +495,20 @@ std::string problemText(const RouteProblem& p)
     case ProblemKind::NoElements:
         body = "路线没有任何线元（Line、Curve、Spiral）";
         break;
+    case ProblemKind::SuperelevationOutOfOrder:
+        body = p.text + " 的桩号 " + chainageText(p.given) + " 在前一个临界断面 " + chainageText(p.computed) +
+               " 之前，超高、加宽的桩号须沿路线递增";
+        break;
+    case ProblemKind::SuperelevationsOverlap:
+        body = "超高或加宽从 " + chainageText(p.given) + " 开始，早于前一曲线在 " + chainageText(p.computed) +
+               " 的结束，两段重叠 " + metresText(p.amount) + " m";
+        break;
+    case ProblemKind::SuperelevationOnStraight:
+        body = "全超高处 " + chainageText(p.given) + " 在直线上，无法判断超高的内侧";
+        break;
+    case ProblemKind::SuperelevationAxisAssumed:
+        body = "超高未写旋转方式，按绕内边缘计算";
+        break;
     case ProblemKind::LengthNotPositive:
         body = "必须大于 0（" + fixedText(p.given, 3) + "）";
         break;
@@ -556,7 +580,8 @@ std::string problemText(const RouteProblem& p)
         body = "纵断面的起点和终点不设竖曲线，此值未用";
         break;
     case ProblemKind::NoDesignHeight:
-        body = chainageText(p.given) + " 至 " + chainageText(p.computed) + " 在纵断面之外，没有设计高程";
+        body = chainageText(p.given, p.givenOccurrence) + " 至 " + chainageText(p.computed, p.computedOccurrence) +
+               " 在纵断面之外，没有设计高程";
         break;
     case ProblemKind::UnknownSectionItem:
         body = "横断面没有“" + p.text + "”这一项（应为 设计高程位置、中央分隔带、行车道、路拱横坡、路肩、路肩横坡）";

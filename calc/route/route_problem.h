@@ -62,6 +62,11 @@ enum class ProblemKind {
     DirectionConvention, // warning: every stated direction differs by one angle (given: how many; amount: degrees)
     UnsupportedContent,  // an element the route cannot carry (text: what)
     NoElements,          // an alignment without one element
+    // A curve's <Superelevation> and <WideningLane> read from LandXML (line: `row`).
+    SuperelevationOutOfOrder,  // its stations not along the road (text: the later one, "<RunoffSta>"; given: its station, computed: the one before)
+    SuperelevationsOverlap,    // it starts before the curve's behind ends (given: its start, computed: that end; amount)
+    SuperelevationOnStraight,  // no curve where its full 超高 lies, to tell the inside by (given: the station)
+    SuperelevationAxisAssumed, // warning: no 旋转方式 given, 绕内边缘 taken
     // A 线元表 (element_table.h).
     LengthNotPositive,   // a 长度 or 参数 A not above 0, a vertical curve's R, T or L (given)
     RadiusNotPositive,   // a negative radius (given); a straight end is ∞, INF, 0 or empty
@@ -118,6 +123,11 @@ struct RouteProblem {
     double given = 0;       // the figure as given (check cells, ...)
     double computed = 0;    // the figure as computed
     double amount = 0;      // a difference, overlap or distance
+    // The occurrence written after `given` and `computed` where they are
+    // displayed chainages a 长链 makes occur twice (NoDesignHeight):
+    // K1+498.400(1), K1+498.400(2); 0 for a chainage that occurs once.
+    int givenOccurrence = 0;
+    int computedOccurrence = 0;
     std::string text;       // the cell's text, a file's reason, a name
     // Curves that overlap where the sheet's own 交点间距 from fromJd to toJd
     // disagrees with the coordinates (given: the sheet's, computed: the

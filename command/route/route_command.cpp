@@ -585,7 +585,7 @@ void answerOf(const RouteArguments& line, std::string& err, Answer& answer)
     case RouteCommandKind::LandXml: {
         const RouteSource source = loadedRoute(line, err);
         LandXmlFile file = landXmlFile(source.alignment, source.profile.value_or(Profile{}), source.ground,
-                                       currentLandXmlStamp(TAVRELOV_VERSION));
+                                       source.crossSection, currentLandXmlStamp(TAVRELOV_VERSION));
         if (!file.refusal.empty()) {
             addLine(err, file.refusal);
             throw Stopped{kStoppedByErrors};

@@ -23,6 +23,7 @@
 
 #include "element_geometry.h"
 #include "element_key_points.h"
+#include "landxml_write.h"
 #include "stationing.h"
 
 namespace tav::route {
@@ -250,6 +251,50 @@ struct RawPvi {
     std::string text;
 };
 
+// One critical station or rate of a <Superelevation>, as its text.
+struct RawValue {
+    bool present = false;
+    int line = 0;
+    std::string text;
+};
+
+// The children of a <Superelevation> the reading takes, in road order of
+// the stations they give.
+enum class SuperelevationPart {
+    BeginRunout, BeginRunoff, FullSuper, FullSuperelev, Runoff, StartofRunout, EndofRunout, Adverse,
+};
+constexpr std::array<std::string_view, 8> kSuperelevationPartNames = {
+    "BeginRunoutSta", "BeginRunoffSta", "FullSuperSta", "FullSuperelev",
+    "RunoffSta",      "StartofRunoutSta", "EndofRunoutSta", "AdverseSE",
+};
+
+// A Property of the program's own <Feature> in a <Superelevation> or a
+// <WideningLane>.
+struct RawProperty {
+    int line = 0;
+    std::string value;
+};
+
+struct RawSuperelevation {
+    int line = 0;
+    std::optional<RawNumber> staStart, staEnd;
+    std::array<RawValue, kSuperelevationPartNames.size()> parts{};  // the first of each
+    std::optional<RawProperty> inside, axis;  // 内侧, 旋转方式
+};
+
+struct RawWideningLane {
+    int line = 0;
+    std::optional<RawNumber> staStart, staEnd, beginFullWidthSta, endFullWidthSta, widening;
+    std::optional<std::string> sideofRoad;
+    std::optional<RawProperty> law;  // 加宽方式
+};
+
+// A <Roadway>'s alignmentRefs as written and its <WideningLane>s.
+struct RawRoadway {
+    std::string alignmentRefs;
+    std::vector<RawWideningLane> lanes;
+};
+
 struct RawAlignment {
     std::string name;
     int line = 0;
@@ -263,6 +308,7 @@ struct RawAlignment {
     bool profSurfSeen = false;
     std::string groundText;
     int groundLine = 0;
+    std::vector<RawSuperelevation> superelevations;
 };
 
 struct RawUnits {
@@ -278,6 +324,7 @@ struct RawFile {
     RawUnits units;
     std::vector<RawAlignment> alignments;
     std::unordered_map<std::string, RawPoint> points;  // <CgPoint name=...>
+    std::vector<RawRoadway> roadways;
     std::size_t geometryCount = 0;
 };
 
@@ -285,7 +332,9 @@ struct RawFile {
 
 enum class Open {
     Root, Units, UnitSystem, CgPoints, CgPoint, Alignments, Alignment, CoordGeom, Geometry, GeometryPoint,
-    Profile, ProfAlign, ProfPvi, ProfSurf, PntList, Ignored,
+    Profile, ProfAlign, ProfPvi, ProfSurf, PntList,
+    Superelevation, SuperelevationValue, SuperelevationFeature,
+    Roadways, Roadway, Lanes, WideningLane, LaneFeature, Ignored,
 };
 
 // A <ProfSurf>'s point list is long (a pair every few metres of a road):
@@ -398,6 +447,7 @@ struct Reader {
     std::string pointName;          // its name
     std::string pointElement;       // its tag, for messages
     std::string text;               // its coordinate text
+    RawValue* value = nullptr;      // the <Superelevation> child being read
     std::optional<LandXmlFailure> failure;
     // The parser's first error.
     bool parseError = false;
@@ -509,6 +559,22 @@ void startGeometry(Reader& reader, std::string_view name, const Attributes& attr
     reader.file.alignments.back().elements.push_back(std::move(element));
 }
 
+// Superelevations, roadways and lanes count with the elements against the
+// file's bound.
+void countElement(Reader& reader, std::string_view name)
+{
+    if (++reader.file.geometryCount > kMaxLandXmlElements)
+        fail(LandXmlFailureKind::TooManyElements, reader.line(), std::string(name), "", "");
+}
+
+// A Property of the program's own <Feature>: its label and value.
+void readProperty(const Reader& reader, const Attributes& attributes, std::string_view label,
+                  std::optional<RawProperty>& into)
+{
+    if (textAttribute(attributes, "label").value_or(std::string()) != label || into) return;
+    into = RawProperty{reader.line(), textAttribute(attributes, "value").value_or(std::string())};
+}
+
 void startPoint(Reader& reader, std::string_view name, const Attributes& attributes, RawPoint& point)
 {
     point = RawPoint();
@@ -551,6 +617,64 @@ void onStartElement(void* data, const xmlChar* localName, const xmlChar* /*prefi
                 if (name == "Units") next = Open::Units;
                 else if (name == "CgPoints") next = Open::CgPoints;
                 else if (name == "Alignments") next = Open::Alignments;
+                else if (name == "Roadways") next = Open::Roadways;
+                break;
+            case Open::Roadways:
+                if (name == "Roadway") {
+                    countElement(reader, name);
+                    next = Open::Roadway;
+                    RawRoadway roadway;
+                    roadway.alignmentRefs = textAttribute(attributes, "alignmentRefs").value_or(std::string());
+                    reader.file.roadways.push_back(std::move(roadway));
+                }
+                break;
+            case Open::Roadway:
+                if (name == "Lanes") next = Open::Lanes;
+                break;
+            case Open::Lanes:
+                if (name == "WideningLane") {
+                    countElement(reader, name);
+                    next = Open::WideningLane;
+                    RawWideningLane lane;
+                    lane.line = reader.line();
+                    lane.staStart = numberAttribute(reader, attributes, name, "staStart", false);
+                    lane.staEnd = numberAttribute(reader, attributes, name, "staEnd", false);
+                    lane.beginFullWidthSta = numberAttribute(reader, attributes, name, "beginFullWidthSta", false);
+                    lane.endFullWidthSta = numberAttribute(reader, attributes, name, "endFullWidthSta", false);
+                    lane.widening = numberAttribute(reader, attributes, name, "widening", false);
+                    lane.sideofRoad = textAttribute(attributes, "sideofRoad");
+                    reader.file.roadways.back().lanes.push_back(std::move(lane));
+                }
+                break;
+            case Open::WideningLane:
+                if (name == "Feature") next = Open::LaneFeature;
+                break;
+            case Open::LaneFeature:
+                if (name == "Property")
+                    readProperty(reader, attributes, "加宽方式", reader.file.roadways.back().lanes.back().law);
+                break;
+            case Open::Superelevation: {
+                RawSuperelevation& superelevation = reader.file.alignments.back().superelevations.back();
+                if (name == "Feature") {
+                    next = Open::SuperelevationFeature;
+                    break;
+                }
+                const auto part = std::find(kSuperelevationPartNames.begin(), kSuperelevationPartNames.end(), name);
+                if (part == kSuperelevationPartNames.end()) break;
+                RawValue& value = superelevation.parts[static_cast<std::size_t>(part - kSuperelevationPartNames.begin())];
+                if (value.present) break;  // the first of each is read
+                value.present = true;
+                value.line = reader.line();
+                reader.value = &value;
+                next = Open::SuperelevationValue;
+                break;
+            }
+            case Open::SuperelevationFeature:
+                if (name == "Property") {
+                    RawSuperelevation& superelevation = reader.file.alignments.back().superelevations.back();
+                    readProperty(reader, attributes, "内侧", superelevation.inside);
+                    readProperty(reader, attributes, "旋转方式", superelevation.axis);
+                }
                 break;
             case Open::Units:
                 if (name == "Metric" || name == "Imperial") {
@@ -608,6 +732,14 @@ void onStartElement(void* data, const xmlChar* localName, const xmlChar* /*prefi
                     equations.push_back(std::move(equation));
                 } else if (name == "Profile") {
                     next = Open::Profile;
+                } else if (name == "Superelevation") {
+                    countElement(reader, name);
+                    next = Open::Superelevation;
+                    RawSuperelevation superelevation;
+                    superelevation.line = reader.line();
+                    superelevation.staStart = numberAttribute(reader, attributes, name, "staStart", false);
+                    superelevation.staEnd = numberAttribute(reader, attributes, name, "staEnd", false);
+                    reader.file.alignments.back().superelevations.push_back(std::move(superelevation));
                 }
                 break;
             case Open::Profile: {
@@ -676,6 +808,7 @@ void onStartElement(void* data, const xmlChar* localName, const xmlChar* /*prefi
             case Open::GeometryPoint:
             case Open::ProfPvi:
             case Open::PntList:
+            case Open::SuperelevationValue:
             case Open::Ignored: break;
             }
         }
@@ -725,6 +858,7 @@ void onEndElement(void* data, const xmlChar* /*localName*/, const xmlChar* /*pre
                 reader.file.points[reader.pointName] = *reader.point;
             reader.point = nullptr;
         }
+        if (closing == Open::SuperelevationValue) reader.value = nullptr;
         reader.open.pop_back();
         if (reader.open.empty()) reader.rootClosed = true;
     } catch (LandXmlFailure& failure) {
@@ -746,6 +880,17 @@ void onCharacters(void* data, const xmlChar* characters, int length)
             stopWith(reader, LandXmlFailure(LandXmlFailureKind::NotANumber, reader.line(),
                                             current == Open::ProfPvi ? alignment.pvis.back().tagName : "PntList2D",
                                             "", shown(trimmed(text))));
+        return;
+    }
+    if (current == Open::SuperelevationValue && reader.value != nullptr) {
+        std::string& text = reader.value->text;
+        text.append(reinterpret_cast<const char*>(characters), static_cast<std::size_t>(length));
+        if (text.size() > kLongestPointText) {
+            const auto part = static_cast<std::size_t>(
+                reader.value - reader.file.alignments.back().superelevations.back().parts.data());
+            stopWith(reader, LandXmlFailure(LandXmlFailureKind::NotANumber, reader.value->line,
+                                            std::string(kSuperelevationPartNames[part]), "", shown(trimmed(text))));
+        }
         return;
     }
     if (reader.point == nullptr) return;
@@ -1355,12 +1500,18 @@ ProfileTable profileOf(const Builder& b, const RawAlignment& raw)
             out.tangent1 = required(pvi.lengthIn, "lengthIn");
             out.tangent2 = required(pvi.lengthOut, "lengthOut");
             break;
-        case ProfileTag::CircCurve:
-            if (const double radius = required(pvi.radius, "radius"); radius != 0) {
-                out.radius = radius;
-                out.circular = true;
-            }
+        case ProfileTag::CircCurve: {
+            // The schema asks for both; the radius defines the circle and
+            // the length (its arc) is compared, or a file that gives the
+            // length alone has the circle of that arc.
+            if (!pvi.radius && !pvi.length) fail(LandXmlFailureKind::MissingPart, pvi.line, pvi.tagName, "", "radius");
+            const double radius = pvi.radius ? required(pvi.radius, "radius") : 0.0;
+            const double length = pvi.length ? required(pvi.length, "length") : 0.0;
+            if (radius != 0) out.radius = radius;
+            if (length != 0) out.length = length;
+            out.circular = radius != 0 || length != 0;  // neither: a grade break
             break;
+        }
         }
         profile.rows.push_back(std::move(out));
     }
@@ -1370,6 +1521,396 @@ ProfileTable profileOf(const Builder& b, const RawAlignment& raw)
         profile.ground.push_back({ground[i] * b.units.metres, ground[i + 1] * b.units.metres});
     }
     return profile;
+}
+
+// ---------------------------------------------------------------- superelevation and widening
+
+// The curvature of the road at a continuous station (right positive); 0
+// off the road.
+double curvatureAt(const Alignment& alignment, double station)
+{
+    const std::vector<Element>& elements = alignment.elements;
+    auto after = std::upper_bound(elements.begin(), elements.end(), station,
+                                  [](double s, const Element& e) { return s < e.startStation; });
+    if (after == elements.begin()) return 0;
+    const Element& element = *std::prev(after);
+    const double into = station - element.startStation;
+    if (into > element.length) return 0;
+    switch (element.kind) {
+    case ElementKind::Line: return 0;
+    case ElementKind::Arc: return element.startCurvature;
+    case ElementKind::Clothoid:
+        return element.startCurvature + (element.endCurvature - element.startCurvature) * into / element.length;
+    }
+    return 0;
+}
+
+// A station a <Superelevation> child gives, in metres; nothing for one not
+// written or written empty (xsi:nil).
+std::optional<double> stationOf(const Builder& b, const RawValue& value, SuperelevationPart part)
+{
+    const std::string tag(kSuperelevationPartNames[static_cast<std::size_t>(part)]);
+    const std::string_view text = trimmed(value.text);
+    if (!value.present || text.empty()) return std::nullopt;
+    RawNumber number;
+    number.text = std::string(text);
+    switch (readNumber(text, number.value)) {
+    case NumberReading::Finite: break;
+    case NumberReading::Infinite:
+    case NumberReading::NotFinite: fail(LandXmlFailureKind::NotFinite, value.line, tag, "", shown(text));
+    case NumberReading::NotANumber: fail(LandXmlFailureKind::NotANumber, value.line, tag, "", shown(text));
+    }
+    return b.length(number, value.line, tag, "", kLargestCoordinate);
+}
+
+// The first of `stations` (named by `names`) behind the one before it: an
+// error on the file's line. Stations not given are passed over.
+bool inRoadOrder(LandXmlAlignment& out, int line, const std::vector<std::pair<std::optional<double>, std::string>>& stations)
+{
+    std::optional<double> before;
+    for (const auto& [station, name] : stations) {
+        if (!station) continue;
+        if (before && *station < *before) {
+            RouteProblem problem;
+            problem.kind = ProblemKind::SuperelevationOutOfOrder;
+            problem.row = line;
+            problem.text = name;
+            problem.given = *station;
+            problem.computed = *before;
+            out.problems.push_back(std::move(problem));
+            return false;
+        }
+        before = station;
+    }
+    return true;
+}
+
+void problemOnLine(LandXmlAlignment& out, ProblemKind kind, Severity severity, int line, std::string text)
+{
+    RouteProblem problem;
+    problem.kind = kind;
+    problem.severity = severity;
+    problem.row = line;
+    problem.text = std::move(text);
+    out.problems.push_back(std::move(problem));
+}
+
+// The inside of a curve from the road's turn at a station; nothing on a straight.
+std::optional<CurveInside> insideAt(const Alignment& alignment, double station)
+{
+    const double k = curvatureAt(alignment, station);
+    if (k == 0) return std::nullopt;
+    return k > 0 ? CurveInside::Right : CurveInside::Left;
+}
+
+// One <Superelevation> as a curve's record, or nothing (its problem told).
+std::optional<CurveSuperelevation> superelevationOf(const Builder& b, LandXmlAlignment& out,
+                                                   const RawSuperelevation& raw)
+{
+    using Part = SuperelevationPart;
+    const auto part = [&raw](Part p) -> const RawValue& { return raw.parts[static_cast<std::size_t>(p)]; };
+    const auto station = [&](Part p) { return stationOf(b, part(p), p); };
+    const auto attribute = [&](const std::optional<RawNumber>& number, std::string_view name) -> std::optional<double> {
+        if (!number) return std::nullopt;
+        return b.length(*number, raw.line, "Superelevation", name, kLargestCoordinate);
+    };
+    const auto required = [&](std::optional<double> value, std::string_view name) {
+        if (!value) fail(LandXmlFailureKind::MissingPart, raw.line, "Superelevation", "", "<" + std::string(name) + ">");
+        return *value;
+    };
+    // staStart and staEnd stand in for a normal crown's station not written.
+    std::optional<double> entryStart = station(Part::BeginRunout);
+    if (!entryStart) entryStart = attribute(raw.staStart, "staStart");
+    std::optional<double> exitEnd = station(Part::EndofRunout);
+    if (!exitEnd) exitEnd = attribute(raw.staEnd, "staEnd");
+    CurveSuperelevation curve;
+    curve.entryStart = required(entryStart, "BeginRunoutSta");
+    curve.entryEnd = required(station(Part::FullSuper), "FullSuperSta");
+    curve.exitStart = required(station(Part::Runoff), "RunoffSta");
+    curve.exitEnd = required(exitEnd, "EndofRunoutSta");
+
+    const RawValue& rate = part(Part::FullSuperelev);
+    const std::string_view rateText = trimmed(rate.text);
+    if (!rate.present || rateText.empty())
+        fail(LandXmlFailureKind::MissingPart, raw.line, "Superelevation", "", "<FullSuperelev>");
+    double percent = 0;
+    switch (readNumber(rateText, percent)) {
+    case NumberReading::Finite: break;
+    case NumberReading::Infinite:
+    case NumberReading::NotFinite: fail(LandXmlFailureKind::NotFinite, rate.line, "FullSuperelev", "", shown(rateText));
+    case NumberReading::NotANumber: fail(LandXmlFailureKind::NotANumber, rate.line, "FullSuperelev", "", shown(rateText));
+    }
+    if (!(std::abs(percent) <= kSteepestLandXmlSuperelevation)) {
+        failOutOfRange(rate.line, "FullSuperelev", "", shown(rateText),
+                       "超高横坡不超过 " + wholeText(static_cast<long long>(kSteepestLandXmlSuperelevation)) + " %");
+    }
+    // The rate falls toward the inside of the turn, unless adverse.
+    const RawValue& adverse = part(Part::Adverse);
+    const std::string_view adverseText = trimmed(adverse.text);
+    if (adverseText != "" && adverseText != "adverse" && adverseText != "non-adverse")
+        fail(LandXmlFailureKind::UnknownValue, adverse.line, "AdverseSE", "", shown(adverseText));
+    curve.superelevation = std::abs(percent) / 100.0 * (adverseText == "adverse" ? -1.0 : 1.0);
+
+    if (!inRoadOrder(out, raw.line,
+                     {{curve.entryStart, "<BeginRunoutSta>"},
+                      {station(Part::BeginRunoff), "<BeginRunoffSta>"},
+                      {curve.entryEnd, "<FullSuperSta>"},
+                      {curve.exitStart, "<RunoffSta>"},
+                      {station(Part::StartofRunout), "<StartofRunoutSta>"},
+                      {curve.exitEnd, "<EndofRunoutSta>"}}))
+        return std::nullopt;
+
+    if (raw.inside) {
+        if (raw.inside->value == landXmlSideName(CurveInside::Left)) curve.inside = CurveInside::Left;
+        else if (raw.inside->value == landXmlSideName(CurveInside::Right)) curve.inside = CurveInside::Right;
+        else fail(LandXmlFailureKind::UnknownValue, raw.inside->line, "Property", "value", shown(raw.inside->value));
+    } else {
+        const double middle = 0.5 * (curve.entryEnd + curve.exitStart);
+        const std::optional<CurveInside> inside = insideAt(out.alignment, middle);
+        if (!inside) {
+            RouteProblem problem;
+            problem.kind = ProblemKind::SuperelevationOnStraight;
+            problem.row = raw.line;
+            problem.given = middle;
+            out.problems.push_back(std::move(problem));
+            return std::nullopt;
+        }
+        curve.inside = *inside;
+    }
+    if (raw.axis) {
+        bool known = false;
+        for (const RotationAxis axis : {RotationAxis::InnerEdge, RotationAxis::CentreLine, RotationAxis::OuterEdge}) {
+            if (raw.axis->value != landXmlAxisName(axis)) continue;
+            curve.axis = axis;
+            known = true;
+        }
+        if (!known) fail(LandXmlFailureKind::UnknownValue, raw.axis->line, "Property", "value", shown(raw.axis->value));
+    } else {
+        problemOnLine(out, ProblemKind::SuperelevationAxisAssumed, Severity::Warning, raw.line, "");
+    }
+    // No widening until a lane gives one: its stations those of the superelevation.
+    curve.wideningEntryStart = curve.entryStart;
+    curve.wideningEntryEnd = curve.entryEnd;
+    curve.wideningExitStart = curve.exitStart;
+    curve.wideningExitEnd = curve.exitEnd;
+    return curve;
+}
+
+// True when the roadway's alignmentRefs names the alignment: the whole
+// attribute (a name with blanks), or one of the names it lists.
+bool refersTo(std::string_view refs, std::string_view name)
+{
+    refs = trimmed(refs);
+    if (refs == trimmed(name)) return true;
+    std::size_t i = 0;
+    while (i < refs.size()) {
+        while (i < refs.size() && isXmlBlank(refs[i])) ++i;
+        std::size_t j = i;
+        while (j < refs.size() && !isXmlBlank(refs[j])) ++j;
+        if (j > i && refs.substr(i, j - i) == name) return true;
+        i = j;
+    }
+    return false;
+}
+
+// The widening a lane gives, put on `curve`; false (its problem told) when
+// it cannot be.
+bool widenedBy(const Builder& b, LandXmlAlignment& out, const RawWideningLane& lane, CurveSuperelevation& curve,
+               bool ownSuperelevation)
+{
+    const auto attribute = [&](const std::optional<RawNumber>& number, std::string_view name) -> std::optional<double> {
+        if (!number) return std::nullopt;
+        return b.length(*number, lane.line, "WideningLane", name, kLargestCoordinate);
+    };
+    const auto required = [&](const std::optional<double>& value, std::string_view name) {
+        if (!value) fail(LandXmlFailureKind::MissingPart, lane.line, "WideningLane", "", std::string(name));
+        return *value;
+    };
+    const double start = required(attribute(lane.staStart, "staStart"), "staStart");
+    const double end = required(attribute(lane.staEnd, "staEnd"), "staEnd");
+    // Without them the full width holds from end to end.
+    const double fullFrom = attribute(lane.beginFullWidthSta, "beginFullWidthSta").value_or(start);
+    const double fullTo = attribute(lane.endFullWidthSta, "endFullWidthSta").value_or(end);
+    if (!lane.widening) fail(LandXmlFailureKind::MissingPart, lane.line, "WideningLane", "", "widening");
+    const double widening = b.length(*lane.widening, lane.line, "WideningLane", "widening", kLargestCoordinate);
+    if (!(std::abs(widening) <= kWidestLandXmlWidening)) {
+        failOutOfRange(lane.line, "WideningLane", "widening", shown(lane.widening->text),
+                       "加宽不超过 " + wholeText(static_cast<long long>(kWidestLandXmlWidening)) + " m");
+    }
+    WideningLaw law = WideningLaw::Linear;
+    if (lane.law) {
+        if (lane.law->value == landXmlWideningLawName(WideningLaw::Parabolic)) law = WideningLaw::Parabolic;
+        else if (lane.law->value != landXmlWideningLawName(WideningLaw::Linear))
+            fail(LandXmlFailureKind::UnknownValue, lane.law->line, "Property", "value", shown(lane.law->value));
+    }
+    if (!inRoadOrder(out, lane.line,
+                     {{start, "<WideningLane> 的 staStart"},
+                      {fullFrom, "<WideningLane> 的 beginFullWidthSta"},
+                      {fullTo, "<WideningLane> 的 endFullWidthSta"},
+                      {end, "<WideningLane> 的 staEnd"}}))
+        return false;
+    // The widening is on the inside of the curve; a lane without a side,
+    // or on a curve of its own, is on the side it names.
+    std::optional<CurveInside> side;
+    if (lane.sideofRoad) {
+        const std::string& named = *lane.sideofRoad;
+        if (named == "left") side = CurveInside::Left;
+        else if (named == "right") side = CurveInside::Right;
+        else if (named == "both") {
+            problemOnLine(out, ProblemKind::UnsupportedContent, Severity::Error, lane.line,
+                          "两侧加宽（<WideningLane> sideofRoad=\"both\"），加宽只在曲线内侧");
+            return false;
+        } else {
+            fail(LandXmlFailureKind::UnknownValue, lane.line, "WideningLane", "sideofRoad", shown(named));
+        }
+    }
+    if (!ownSuperelevation && !side) {
+        side = insideAt(out.alignment, 0.5 * (fullFrom + fullTo));
+        if (!side) {
+            RouteProblem problem;
+            problem.kind = ProblemKind::SuperelevationOnStraight;
+            problem.row = lane.line;
+            problem.given = 0.5 * (fullFrom + fullTo);
+            out.problems.push_back(std::move(problem));
+            return false;
+        }
+    }
+    if (!ownSuperelevation) curve.inside = *side;
+    if (side && *side != curve.inside) {
+        problemOnLine(out, ProblemKind::UnsupportedContent, Severity::Error, lane.line,
+                      "加宽在曲线外侧（<WideningLane> sideofRoad=\"" + *lane.sideofRoad + "\"），加宽只在曲线内侧");
+        return false;
+    }
+    curve.widening = widening;
+    curve.law = law;
+    curve.wideningEntryStart = start;
+    curve.wideningEntryEnd = fullFrom;
+    curve.wideningExitStart = fullTo;
+    curve.wideningExitEnd = end;
+    return true;
+}
+
+double stretchStart(const CurveSuperelevation& curve)
+{
+    return std::min(curve.entryStart, curve.wideningEntryStart);
+}
+
+double stretchEnd(const CurveSuperelevation& curve)
+{
+    return std::max(curve.exitEnd, curve.wideningExitEnd);
+}
+
+// Two curves whose stretches overlap by more than a millimetre (touching is
+// legal): an error on the later one's line.
+bool noneOverlap(LandXmlAlignment& out, const std::vector<CurveSuperelevation>& curves, const std::vector<int>& lines)
+{
+    bool none = true;
+    for (std::size_t i = 1; i < curves.size(); ++i) {
+        const double end = stretchEnd(curves[i - 1]);
+        const double start = stretchStart(curves[i]);
+        if (start >= end - kValueTolerance) continue;
+        RouteProblem problem;
+        problem.kind = ProblemKind::SuperelevationsOverlap;
+        problem.row = lines[i];
+        problem.given = start;
+        problem.computed = end;
+        problem.amount = end - start;
+        out.problems.push_back(std::move(problem));
+        none = false;
+    }
+    return none;
+}
+
+// The alignment's superelevations with the widening lanes of the roadways
+// on it, in road order; nothing while any has an error.
+std::vector<CurveSuperelevation> superelevationsOf(const Builder& b, LandXmlAlignment& out, const RawAlignment& raw)
+{
+    struct Read {
+        CurveSuperelevation curve;
+        int line = 0;
+        bool widened = false;
+    };
+    std::vector<Read> read;
+    bool usable = true;
+    for (const RawSuperelevation& s : raw.superelevations) {
+        if (std::optional<CurveSuperelevation> curve = superelevationOf(b, out, s))
+            read.push_back({*curve, s.line, false});
+        else
+            usable = false;
+    }
+    std::stable_sort(read.begin(), read.end(),
+                     [](const Read& x, const Read& y) { return x.curve.entryStart < y.curve.entryStart; });
+    const auto curvesOf = [&read]() {
+        std::pair<std::vector<CurveSuperelevation>, std::vector<int>> all;
+        for (const Read& r : read) {
+            all.first.push_back(r.curve);
+            all.second.push_back(r.line);
+        }
+        return all;
+    };
+    {
+        const auto [curves, lines] = curvesOf();
+        if (!noneOverlap(out, curves, lines)) usable = false;
+    }
+    if (!usable) return {};
+    // Each lane on the superelevated curve its stretch meets (the curves no
+    // longer overlap: at most the first whose end lies beyond the lane's
+    // start, and the one after it), or on a curve of its own.
+    std::vector<Read> widenedOnly;
+    for (const RawRoadway& roadway : b.file.roadways) {
+        if (!refersTo(roadway.alignmentRefs, raw.name)) continue;
+        for (const RawWideningLane& lane : roadway.lanes) {
+            const double laneStart =
+                lane.staStart ? b.length(*lane.staStart, lane.line, "WideningLane", "staStart", kLargestCoordinate) : 0;
+            const double laneEnd =
+                lane.staEnd ? b.length(*lane.staEnd, lane.line, "WideningLane", "staEnd", kLargestCoordinate) : 0;
+            auto first = std::lower_bound(read.begin(), read.end(), laneStart,
+                                          [](const Read& r, double s) { return r.curve.exitEnd <= s; });
+            std::vector<Read*> meets;
+            for (auto it = first; it != read.end() && meets.size() < 2 && it->curve.entryStart < laneEnd; ++it)
+                meets.push_back(&*it);
+            if (meets.size() == 1 && !meets.front()->widened) {
+                if (widenedBy(b, out, lane, meets.front()->curve, true))
+                    meets.front()->widened = true;
+                else
+                    usable = false;
+                continue;
+            }
+            if (!meets.empty()) {
+                // A lane across two curves, or a second lane on one.
+                RouteProblem problem;
+                problem.kind = ProblemKind::SuperelevationsOverlap;
+                problem.row = lane.line;
+                problem.given = laneStart;
+                problem.computed = meets.front()->curve.exitEnd;
+                problem.amount = std::max(0.0, std::min(laneEnd, meets.back()->curve.exitEnd) -
+                                                   std::max(laneStart, meets.front()->curve.entryStart));
+                out.problems.push_back(std::move(problem));
+                usable = false;
+                continue;
+            }
+            Read own;
+            own.line = lane.line;
+            own.widened = true;
+            if (!widenedBy(b, out, lane, own.curve, false)) {
+                usable = false;
+                continue;
+            }
+            // No superelevation: its transitions of no length where the widening starts.
+            own.curve.entryStart = own.curve.entryEnd = own.curve.exitStart = own.curve.exitEnd =
+                own.curve.wideningEntryStart;
+            widenedOnly.push_back(own);
+        }
+    }
+    if (!usable) return {};
+    if (!widenedOnly.empty()) {
+        read.insert(read.end(), widenedOnly.begin(), widenedOnly.end());
+        std::stable_sort(read.begin(), read.end(),
+                         [](const Read& x, const Read& y) { return stretchStart(x.curve) < stretchStart(y.curve); });
+        const auto [curves, lines] = curvesOf();
+        if (!noneOverlap(out, curves, lines)) return {};
+    }
+    return curvesOf().first;
 }
 
 LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const RawAlignment& raw)
@@ -1574,6 +2115,7 @@ LandXmlAlignment buildAlignment(const RawFile& file, const Units& units, const R
     }
     out.alignment.keyPoints = elementKeyPoints(out.alignment.elements);
     out.profile = profileOf(b, raw);
+    out.superelevation = superelevationsOf(b, out, raw);
     return out;
 }
 

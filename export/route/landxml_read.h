@@ -41,6 +41,7 @@
 
 #include "alignment.h"
 #include "profile_table.h"
+#include "superelevation.h"
 #include "reader_bounds.h"  // kMaxLandXmlBytes, kMaxLandXmlElements, ...
 #include "route_problem.h"
 
@@ -117,6 +118,14 @@ struct LandXmlAlignment {
     // (ProfileRow::continuous), and the first <ProfSurf> as the ground line;
     // no rows when it has none.
     ProfileTable profile;
+    // Each curve's superelevation and widening in road order, in continuous
+    // stations: a <Superelevation> of the alignment (its critical stations;
+    // the <Feature name="超高"> this program writes, or the turn of the
+    // road where full 超高 lies, tells the inside), with the <WideningLane>
+    // of a <Roadway> on this alignment whose stretch meets it; a lane that
+    // meets none is a curve widened without superelevation. Empty when the
+    // file gives none (see landxml_write.h for what each element holds).
+    std::vector<CurveSuperelevation> superelevation;
 };
 
 struct LandXmlContents {

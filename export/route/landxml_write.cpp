@@ -1,9 +1,11 @@
 #include "landxml_write.h"
 
+#include <algorithm>
 #include <chrono>
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string_view>
 
 #include "atomic_file.h"
@@ -395,10 +397,128 @@ void appendProfile(std::string& out, const std::string& name, const Profile& pro
     out += "      </Profile>\n";
 }
 
+// <Tag>station</Tag> on a line of its own.
+void appendStationElement(std::string& out, std::string_view tag, double station)
+{
+    out += "        <";
+    out += tag;
+    out += '>';
+    appendLength(out, station);
+    out += "</";
+    out += tag;
+    out += ">\n";
+}
+
+void appendProperty(std::string& out, std::string_view indent, std::string_view label, std::string_view value)
+{
+    out += indent;
+    out += "<Property";
+    appendAttribute(out, "label", label);
+    appendAttribute(out, "value", value);
+    out += "/>\n";
+}
+
+// True where the curve tilts the section: its transitions have a stretch.
+bool hasSuperelevationStretch(const CurveSuperelevation& curve)
+{
+    return curve.exitEnd > curve.entryStart;
+}
+
+bool hasWidening(const CurveSuperelevation& curve)
+{
+    return curve.widening != 0 && curve.wideningExitEnd > curve.wideningEntryStart;
+}
+
+void appendSuperelevation(std::string& out, const CrossSection& section, const CurveSuperelevation& curve)
+{
+    out += "      <Superelevation";
+    appendLengthAttribute(out, "staStart", curve.entryStart);
+    appendLengthAttribute(out, "staEnd", curve.exitEnd);
+    out += ">\n";
+    // Where the outer side passes level, when the normal section has a
+    // crown for it to turn from.
+    const std::optional<double> level = outerSideLevelProgress(section, curve);
+    appendStationElement(out, "BeginRunoutSta", curve.entryStart);
+    if (level) appendStationElement(out, "BeginRunoffSta", curve.entryStart + *level * (curve.entryEnd - curve.entryStart));
+    appendStationElement(out, "FullSuperSta", curve.entryEnd);
+    out += "        <FullSuperelev>";
+    appendLength(out, std::abs(curve.superelevation) * 100.0);
+    out += "</FullSuperelev>\n";
+    appendStationElement(out, "RunoffSta", curve.exitStart);
+    if (level) appendStationElement(out, "StartofRunoutSta", curve.exitEnd - *level * (curve.exitEnd - curve.exitStart));
+    appendStationElement(out, "EndofRunoutSta", curve.exitEnd);
+    out += curve.superelevation < 0 ? "        <AdverseSE>adverse</AdverseSE>\n"
+                                    : "        <AdverseSE>non-adverse</AdverseSE>\n";
+    out += "        <Feature name=\"超高\">\n";
+    appendProperty(out, "          ", "内侧", landXmlSideName(curve.inside));
+    appendProperty(out, "          ", "旋转方式", landXmlAxisName(curve.axis));
+    out += "        </Feature>\n";
+    out += "      </Superelevation>\n";
+}
+
+// The widening of the road's curves as the lanes of one roadway on the
+// alignment.
+void appendRoadways(std::string& out, const std::string& name, const CrossSection& section)
+{
+    if (std::none_of(section.curves.begin(), section.curves.end(), hasWidening)) return;
+    out += "  <Roadways>\n    <Roadway";
+    appendAttribute(out, "name", name);
+    appendAttribute(out, "alignmentRefs", name);
+    out += ">\n      <Lanes>\n";
+    for (const CurveSuperelevation& curve : section.curves) {
+        if (!hasWidening(curve)) continue;
+        out += "        <WideningLane";
+        appendLengthAttribute(out, "staStart", curve.wideningEntryStart);
+        appendLengthAttribute(out, "staEnd", curve.wideningExitEnd);
+        appendLengthAttribute(out, "beginFullWidthSta", curve.wideningEntryEnd);
+        appendLengthAttribute(out, "endFullWidthSta", curve.wideningExitStart);
+        appendLengthAttribute(out, "widening", curve.widening);
+        appendAttribute(out, "sideofRoad", curve.inside == CurveInside::Left ? "left" : "right");
+        out += ">\n          <Feature name=\"加宽\">\n";
+        appendProperty(out, "            ", "加宽方式", landXmlWideningLawName(curve.law));
+        out += "          </Feature>\n        </WideningLane>\n";
+    }
+    out += "      </Lanes>\n    </Roadway>\n  </Roadways>\n";
+}
+
 }  // namespace
+
+std::string_view landXmlSideName(CurveInside side) noexcept
+{
+    switch (side) {
+    case CurveInside::Left: return "左";
+    case CurveInside::Right: return "右";
+    }
+    return "右";
+}
+
+std::string_view landXmlAxisName(RotationAxis axis) noexcept
+{
+    switch (axis) {
+    case RotationAxis::InnerEdge: return "绕内边缘";
+    case RotationAxis::CentreLine: return "绕中线";
+    case RotationAxis::OuterEdge: return "绕外边缘";
+    }
+    return "绕内边缘";
+}
+
+std::string_view landXmlWideningLawName(WideningLaw law) noexcept
+{
+    switch (law) {
+    case WideningLaw::Linear: return "线性";
+    case WideningLaw::Parabolic: return "高次抛物线";
+    }
+    return "线性";
+}
 
 std::string landXmlText(const Alignment& alignment, const Profile& profile, const std::vector<GroundPoint>& ground,
                         const LandXmlStamp& stamp)
+{
+    return landXmlText(alignment, profile, ground, CrossSection{}, stamp);
+}
+
+std::string landXmlText(const Alignment& alignment, const Profile& profile, const std::vector<GroundPoint>& ground,
+                        const CrossSection& section, const LandXmlStamp& stamp)
 {
     std::string out;
     out.reserve(512 + alignment.elements.size() * 400);
@@ -442,9 +562,13 @@ std::string landXmlText(const Alignment& alignment, const Profile& profile, cons
         if (!equation.note.empty()) appendAttribute(out, "desc", equation.note);
         out += "/>\n";
     }
-    appendProfile(out, alignment.name.empty() ? std::string("route") : alignment.name, profile, ground);
+    const std::string name = alignment.name.empty() ? std::string("route") : alignment.name;
+    appendProfile(out, name, profile, ground);
+    for (const CurveSuperelevation& curve : section.curves)
+        if (hasSuperelevationStretch(curve)) appendSuperelevation(out, section, curve);
     out += "    </Alignment>\n";
     out += "  </Alignments>\n";
+    appendRoadways(out, name, section);
     out += "</LandXML>\n";
     return out;
 }
@@ -471,10 +595,16 @@ LandXmlFile landXmlFile(const Alignment& alignment, const LandXmlStamp& stamp)
 LandXmlFile landXmlFile(const Alignment& alignment, const Profile& profile, const std::vector<GroundPoint>& ground,
                         const LandXmlStamp& stamp)
 {
+    return landXmlFile(alignment, profile, ground, CrossSection{}, stamp);
+}
+
+LandXmlFile landXmlFile(const Alignment& alignment, const Profile& profile, const std::vector<GroundPoint>& ground,
+                        const CrossSection& section, const LandXmlStamp& stamp)
+{
     LandXmlFile file;
     file.refusal = landXmlBoundRefusal(alignment);
     if (!file.refusal.empty()) return file;
-    file.text = landXmlText(alignment, profile, ground, stamp);
+    file.text = landXmlText(alignment, profile, ground, section, stamp);
     if (file.text.size() > kMaxLandXmlBytes) {
         const auto megabytes = [](std::size_t bytes) { return std::to_string((bytes + (1U << 20) - 1) >> 20); };
         file.refusal = "LandXML 文件将有 " + megabytes(file.text.size()) + " MB，超过可读入的 " +
@@ -492,7 +622,14 @@ std::string writeLandXmlFile(const std::string& path, const Alignment& alignment
 std::string writeLandXmlFile(const std::string& path, const Alignment& alignment, const Profile& profile,
                              const std::vector<GroundPoint>& ground, const LandXmlStamp& stamp)
 {
-    const LandXmlFile file = landXmlFile(alignment, profile, ground, stamp);
+    return writeLandXmlFile(path, alignment, profile, ground, CrossSection{}, stamp);
+}
+
+std::string writeLandXmlFile(const std::string& path, const Alignment& alignment, const Profile& profile,
+                             const std::vector<GroundPoint>& ground, const CrossSection& section,
+                             const LandXmlStamp& stamp)
+{
+    const LandXmlFile file = landXmlFile(alignment, profile, ground, section, stamp);
     if (!file.refusal.empty()) return file.refusal;
     writeFileAtomically(path, file.text);
     return {};

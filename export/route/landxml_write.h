@@ -14,9 +14,11 @@
 // atomic writer.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "alignment.h"
+#include "cross_section.h"
 #include "profile.h"
 
 namespace tav::route {
@@ -70,5 +72,38 @@ struct LandXmlFile {
 [[nodiscard]] std::string writeLandXmlFile(const std::string& path, const Alignment& alignment,
                                            const Profile& profile, const std::vector<GroundPoint>& ground,
                                            const LandXmlStamp& stamp);
+
+// The same with each curve's superelevation and widening (the section's
+// curves, in continuous stations, written as they are: internal stations,
+// no equation applied).
+//   A curve whose superelevation has a stretch is one <Superelevation
+//   staStart staEnd> after the profile with its critical stations:
+//   BeginRunoutSta (超高起点, the normal crown), BeginRunoffSta (the outer
+//   side level, where the normal section has a crown to turn), FullSuperSta
+//   (全超高), FullSuperelev (the rate in percent, unsigned), RunoffSta (全超高
+//   ends), StartofRunoutSta (level again), EndofRunoutSta (超高终点);
+//   AdverseSE "adverse" where the section falls toward the outside of the
+//   turn (a negative rate); and a <Feature name="超高"> whose Properties
+//   内侧 (左, 右) and 旋转方式 (绕内边缘, 绕中线, 绕外边缘) say what the
+//   schema has no element for.
+//   A curve with widening is one <WideningLane staStart beginFullWidthSta
+//   endFullWidthSta staEnd widening sideofRoad> in <Roadways><Roadway
+//   name alignmentRefs><Lanes> after the alignments, with a <Feature
+//   name="加宽"> whose Property 加宽方式 is 线性 or 高次抛物线.
+// A road without superelevation or widening writes neither.
+[[nodiscard]] std::string landXmlText(const Alignment& alignment, const Profile& profile,
+                                      const std::vector<GroundPoint>& ground, const CrossSection& section,
+                                      const LandXmlStamp& stamp);
+[[nodiscard]] LandXmlFile landXmlFile(const Alignment& alignment, const Profile& profile,
+                                      const std::vector<GroundPoint>& ground, const CrossSection& section,
+                                      const LandXmlStamp& stamp);
+[[nodiscard]] std::string writeLandXmlFile(const std::string& path, const Alignment& alignment,
+                                           const Profile& profile, const std::vector<GroundPoint>& ground,
+                                           const CrossSection& section, const LandXmlStamp& stamp);
+
+// The Property values the <Feature>s carry, as written and read back.
+[[nodiscard]] std::string_view landXmlSideName(CurveInside side) noexcept;      // 左, 右
+[[nodiscard]] std::string_view landXmlAxisName(RotationAxis axis) noexcept;     // 绕内边缘, 绕中线, 绕外边缘
+[[nodiscard]] std::string_view landXmlWideningLawName(WideningLaw law) noexcept; // 线性, 高次抛物线
 
 }  // namespace tav::route

@@ -55,6 +55,9 @@ inline constexpr std::size_t kLongestLandXmlPointText = 512;  // bytes
 inline constexpr double kLongestLandXmlElement = 1e7;  // metres
 inline constexpr double kSmallestLandXmlRadius = 1e-3;  // metres
 inline constexpr double kLargestLandXmlSpiralTurn = 4.0 * std::numbers::pi;  // radians
+// A superelevation steeper than 100 %, a widening of more than 100 m: no road's.
+inline constexpr double kSteepestLandXmlSuperelevation = 100.0;  // percent
+inline constexpr double kWidestLandXmlWidening = 100.0;          // metres
 // The XML parser's own bounds (libxml2 without XML_PARSE_HUGE, which the
 // reader never sets): one comment, CDATA section, processing instruction,
 // attribute value or tag must be shorter than kLongestXmlMarkup bytes, a

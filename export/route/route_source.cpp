@@ -113,6 +113,7 @@ RouteSource loadLandXml(const std::string& path, const std::optional<std::string
     source.alignment = chosen->alignment;
     source.stationMap = stationMap(source.alignment);
     source.outcome = RouteSourceOutcome::Loaded;
+    source.crossSection.curves = chosen->superelevation;
     attachProfile(source, chosen->profile, std::nullopt);
     return source;
 }
@@ -129,7 +130,13 @@ RouteSource loadRoute(const std::string& path, const std::optional<std::string>&
 
 void attachProfile(RouteSource& source, const ProfileTable& table, const std::optional<CrossSection>& section)
 {
-    if (section) source.crossSection = *section;
+    if (section) {
+        // The curves' superelevation stays with the road (a LandXML file's)
+        // where the section given has none of its own.
+        std::vector<CurveSuperelevation> curves = std::move(source.crossSection.curves);
+        source.crossSection = *section;
+        if (source.crossSection.curves.empty()) source.crossSection.curves = std::move(curves);
+    }
     source.profile.reset();
     if (table.rows.empty()) return;
     ProfileComputation computed = computeProfile(table, source.stationMap);

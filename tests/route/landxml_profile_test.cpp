@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,64 @@ TEST(LandXmlProfile, TheRoundTripKeepsEveryHeight)
     ASSERT_EQ(back.profile.ground.size(), 2u);
     EXPECT_DOUBLE_EQ(back.profile.ground[1].station, 3851.6);
     EXPECT_DOUBLE_EQ(back.profile.ground[1].height, 111.0);
+}
+
+// The schema gives a CircCurve both its length and its radius: the radius
+// makes the circle and the length (its arc) is compared; a file that
+// gives the length alone has the circle of that arc.
+TEST(LandXmlProfile, ACircularCurveByItsRadiusOrByItsLengthAlone)
+{
+    const Alignment alignment = road();
+    const Profile profile = computed(profileTable(), alignment);
+    const std::string xml = landXmlText(alignment, profile, {}, stamp());
+    const std::size_t circle = xml.find("<CircCurve length=\"");
+    ASSERT_NE(circle, std::string::npos);
+    const std::size_t radius = xml.find(" radius=\"", circle);
+    const std::size_t radiusEnd = xml.find('"', radius + 9);
+    const std::size_t lengthAt = circle + 19;
+    const std::string length = xml.substr(lengthAt, xml.find('"', lengthAt) - lengthAt);
+    const VerticalCurve& written = profile.pvis[4].curve;
+    ASSERT_EQ(written.kind, VerticalCurveKind::Circle);
+
+    const auto readProfile = [](const std::string& text) {
+        const LandXmlRead read = readLandXmlText(text, "road.xml");
+        EXPECT_TRUE(read.contents) << landXmlFailureText(*read.failure);
+        const LandXmlAlignment& back = read.contents->alignments.front();
+        return computeProfile(back.profile, stationMap(back.alignment));
+    };
+    const auto lengthWarnings = [](const ProfileComputation& c) {
+        return std::count_if(c.problems.begin(), c.problems.end(), [](const RouteProblem& p) {
+            return p.kind == ProblemKind::ProfileCheckDiffers && p.profileColumn == ProfileColumn::Length;
+        });
+    };
+    // Both, as written: the circle of the radius, its arc agreeing.
+    const ProfileComputation both = readProfile(xml);
+    EXPECT_EQ(lengthWarnings(both), 0);
+    // The length alone: the same circle.
+    std::string lengthAlone = xml;
+    lengthAlone.erase(radius, radiusEnd + 1 - radius);
+    const ProfileComputation byLength = readProfile(lengthAlone);
+    ASSERT_FALSE(hasErrors(byLength.problems));
+    for (const ProfileComputation* c : {&both, &byLength}) {
+        const VerticalCurve& read = c->profile.pvis[4].curve;
+        EXPECT_EQ(read.kind, VerticalCurveKind::Circle);
+        EXPECT_NEAR(read.radius, written.radius, 1e-3);
+        EXPECT_NEAR(read.T1, written.T1, 1e-6);
+        EXPECT_NEAR(read.T2, written.T2, 1e-6);
+        EXPECT_NEAR(read.E, written.E, 1e-6);
+    }
+    // A length that is not the radius's arc: a warning on that row's 竖曲线长.
+    std::string longer = xml;
+    longer.replace(lengthAt, length.size(), "999.5");
+    const ProfileComputation off = readProfile(longer);
+    EXPECT_FALSE(hasErrors(off.problems));
+    EXPECT_EQ(lengthWarnings(off), 1);
+    // Neither: no circle to read.
+    std::string neither = lengthAlone;
+    neither.erase(lengthAt - 8, length.size() + 9);
+    const LandXmlRead none = readLandXmlText(neither, "road.xml");
+    ASSERT_TRUE(none.failure);
+    EXPECT_EQ(none.failure->kind(), LandXmlFailureKind::MissingPart);
 }
 
 TEST(LandXmlProfile, ReadInFeetAndWithProblemsOfItsNumbers)

@@ -451,6 +451,32 @@ TEST(ProfileEnds, NoHeightBeforeTheFirstOrBeyondTheLastPviAndOneWarningAStretch)
     EXPECT_TRUE(noHeightWarnings(computed.profile, road, 200, 3000).empty());
 }
 
+// A profile that starts and ends inside the stretch a 长链 repeats
+// (K1+498.400 to K1+500.000 occurs twice): the warnings name those
+// chainages with the occurrence, as the stake table does.
+TEST(ProfileEnds, TheWarningNamesAChainageThatALongChainRepeatsByItsOccurrence)
+{
+    const StationMap road = chainedRoad();
+    ProfileTable table;
+    table.rows = {pvi("BPD", 1498.8, 100.0), pvi("EPD", 2500, 104.0)};
+    table.rows[0].chainage.occurrence = 2;  // continuous 1500.4, in the repeat
+    table.rows[0].occurrenceGiven = true;
+    const ProfileComputation first = computeProfile(table, road);
+    ASSERT_FALSE(hasErrors(first.problems));
+    const std::vector<RouteProblem> before = noHeightWarnings(first.profile, road, 0, 4000);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(problemText(before[0]), "K0+000.000 至 K1+498.800(2) 在纵断面之外，没有设计高程");
+
+    table.rows = {pvi("BPD", 100, 100.0), pvi("EPD", 1499.5, 100.5)};
+    table.rows[1].chainage.occurrence = 1;
+    table.rows[1].occurrenceGiven = true;  // continuous 1499.5, before the 长链
+    const ProfileComputation second = computeProfile(table, road);
+    ASSERT_FALSE(hasErrors(second.problems));
+    const std::vector<RouteProblem> after = noHeightWarnings(second.profile, road, 0, 4000);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(problemText(after[1]), "K1+499.500(1) 至 K4+048.400 在纵断面之外，没有设计高程");
+}
+
 // ---------------------------------------------------------------------------
 // Problems, each on its row and column.
 
