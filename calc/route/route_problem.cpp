@@ -504,7 +504,7 @@ std::string problemText(const RouteProblem& p)
                " 的结束，两段重叠 " + metresText(p.amount) + " m";
         break;
     case ProblemKind::SuperelevationOnStraight:
-        body = "全超高处 " + chainageText(p.given) + " 在直线上，无法判断超高的内侧";
+        body = "全超高（或全加宽）处 " + chainageText(p.given) + " 在直线上，无法判断曲线的内侧";
         break;
     case ProblemKind::SuperelevationAxisAssumed:
         body = "超高未写旋转方式，按绕内边缘计算";

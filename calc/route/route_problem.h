@@ -65,7 +65,7 @@ enum class ProblemKind {
     // A curve's <Superelevation> and <WideningLane> read from LandXML (line: `row`).
     SuperelevationOutOfOrder,  // its stations not along the road (text: the later one, "<RunoffSta>"; given: its station, computed: the one before)
     SuperelevationsOverlap,    // it starts before the curve's behind ends (given: its start, computed: that end; amount)
-    SuperelevationOnStraight,  // no curve where its full 超高 lies, to tell the inside by (given: the station)
+    SuperelevationOnStraight,  // no curve where its full 超高 (or full width) lies, to tell the inside by (given: the station)
     SuperelevationAxisAssumed, // warning: no 旋转方式 given, 绕内边缘 taken
     // A 线元表 (element_table.h).
     LengthNotPositive,   // a 长度 or 参数 A not above 0, a vertical curve's R, T or L (given)

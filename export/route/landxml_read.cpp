@@ -1749,8 +1749,8 @@ bool widenedBy(const Builder& b, LandXmlAlignment& out, const RawWideningLane& l
                       {fullTo, "<WideningLane> 的 endFullWidthSta"},
                       {end, "<WideningLane> 的 staEnd"}}))
         return false;
-    // The widening is on the inside of the curve; a lane without a side,
-    // or on a curve of its own, is on the side it names.
+    // A lane without a side is on the inside of the curve; one on the
+    // other side is a widening on the outside (negative).
     std::optional<CurveInside> side;
     if (lane.sideofRoad) {
         const std::string& named = *lane.sideofRoad;
@@ -1764,9 +1764,11 @@ bool widenedBy(const Builder& b, LandXmlAlignment& out, const RawWideningLane& l
             fail(LandXmlFailureKind::UnknownValue, lane.line, "WideningLane", "sideofRoad", shown(named));
         }
     }
-    if (!ownSuperelevation && !side) {
-        side = insideAt(out.alignment, 0.5 * (fullFrom + fullTo));
-        if (!side) {
+    if (!ownSuperelevation) {
+        // A curve widened without superelevation: its inside from the
+        // road's turn where the full width lies.
+        const std::optional<CurveInside> inside = insideAt(out.alignment, 0.5 * (fullFrom + fullTo));
+        if (!inside) {
             RouteProblem problem;
             problem.kind = ProblemKind::SuperelevationOnStraight;
             problem.row = lane.line;
@@ -1774,14 +1776,10 @@ bool widenedBy(const Builder& b, LandXmlAlignment& out, const RawWideningLane& l
             out.problems.push_back(std::move(problem));
             return false;
         }
+        curve.inside = *inside;
     }
-    if (!ownSuperelevation) curve.inside = *side;
-    if (side && *side != curve.inside) {
-        problemOnLine(out, ProblemKind::UnsupportedContent, Severity::Error, lane.line,
-                      "加宽在曲线外侧（<WideningLane> sideofRoad=\"" + *lane.sideofRoad + "\"），加宽只在曲线内侧");
-        return false;
-    }
-    curve.widening = widening;
+    // The amount is unsigned; the side says inside or out.
+    curve.widening = side && *side != curve.inside ? -std::abs(widening) : std::abs(widening);
     curve.law = law;
     curve.wideningEntryStart = start;
     curve.wideningEntryEnd = fullFrom;

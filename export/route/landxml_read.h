@@ -123,7 +123,8 @@ struct LandXmlAlignment {
     // the <Feature name="超高"> this program writes, or the turn of the
     // road where full 超高 lies, tells the inside), with the <WideningLane>
     // of a <Roadway> on this alignment whose stretch meets it; a lane that
-    // meets none is a curve widened without superelevation. Empty when the
+    // meets none is a curve widened without superelevation; a lane on the
+    // outside of the turn is a negative widening. Empty when the
     // file gives none (see landxml_write.h for what each element holds).
     std::vector<CurveSuperelevation> superelevation;
 };

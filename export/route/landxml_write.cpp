@@ -472,8 +472,10 @@ void appendRoadways(std::string& out, const std::string& name, const CrossSectio
         appendLengthAttribute(out, "staEnd", curve.wideningExitEnd);
         appendLengthAttribute(out, "beginFullWidthSta", curve.wideningEntryEnd);
         appendLengthAttribute(out, "endFullWidthSta", curve.wideningExitStart);
-        appendLengthAttribute(out, "widening", curve.widening);
-        appendAttribute(out, "sideofRoad", curve.inside == CurveInside::Left ? "left" : "right");
+        // A negative widening is on the outside of the turn.
+        appendLengthAttribute(out, "widening", std::abs(curve.widening));
+        const bool left = (curve.inside == CurveInside::Left) == (curve.widening > 0);
+        appendAttribute(out, "sideofRoad", left ? "left" : "right");
         out += ">\n          <Feature name=\"加宽\">\n";
         appendProperty(out, "            ", "加宽方式", landXmlWideningLawName(curve.law));
         out += "          </Feature>\n        </WideningLane>\n";

@@ -88,8 +88,9 @@ struct LandXmlFile {
 //   schema has no element for.
 //   A curve with widening is one <WideningLane staStart beginFullWidthSta
 //   endFullWidthSta staEnd widening sideofRoad> in <Roadways><Roadway
-//   name alignmentRefs><Lanes> after the alignments, with a <Feature
-//   name="加宽"> whose Property 加宽方式 is 线性 or 高次抛物线.
+//   name alignmentRefs><Lanes> after the alignments (widening unsigned,
+//   sideofRoad the inside, or the outside for a negative widening), with a
+//   <Feature name="加宽"> whose Property 加宽方式 is 线性 or 高次抛物线.
 // A road without superelevation or widening writes neither.
 [[nodiscard]] std::string landXmlText(const Alignment& alignment, const Profile& profile,
                                       const std::vector<GroundPoint>& ground, const CrossSection& section,

@@ -173,6 +173,9 @@ void withProfileFile(RouteSource& source, const std::string& path)
     // The profile file's superelevation in place of the road file's; the
     // road file's again on the section the profile file gave.
     const SuperelevationTable& table = reading.superelevation.table;
+    // A LandXML road's superelevation comes placed, without a table: it
+    // stays (attachProfile kept it) where the profile file gives none.
+    if (table.empty() && source.superelevation.empty()) return;
     attachSuperelevation(source, table.empty() ? SuperelevationTable(source.superelevation) : table);
 }
 

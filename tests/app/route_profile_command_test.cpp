@@ -8,9 +8,20 @@
 // +5 % then −4 %, R 2000) and a 二级公路 [横断面] at the 路基边缘.
 // road_profile.csv: a profile for road.csv with its PVI on the 长链's
 // repeat, K10+490(2).
+// superelevation_road.csv: two curves of R 300 with 70 m spirals (right,
+// then left) behind a 长链, the worked 二级公路 section, and [超高加宽]: JD1
+// 6 % about the inner edge with 0.60 m widening, JD2 4 % about the centre
+// line over 50 m with 0.40 m parabolic widening over 60 m;
+// superelevation_profile.csv its [纵断面] and [横断面] as a file of their own.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -101,6 +112,79 @@ TEST(RouteProfile, LandXmlCarriesTheProfile)
         << out.out;
     EXPECT_NE(out.out.find("<UnsymParaCurve lengthIn=\"40.000000\" lengthOut=\"60.000000\" desc=\"SJD2\">5401.600000 "),
               std::string::npos);
+}
+
+// The rows of a stake CSV by point name, without the tangent's azimuth
+// (a LandXML road's is rebuilt from its coordinates, to 0.1″ either way).
+std::map<std::string, std::string> stakeRowsByName(const std::string& csv)
+{
+    std::map<std::string, std::string> rows;
+    for (std::size_t at = csv.find('\n') + 1; at < csv.size();) {
+        std::size_t end = csv.find('\n', at);
+        if (end == std::string::npos) end = csv.size();
+        std::vector<std::string> cells;
+        for (std::size_t from = at; from <= end;) {
+            std::size_t comma = csv.find(',', from);
+            if (comma == std::string::npos || comma > end) comma = end;
+            cells.push_back(csv.substr(from, comma - from));
+            from = comma + 1;
+        }
+        std::string kept;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (i != 3 && i != 4) kept += cells[i] + ",";
+        rows[cells.front()] = kept;
+        at = end + 1;
+    }
+    return rows;
+}
+
+// route landxml carries each curve's superelevation and widening; the file
+// read back, with the normal section from a profile file, gives every
+// stake's side stakes at the heights the road's file gives them: 4.25 m
+// out on the left (the outer 路基边缘 of JD1), 4.85 m on the right (its
+// inner 路基边缘 once widened, beyond the section elsewhere).
+TEST(RouteSuperelevation, LandXmlCarriesItAndTheEdgeStakesReadBackTheSame)
+{
+    const std::string xml =
+        (std::filesystem::temp_directory_path() / ("tavrelov-superelevation-" + std::to_string(::getpid()) + ".xml"))
+            .string();
+    const RouteCommandOutput written = run({"landxml", kFiles + "/superelevation_road.csv", "-o", xml});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    const RouteCommandOutput fromRoad =
+        run({"stakes", kFiles + "/superelevation_road.csv", "--interval", "10", "--offsets", "4.25,4.85", "-o", "-"});
+    const RouteCommandOutput fromXml = run({"stakes", xml, "--profile", kFiles + "/superelevation_profile.csv",
+                                            "--interval", "10", "--offsets", "4.25,4.85", "-o", "-"});
+    std::filesystem::remove(xml);
+    ASSERT_EQ(fromRoad.exitCode, 0) << fromRoad.err;
+    ASSERT_EQ(fromXml.exitCode, 0) << fromXml.err;
+    const std::map<std::string, std::string> road = stakeRowsByName(fromRoad.out);
+    const std::map<std::string, std::string> back = stakeRowsByName(fromXml.out);
+    // Every stake but the two QZ, which LandXML does not name.
+    EXPECT_EQ(back.size() + 2, road.size());
+    int onCurves = 0;
+    for (const auto& [name, row] : back) {
+        const auto same = road.find(name);
+        ASSERT_NE(same, road.end()) << name;
+        EXPECT_EQ(row, same->second) << name;
+        onCurves += name.find("K0+6") == 0 ? 1 : 0;
+    }
+    EXPECT_GT(onCurves, 5);
+    // K0+560 lies on JD1's circle, at full superelevation and widening:
+    // against the centre the outer edge 0.4875 − 0.2325 = 0.255 m higher,
+    // the widened inner edge 0.2325 + 0.0585 = 0.291 m lower (the worked
+    // design's figures), to the printed mm.
+    const std::string full = back.at("K0+560");
+    std::vector<double> cells;
+    for (std::size_t from = full.find(',') + 1; from < full.size(); from = full.find(',', from) + 1) {
+        double value = 0;
+        std::from_chars(full.data() + from, full.data() + full.find(',', from), value);
+        cells.push_back(value);
+    }
+    ASSERT_EQ(cells.size(), 9u) << full;  // X, Y, the side stakes' X and Y, the three heights
+    EXPECT_NEAR(std::hypot(cells[2] - cells[0], cells[3] - cells[1]), 4.25, 0.0015);
+    EXPECT_NEAR(std::hypot(cells[4] - cells[0], cells[5] - cells[1]), 4.85, 0.0015);
+    EXPECT_NEAR(cells[7] - cells[6], 0.255, 0.0011);
+    EXPECT_NEAR(cells[8] - cells[6], -0.291, 0.0011);
 }
 
 // The stakes of the worked example's curve on the 二级公路 section: at

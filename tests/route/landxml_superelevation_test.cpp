@@ -184,18 +184,29 @@ TEST(LandXmlSuperelevation, WrittenAtInternalStationsWithTheHalfCrownWhereTheOut
 
 TEST(LandXmlSuperelevation, TheRoundTripKeepsEveryCurveAndEveryHeightAcrossTheRoad)
 {
-    // Each axis, and a rate falling to the outside of the turn (adverse).
+    // Each axis, a rate falling to the outside of the turn (adverse), and
+    // widening inside and outside (negative) on the second curve.
     const struct {
         RotationAxis axis;
         double rate;
-    } seconds[] = {{RotationAxis::OuterEdge, 0.04}, {RotationAxis::CentreLine, -0.03}, {RotationAxis::InnerEdge, 0.08}};
+        double widening;
+    } seconds[] = {{RotationAxis::OuterEdge, 0.04, 0},
+                   {RotationAxis::CentreLine, -0.03, -0.5},
+                   {RotationAxis::InnerEdge, 0.08, 0.3}};
     for (const auto& second : seconds) {
         CrossSection s = section();
         s.curves[1].axis = second.axis;
         s.curves[1].superelevation = second.rate;
+        s.curves[1].widening = second.widening;
         SCOPED_TRACE(landXmlAxisName(second.axis));
         const std::string xml = landXmlText(road(), Profile{}, {}, s, stamp());
         EXPECT_EQ(xml.find("<AdverseSE>adverse</AdverseSE>") != std::string::npos, second.rate < 0);
+        // The second curve turns left: its inside is the left.
+        if (second.widening != 0) {
+            const std::string lane = std::string("widening=\"") + (second.widening < 0 ? "0.500000" : "0.300000") +
+                                     "\" sideofRoad=\"" + (second.widening < 0 ? "right" : "left") + "\"";
+            EXPECT_NE(xml.find(lane), std::string::npos) << lane;
+        }
         LandXmlRead read;
         const LandXmlAlignment& back = readBack(xml, read);
         EXPECT_FALSE(hasErrors(back.problems));
@@ -314,11 +325,6 @@ TEST(LandXmlSuperelevation, SpoiltValuesEndInOneFailureOrAnErrorOnTheirLine)
          std::nullopt, ProblemKind::SuperelevationsOverlap},
         {"on a straight, no inside", "\n    </Alignment>", "\n" + onStraight, std::nullopt,
          ProblemKind::SuperelevationOnStraight},
-        {"widening on the outside", "sideofRoad=\"right\">\n          <Feature name=\"加宽\">\n            "
-                                    "<Property label=\"加宽方式\" value=\"高次抛物线\"/>",
-         "sideofRoad=\"left\">\n          <Feature name=\"加宽\">\n            "
-         "<Property label=\"加宽方式\" value=\"高次抛物线\"/>",
-         std::nullopt, ProblemKind::UnsupportedContent},
         {"widening on both sides", "sideofRoad=\"right\"", "sideofRoad=\"both\"", std::nullopt,
          ProblemKind::UnsupportedContent},
         {"rate not a number", "<FullSuperelev>6.000000", "<FullSuperelev>6,0", LandXmlFailureKind::NotANumber,
