@@ -196,6 +196,44 @@ double outerEdgeTravel(const SideSection& inner, const SideSection& outer, Rotat
     return level + std::abs(fullRise(inner, outer, axis, superelevation) - level);
 }
 
+std::vector<SectionPoint> sectionPoints(const CrossSection& section)
+{
+    std::vector<SectionPoint> points;
+    for (std::size_t index = 0; index < section.curves.size(); ++index) {
+        const CurveSuperelevation& c = section.curves[index];
+        if (c.superelevation == 0) continue;
+        if (!section.stations.empty() && section.stations.front().station <= c.exitEnd &&
+            section.stations.back().station >= c.entryStart)
+            continue;  // the rows by chainage decide here
+        const bool insideRight = c.inside == CurveInside::Right;
+        const SideSection& inner = insideRight ? section.right : section.left;
+        const SideSection& outer = insideRight ? section.left : section.right;
+        const double travel = outerEdgeTravel(inner, outer, c.axis, c.superelevation);
+        if (!(travel > 0)) continue;
+        // How far through a transition the outer side is level and where it
+        // reaches the inner crown: its rise over the whole travel.
+        const double level = outer.crownSlope * outer.carriageway / travel;
+        const double single = (outer.crownSlope + inner.crownSlope) * outer.carriageway / travel;
+        const auto add = [&](SectionPointKind kind, double station) {
+            points.push_back({kind, station, static_cast<int>(index)});
+        };
+        const auto inner_ = [](double fraction) { return fraction > 0 && fraction < 1; };
+        const double entry = c.entryEnd - c.entryStart;
+        const double exit = c.exitEnd - c.exitStart;
+        add(SectionPointKind::Start, c.entryStart);
+        if (entry > 0 && inner_(level)) add(SectionPointKind::TwoWay, c.entryStart + level * entry);
+        if (entry > 0 && inner_(single)) add(SectionPointKind::OneWay, c.entryStart + single * entry);
+        add(SectionPointKind::Full, c.entryEnd);
+        add(SectionPointKind::FullEnd, c.exitStart);
+        if (exit > 0 && inner_(single)) add(SectionPointKind::OneWayOut, c.exitEnd - single * exit);
+        if (exit > 0 && inner_(level)) add(SectionPointKind::TwoWayOut, c.exitEnd - level * exit);
+        add(SectionPointKind::End, c.exitEnd);
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const SectionPoint& a, const SectionPoint& b) { return a.station < b.station; });
+    return points;
+}
+
 std::optional<double> heightAcross(const CrossSection& section, double station, double designHeight, double offset)
 {
     const SectionAtStation here = sectionAt(section, station);

@@ -103,6 +103,23 @@ struct SectionAtStation {
 [[nodiscard]] double outerEdgeTravel(const SideSection& inner, const SideSection& outer, RotationAxis axis,
                                      double superelevation) noexcept;
 
+// The critical stations of a curve's superelevation, as the 超高过渡
+// drawings name them: on the entry 超高起点 (the normal crown), 双坡 (the
+// outer side level, the last of the two-way crown), 单坡 (the outer side at
+// the inner crown: one slope across), 全超高; on the exit their mirrors,
+// 全超高, 单坡, 双坡, 超高终点.
+enum class SectionPointKind { Start, TwoWay, OneWay, Full, FullEnd, OneWayOut, TwoWayOut, End };
+
+struct SectionPoint {
+    SectionPointKind kind = SectionPointKind::Start;
+    double station = 0;  // continuous
+    int curve = 0;       // index into CrossSection::curves
+};
+
+// Every superelevated curve's critical stations in station order; none for
+// a curve only widened, and none where the stations by chainage decide.
+[[nodiscard]] std::vector<SectionPoint> sectionPoints(const CrossSection& section);
+
 // The edges a side stake can be set at by name.
 enum class SectionEdge {
     Carriageway,  // 行车道边缘: median half width + carriageway

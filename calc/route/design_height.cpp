@@ -30,4 +30,23 @@ StakeHeights stakeHeights(const Profile& profile, const CrossSection& section, d
     return heights;
 }
 
+StakeSection stakeSection(const Profile* profile, const CrossSection& section, double station)
+{
+    StakeSection out;
+    const SectionAtStation here = sectionAt(section, station);
+    out.leftWidth = edgeOffset(here.left, SectionEdge::Subgrade);
+    out.rightWidth = edgeOffset(here.right, SectionEdge::Subgrade);
+    out.leftSlope = here.left.crownSlope;
+    out.rightSlope = here.right.crownSlope;
+    out.leftWidening = here.left.carriageway - section.left.carriageway;
+    out.rightWidening = here.right.carriageway - section.right.carriageway;
+    if (profile == nullptr) return out;
+    out.designHeight = profileHeight(*profile, station);
+    if (!out.designHeight) return out;
+    out.centreHeight = heightAcross(section, station, *out.designHeight, 0);
+    out.leftEdgeHeight = heightAcross(section, station, *out.designHeight, -out.leftWidth);
+    out.rightEdgeHeight = heightAcross(section, station, *out.designHeight, out.rightWidth);
+    return out;
+}
+
 }  // namespace tav::route

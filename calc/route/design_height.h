@@ -38,6 +38,21 @@ struct StakeHeights {
 [[nodiscard]] StakeHeights stakeHeights(const Profile& profile, const CrossSection& section, double station,
                                         const std::vector<SideOffsets>& offsets);
 
+// The section at one stake as the 路基设计表 gives it: the profile's
+// design height and the centre's, each side's width from the centre line
+// to its 路基边缘 (widened), its carriageway slope (fraction, positive
+// falling outward; superelevated on curves), its 路基边缘's height and its
+// widening. Heights are empty outside the profile or without one.
+struct StakeSection {
+    std::optional<double> designHeight, centreHeight;
+    double leftWidth = 0, rightWidth = 0;
+    double leftSlope = 0, rightSlope = 0;
+    std::optional<double> leftEdgeHeight, rightEdgeHeight;
+    double leftWidening = 0, rightWidening = 0;
+};
+
+[[nodiscard]] StakeSection stakeSection(const Profile* profile, const CrossSection& section, double station);
+
 // 填挖 of a measured point: the design height less the measured one,
 // positive a fill (填), negative a cut (挖).
 [[nodiscard]] constexpr double fillOrCut(double designHeight, double measuredHeight) noexcept

@@ -29,6 +29,7 @@ int rank(StakeKind kind)
 {
     switch (kind) {
     case StakeKind::Key:
+    case StakeKind::Section:
     case StakeKind::Equation: return 0;
     case StakeKind::Extra: return 1;
     case StakeKind::Regular: return 2;
@@ -43,6 +44,7 @@ struct Candidate {
     Chainage chainage;
     std::optional<Chainage> backChainage;
     int jd = -1;
+    SectionPointKind sectionPoint = SectionPointKind::Start;
 };
 
 double curveIntervalOf(const StakeRequest& request, const Element& element)
@@ -236,7 +238,7 @@ void keepOnePlace(std::vector<Candidate>::iterator first, std::vector<Candidate>
         std::find_if(first, last, [](const Candidate& c) { return c.kind == StakeKind::Equation; });
     bool anyKey = false;
     for (auto it = first; it != last; ++it) {
-        if (it->kind != StakeKind::Key) continue;
+        if (it->kind != StakeKind::Key && it->kind != StakeKind::Section) continue;
         anyKey = true;
         Candidate c = *it;
         if (equation != last) {
@@ -340,6 +342,16 @@ void forEachRouteStake(const Alignment& alignment, const StationMap& map, const 
             c.chainage = displayedChainage(map, c.station);
             candidates.push_back(c);
         }
+        for (const SectionPoint& point : request.sectionPoints) {
+            if (!std::isfinite(point.station) || !within(point.station, from, to)) continue;
+            Candidate c;
+            c.kind = StakeKind::Section;
+            c.sectionPoint = point.kind;
+            c.station = std::clamp(point.station, routeStart, routeEnd);
+            if (!piece.holds(c.station)) continue;
+            c.chainage = displayedChainage(map, c.station);
+            candidates.push_back(c);
+        }
 
         // In road order; at one place the named points first, in the order
         // the alignment lists them. What a piece carries over lies before
@@ -384,8 +396,21 @@ void forEachRouteStake(const Alignment& alignment, const StationMap& map, const 
             const auto off = [&](double offset) {
                 return PlanPoint{pose.point.x - offset * sine, pose.point.y + offset * cosine};
             };
-            for (const SideOffsets& offsets : request.offsets)
-                stake.sides.push_back(SideStake{off(-offsets.left), off(offsets.right)});
+            stake.sectionPoint = c.sectionPoint;
+            // A pair by name lies where the section's edge is at this stake.
+            std::optional<SectionAtStation> here;
+            stake.sideOffsets.clear();
+            for (std::size_t pair = 0; pair < request.offsets.size(); ++pair) {
+                SideOffsets at = request.offsets[pair];
+                const std::optional<SectionEdge> edge =
+                    pair < request.offsetEdges.size() ? request.offsetEdges[pair] : std::nullopt;
+                if (edge && request.section) {
+                    if (!here) here = sectionAt(*request.section, c.station);
+                    at = {edgeOffset(here->left, *edge), edgeOffset(here->right, *edge)};
+                }
+                stake.sides.push_back(SideStake{off(-at.left), off(at.right)});
+                stake.sideOffsets.push_back(at);
+            }
             take(stake);
         }
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "alignment.h"
+#include "cross_section.h"
 #include "stationing.h"
 
 namespace tav::route {
@@ -31,9 +32,17 @@ struct StakeRequest {
     bool fromStretchStart = false;      // 整桩距 instead of 整桩号
     std::vector<double> extraStations;  // continuous
     std::vector<SideOffsets> offsets;
+    // The superelevation's critical stations, inserted and named.
+    std::vector<SectionPoint> sectionPoints;
+    // Pairs at an edge of the cross-section by name, one entry per pair of
+    // `offsets` (or none): their distances are asked of `section` at each
+    // stake (widened on curves); the pair's own only where there is none.
+    std::vector<std::optional<SectionEdge>> offsetEdges;
+    const CrossSection* section = nullptr;
 };
 
-enum class StakeKind { Regular, Key, Equation, Extra };
+// Section: a critical station of a curve's superelevation (sectionPoint).
+enum class StakeKind { Regular, Key, Equation, Extra, Section };
 
 struct SideStake {
     PlanPoint left;
@@ -49,6 +58,8 @@ struct RouteStake {
     PlanPoint point;
     double azimuth = 0;
     std::vector<SideStake> sides;         // one per requested offset pair
+    std::vector<SideOffsets> sideOffsets; // the distances each pair was set out at, this stake's
+    SectionPointKind sectionPoint = SectionPointKind::Start;  // for Section
     int element = -1;
     int jd = -1;
 };

@@ -27,20 +27,18 @@ CurveSuperelevation placeOnCurve(const CurveSuperelevationDesign& design, const 
     placed.inside = curve.turn < 0 ? CurveInside::Left : CurveInside::Right;
     placed.superelevation = design.superelevation;
     placed.axis = design.axis;
-    const double entry = design.transition.value_or(curve.ls1);
-    const double exit = design.transition.value_or(curve.ls2);
-    placed.entryStart = curve.KHY - entry;
+    // By default each transition is its spiral, from ZH and to HZ exactly:
+    // a stake there is the normal section, not a rounding past it.
+    placed.entryStart = design.transition ? curve.KHY - *design.transition : curve.KZH;
     placed.entryEnd = curve.KHY;
     placed.exitStart = curve.KYH;
-    placed.exitEnd = curve.KYH + exit;
+    placed.exitEnd = design.transition ? curve.KYH + *design.transition : curve.KHZ;
     placed.widening = design.widening;
     placed.law = design.law;
-    const double widenIn = design.wideningTransition.value_or(curve.ls1);
-    const double widenOut = design.wideningTransition.value_or(curve.ls2);
-    placed.wideningEntryStart = curve.KHY - widenIn;
+    placed.wideningEntryStart = design.wideningTransition ? curve.KHY - *design.wideningTransition : curve.KZH;
     placed.wideningEntryEnd = curve.KHY;
     placed.wideningExitStart = curve.KYH;
-    placed.wideningExitEnd = curve.KYH + widenOut;
+    placed.wideningExitEnd = design.wideningTransition ? curve.KYH + *design.wideningTransition : curve.KHZ;
     return placed;
 }
 

@@ -118,6 +118,7 @@ RouteCommandKind commandKind(std::string_view word)
     if (word == "station") return RouteCommandKind::Station;
     if (word == "landxml") return RouteCommandKind::LandXml;
     if (word == "profile") return RouteCommandKind::Profile;
+    if (word == "sections") return RouteCommandKind::Sections;
     if (word == "--help" || word == "-h" || word == "help") return RouteCommandKind::Help;
     refuse(UsageProblem::UnknownCommand, {}, word);
 }
@@ -147,6 +148,8 @@ bool takes(RouteCommandKind kind, std::string_view option)
         return false;
     case RouteCommandKind::Profile:
         return option == "--format";
+    case RouteCommandKind::Sections:
+        return option == "--format" || option == "--interval" || option == "--at";
     }
     return false;
 }
@@ -265,6 +268,7 @@ RouteArguments readRouteArguments(std::span<const std::string_view> arguments)
             case RouteCommandKind::Stakes:
             case RouteCommandKind::LandXml:
             case RouteCommandKind::Profile:
+            case RouteCommandKind::Sections:
                 refuse(UsageProblem::ExtraArgument, {}, argument);
             }
         }
@@ -326,6 +330,9 @@ RouteArguments readRouteArguments(std::span<const std::string_view> arguments)
         break;
     case RouteCommandKind::Stakes:
         if (line.interval <= 0) refuse(UsageProblem::NoInterval);
+        break;
+    case RouteCommandKind::Sections:
+        if (line.interval <= 0) line.interval = kSectionsInterval;
         break;
     case RouteCommandKind::Point:
         if (line.inputFile && !line.stations.empty()) refuse(UsageProblem::ListAndFile, "--input");

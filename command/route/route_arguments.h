@@ -19,7 +19,7 @@
 
 namespace tav::route {
 
-enum class RouteCommandKind { Help, Table, Elements, Stakes, Point, Station, LandXml, Profile };
+enum class RouteCommandKind { Help, Table, Elements, Stakes, Point, Station, LandXml, Profile, Sections };
 
 enum class RouteOutputFormat { Csv, Tsv, Cass, Pnezd };
 
@@ -64,7 +64,7 @@ struct RouteArguments {
     // file's [纵断面].
     std::optional<std::string> profileFile;
 
-    // route stakes
+    // route stakes (route sections: --interval, 20 m when not given, and --at)
     double interval = 0;
     std::optional<double> curveInterval;
     std::optional<ChainageArgument> from, to;
@@ -82,6 +82,9 @@ struct RouteArguments {
     PointFileFormat pointsFormat = PointFileFormat::Csv;
     double offsetLimit = 50.0;
 };
+
+// route sections sets a stake every 20 m unless --interval says otherwise.
+inline constexpr double kSectionsInterval = 20.0;
 
 // Reads the arguments after `route`.
 [[nodiscard]] RouteArguments readRouteArguments(std::span<const std::string_view> arguments);

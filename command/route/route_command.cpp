@@ -25,6 +25,7 @@
 #include "route_stake_rows.h"
 #include "route_stakes.h"
 #include "route_usage.h"
+#include "subgrade_table.h"
 
 #ifndef TAVRELOV_VERSION
 #error "TAVRELOV_VERSION is set by the build"
@@ -466,9 +467,11 @@ void stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std
     request.curveInterval = line.curveInterval;
     request.fromStretchStart = line.relative;
     // Side stakes at an edge of the cross-section by name: its distance on
-    // each side (the normal section; with widening the window will ask it
-    // at each stake).
+    // each side asked of the section at each stake, widened on curves.
+    request.section = &source.crossSection;
+    request.sectionPoints = sectionPoints(source.crossSection);
     for (const SideOffsetArgument& pair : line.offsets) {
+        request.offsetEdges.push_back(pair.edge);
         if (!pair.edge) {
             request.offsets.push_back(pair.metres);
             continue;
@@ -506,7 +509,13 @@ void stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std
     }
 
     for (const SideOffsets& pair : request.offsets) {
-        const double farther = std::max(pair.left, pair.right);
+        // A pair by name reaches out by its widening too, at most the
+        // largest any curve gives.
+        double widest = 0;
+        for (const CurveSuperelevation& curve : source.crossSection.curves) widest = std::max(widest, std::abs(curve.widening));
+        for (const SlopeWidthStation& row : source.crossSection.stations)
+            widest = std::max({widest, row.leftWidening, row.rightWidening});
+        const double farther = std::max(pair.left, pair.right) + widest;
         if (beyondCoordinates(source.alignment, farther)) {
             addLine(err, "--offsets 边桩距 " + shortestText(farther) + " m 使边桩坐标超出 ±" +
                              std::to_string(static_cast<long long>(largestCoordinate)) +
@@ -539,7 +548,7 @@ void stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std
     forEachRouteStake(source.alignment, source.stationMap, request, [&](const RouteStake& stake) {
         maker.make(stake, row);
         if (heights) {
-            StakeHeights at = stakeHeights(*source.profile, source.crossSection, stake.station, request.offsets);
+            StakeHeights at = stakeHeights(*source.profile, source.crossSection, stake.station, stake.sideOffsets);
             row.heights = PointHeights{at.centre, std::move(at.sides)};
         }
         switch (line.format) {
@@ -556,6 +565,66 @@ void stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std
         }
         answer.rowDone();
     });
+}
+
+// The 路基设计表: a stake every --interval (整桩号) with the main points, the
+// superelevation's critical stations and --at inserted, each with its
+// section. Only a road with a cross-section has one.
+void sectionsAnswer(const RouteArguments& line, const RouteSource& source, std::string& err, Answer& answer)
+{
+    if (!hasWidth(source.crossSection)) {
+        addLine(err, "“" + line.file + "”中没有横断面（[横断面] 一节），无法给出路基设计表");
+        throw Stopped{kUsage};
+    }
+    StakeRequest request;
+    request.interval = line.interval;
+    request.sectionPoints = sectionPoints(source.crossSection);
+    bool bad = false;
+    for (const ChainageArgument& extra : line.at) {
+        if (auto found = stationOf(source.stationMap, extra, err, "--at ")) {
+            request.extraStations.push_back(*found);
+        } else {
+            bad = true;
+        }
+    }
+    if (bad) throw Stopped{kStoppedByErrors};
+    if (const double bound = regularStakeBound(source.alignment, request); bound > mostRegularStakes) {
+        addLine(err, "桩距 " + fourDecimalText(line.interval) + " m 在这段路上要放约 " +
+                         std::to_string(static_cast<long long>(bound)) + " 个桩，超过 " +
+                         std::to_string(static_cast<long long>(mostRegularStakes)) + " 个；请加大桩距");
+        throw Stopped{kStoppedByErrors};
+    }
+    const Profile* profile = source.profile ? &*source.profile : nullptr;
+    if (profile) {
+        for (const RouteProblem& warning : noHeightWarnings(*profile, source.stationMap, startStation(source.alignment),
+                                                            endStation(source.alignment)))
+            addLine(err, problemText(warning));
+    } else {
+        addLine(err, "“" + line.file + "”中没有纵断面，路基设计表中没有高程（可用 --profile 给出纵断面文件）");
+    }
+    const bool csv = line.format == RouteOutputFormat::Csv;
+    appendSubgradeHeading(answer.text(), csv);
+    // Named points at one place (ZH and 超高起点) are one row naming both:
+    // a row is written once the next stake lies elsewhere.
+    std::optional<SubgradeStake> pending;
+    double pendingStation = 0;
+    const auto flush = [&] {
+        if (!pending) return;
+        appendSubgradeRow(answer.text(), *pending, csv, ".");
+        answer.rowDone();
+        pending.reset();
+    };
+    forEachRouteStake(source.alignment, source.stationMap, request, [&](const RouteStake& stake) {
+        const std::string note = stakeNote(stake);
+        if (pending && std::abs(stake.station - pendingStation) <= 1e-6) {
+            if (!note.empty()) pending->note += (pending->note.empty() ? "" : " ") + note;
+            return;
+        }
+        flush();
+        pending = SubgradeStake{stake.chainage, stakeSection(profile, source.crossSection, stake.station), note};
+        pendingStation = stake.station;
+    });
+    flush();
 }
 
 void answerOf(const RouteArguments& line, std::string& err, Answer& answer)
@@ -581,6 +650,9 @@ void answerOf(const RouteArguments& line, std::string& err, Answer& answer)
         return;
     case RouteCommandKind::Profile:
         answer.text() = profileAnswer(line, loadedRoute(line, err), err);
+        return;
+    case RouteCommandKind::Sections:
+        sectionsAnswer(line, loadedRoute(line, err), err, answer);
         return;
     case RouteCommandKind::LandXml: {
         const RouteSource source = loadedRoute(line, err);

@@ -28,9 +28,9 @@ std::string usageProblemText(const UsageFailure& failure)
     const std::string& argument = failure.argument();
     switch (failure.problem()) {
     case UsageProblem::NoCommand:
-        return "缺少路线命令（table、elements、stakes、point、station 或 landxml）";
+        return "缺少路线命令（table、elements、stakes、point、station、landxml、profile 或 sections）";
     case UsageProblem::UnknownCommand:
-        return "没有路线命令 " + quoted(argument) + "（可用 table、elements、stakes、point、station、landxml）";
+        return "没有路线命令 " + quoted(argument) + "（可用 table、elements、stakes、point、station、landxml、profile、sections）";
     case UsageProblem::UnknownOption:
         return "未知选项 " + quoted(argument);
     case UsageProblem::MissingValue:
@@ -94,7 +94,8 @@ std::string routeHelpText()
            "      the stake table (逐桩坐标表): stakes at whole multiples of N in the chainage\n"
            "      (M on spirals and arcs), or every N from --from with --relative; main points,\n"
            "      BP, EP and 断链 points inserted; --at adds chainages; --offsets sets side stakes\n"
-           "      (a pair may be 路基边缘 or 行车道边缘 of the road's [横断面] instead of L,R)\n"
+           "      (a pair may be 路基边缘 or 行车道边缘 of the road's [横断面] instead of L,R,\n"
+           "      widened on curves stake by stake)\n"
            "  tavrelov route point FILE K[,OFFSET]... | --input FILE\n"
            "      正算: the point at a chainage and offset (left negative, right positive)\n"
            "  tavrelov route station FILE X,Y[,H]... | 点名,X,Y[,H]... | --points FILE\n"
@@ -106,6 +107,11 @@ std::string routeHelpText()
            "      the route as a LandXML 1.2 alignment, with its profile as <Profile><ProfAlign>\n"
            "  tavrelov route profile FILE [--format csv|tsv] [-o OUT]\n"
            "      the 竖曲线表 (vertical curve table) of the road's profile\n"
+           "  tavrelov route sections FILE [--interval N] [--at K,K,...] [--format csv|tsv] [-o OUT]\n"
+           "      the 路基设计表 per stake (every N m, 20 by default, with the main points, the\n"
+           "      superelevation's critical stations and --at inserted): 桩号, 设计高程, 中桩高程,\n"
+           "      左宽, 右宽, 左横坡, 右横坡, 左边缘高程, 右边缘高程, 左加宽, 右加宽, 备注, from the\n"
+           "      road's [横断面] with its [超高加宽] and [横坡宽度]\n"
            "\n"
            "Where the road's file has a [纵断面] section (or LandXML a <ProfAlign>), or\n"
            "--profile FILE gives a profile file of its own, stakes, point and station add\n"

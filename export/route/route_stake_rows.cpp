@@ -61,12 +61,46 @@ std::string fileName(const RouteStake& stake)
         appendKilometreText(name, chainage.value);
         name.append("DL");
         break;
+    case StakeKind::Section:
+        appendKilometreText(name, chainage.value);
+        name.append(sectionPointCode(stake.sectionPoint));
+        break;
     }
     if (chainage.occurrence > 1) name.append("-").append(std::to_string(chainage.occurrence));
     return name;
 }
 
 }  // namespace
+
+std::string_view sectionPointName(SectionPointKind kind) noexcept
+{
+    switch (kind) {
+    case SectionPointKind::Start: return "超高起点";
+    case SectionPointKind::TwoWay:
+    case SectionPointKind::TwoWayOut: return "双坡";
+    case SectionPointKind::OneWay:
+    case SectionPointKind::OneWayOut: return "单坡";
+    case SectionPointKind::Full:
+    case SectionPointKind::FullEnd: return "全超高";
+    case SectionPointKind::End: return "超高终点";
+    }
+    return "";
+}
+
+std::string_view sectionPointCode(SectionPointKind kind) noexcept
+{
+    switch (kind) {
+    case SectionPointKind::Start: return "CGQ";
+    case SectionPointKind::TwoWay:
+    case SectionPointKind::TwoWayOut: return "SP";
+    case SectionPointKind::OneWay:
+    case SectionPointKind::OneWayOut: return "DP";
+    case SectionPointKind::Full:
+    case SectionPointKind::FullEnd: return "QCG";
+    case SectionPointKind::End: return "CGZ";
+    }
+    return "";
+}
 
 std::string_view keyPointName(KeyPointKind kind) noexcept
 {
@@ -108,8 +142,28 @@ std::string stakeTableName(const RouteStake& stake)
         }
         appendKilometreText(name, stake.chainage.value);
         break;
+    case StakeKind::Section:
+        name.append(sectionPointName(stake.sectionPoint)).push_back(' ');
+        appendChainageName(name, stake.chainage);
+        break;
     }
     return name;
+}
+
+std::string stakeNote(const RouteStake& stake)
+{
+    std::string note;
+    switch (stake.kind) {
+    case StakeKind::Regular:
+    case StakeKind::Extra: break;
+    case StakeKind::Key:
+        note.append(keyPointName(stake.key));
+        if (stake.key == KeyPointKind::JD && stake.jd >= 0) note.append(std::to_string(stake.jd));
+        break;
+    case StakeKind::Section: note.append(sectionPointName(stake.sectionPoint)); break;
+    case StakeKind::Equation: note = stakeTableName(stake); break;
+    }
+    return note;
 }
 
 double packedDmsTenthSecond(double azimuth)
@@ -147,6 +201,7 @@ void RouteStakeRowMaker::make(const RouteStake& stake, NamedPointRow& named)
     }
     if (stake.kind == StakeKind::Key) named.kind = keyPointName(stake.key);
     if (stake.kind == StakeKind::Equation) named.kind = "DL";
+    if (stake.kind == StakeKind::Section) named.kind = sectionPointCode(stake.sectionPoint);
     PointRow& row = named.row;
     row.chainage = stake.chainage.value;
     row.centre = {stake.point.x, stake.point.y};

@@ -31,6 +31,17 @@ namespace tav::route {
 // The text of a key point's kind: BP, EP, ZH, HY, QZ, YH, HZ, ZY, YZ, GQ, JD.
 [[nodiscard]] std::string_view keyPointName(KeyPointKind kind) noexcept;
 
+// A critical station of the superelevation as the tables name it (超高起点,
+// 双坡, 单坡, 全超高, 超高终点) and as the point files code it in ASCII
+// (CGQ, SP, DP, QCG, CGZ).
+[[nodiscard]] std::string_view sectionPointName(SectionPointKind kind) noexcept;
+[[nodiscard]] std::string_view sectionPointCode(SectionPointKind kind) noexcept;
+
+// What names a stake in a table's 备注: a key point by its kind (ZH, JD3),
+// a critical station of the superelevation (超高起点), a 断链 by both its
+// chainages; nothing for a plain stake.
+[[nodiscard]] std::string stakeNote(const RouteStake& stake);
+
 // The name of a stake as the tables show it.
 [[nodiscard]] std::string stakeTableName(const RouteStake& stake);
 
