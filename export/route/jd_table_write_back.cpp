@@ -176,9 +176,11 @@ const std::string* sourceCell(const JdRowSource& source, const Column& column, c
 }
 
 // The file's columns, a single 缓和曲线长 (or 缓和曲线参数) column split in
-// two where a row's two values now differ, then the columns the table
-// needs that the head lacks.
-std::vector<Column> columnsFor(const JdTable& table, const JdTableHead& head)
+// two where a row's two values (or two typed texts) now differ, then the
+// columns the table needs that the head lacks, and those a typed cell
+// stands in.
+std::vector<Column> columnsFor(const JdTable& table, const JdTableHead& head,
+                               const std::vector<const JdRowTexts*>* typed)
 {
     const Kinds kinds = kindsOf(head);
     bool lsDiffer = false;
@@ -191,6 +193,13 @@ std::vector<Column> columnsFor(const JdTable& table, const JdTableHead& head)
         anyA = anyA || row.a1 || row.a2;
         for (const JdCheck& check : row.checks) checked[static_cast<std::size_t>(check.column)] = true;
     }
+    if (typed != nullptr)
+        for (const JdRowTexts* texts : *typed) {
+            if (texts == nullptr) continue;
+            lsDiffer = lsDiffer || trimmed(texts->ls1) != trimmed(texts->ls2);
+            aDiffer = aDiffer || trimmed(texts->a1) != trimmed(texts->a2);
+            anyA = anyA || !isEmptyCell(texts->a1) || !isEmptyCell(texts->a2);
+        }
     std::vector<Column> columns;
     std::vector<bool> covered(checked.size(), false);
     const auto add = [&](Column column) {
@@ -257,7 +266,7 @@ std::string jdTableCsvAsRead(const JdTable& table, const JdTableHead& head,
                              const std::vector<const JdRowSource*>& sources,
                              const std::vector<const JdRowTexts*>* typed)
 {
-    const std::vector<Column> columns = columnsFor(table, head);
+    const std::vector<Column> columns = columnsFor(table, head, typed);
     std::string out(kUtf8ByteOrderMark);
     for (const std::vector<std::string>& title : head.titleRows) appendLine(out, title);
     std::vector<std::string> cells(columns.size());
@@ -279,9 +288,20 @@ std::string jdTableCsvAsRead(const JdTable& table, const JdTableHead& head,
             if (!column.kind || isEquationKind(*column.kind)) {
                 cells[i] = read ? *read : std::string();
             } else if (isInput(*column.kind)) {
-                cells[i] = read && stillHolds(*read, *column.kind, row) ? *read
-                           : texts != nullptr                                 ? typedText(*texts, *column.kind)
-                                                                              : valueText(row, *column.kind);
+                // The file's text where it still holds the row's value and,
+                // for a row as typed, where the typed cell holds it too: a
+                // text that does not read (a name typed under R where the
+                // file had nothing) leaves the value absent, as the file's
+                // empty cell does, and is written as typed.
+                // A 0 typed where the file's cell was empty is kept too.
+                const auto typedHolds = [&](const std::string& typedCell) {
+                    return isEmptyCell(typedCell) == isEmptyCell(*read) && stillHolds(typedCell, *column.kind, row);
+                };
+                const bool asRead = read && stillHolds(*read, *column.kind, row) &&
+                                    (texts == nullptr || typedHolds(typedText(*texts, *column.kind)));
+                cells[i] = asRead             ? *read
+                           : texts != nullptr ? typedText(*texts, *column.kind)
+                                              : valueText(row, *column.kind);
             } else {
                 // The design's check figures are never edited: as read.
                 cells[i] = read ? *read : valueText(row, *column.kind);

@@ -52,6 +52,7 @@ private slots:
     void saveAsHasItsKeyWhereThePlatformGivesNone();
     void everyFailureBoxCarriesTheWindowsTitle();
     void aTableWithProblemsSavesEveryCellAsTyped();
+    void aDesignSheetWithCellsThatDoNotReadSavesEveryTypedCell();
 
 private:
     QStringList problems(RouteWindow& route)
@@ -130,6 +131,70 @@ void RouteFilesTest::aDesignSheetSavedWithoutAnEditIsTheSameFile()
     QVERIFY(route.save());
     edited.replace(QStringLiteral(",1000.5,"), QStringLiteral(",1l00,"));
     QCOMPARE(QString::fromUtf8(readTestFile(path)), edited);
+}
+
+void RouteFilesTest::aDesignSheetWithCellsThatDoNotReadSavesEveryTypedCell()
+{
+    // Saved in its own columns, a sheet whose cells do not all read keeps
+    // every cell typed: where the file's cell was empty (a name typed under
+    // BP's R), where its head has no column for it (A1), where the sheet's
+    // one 缓和曲线长 column now holds two different texts, a line break.
+    struct Case {
+        const char* name;
+        bool oneLsColumn;
+    };
+    for (const Case c : {Case{"两栏缓和曲线.csv", false}, Case{"一栏缓和曲线.csv", true}}) {
+        RouteWindow& route = openRouteWindowUnderTest(*window_);
+        QString sheet = designSheet(QStringLiteral(","), true);
+        if (c.oneLsColumn) {
+            sheet.replace(QStringLiteral("曲线要素值,,,"), QStringLiteral("曲线要素值,,"));
+            sheet.replace(QStringLiteral("第一缓和曲线长,第二缓和曲线长"), QStringLiteral("缓和曲线长"));
+            sheet.replace(QStringLiteral(",1100.000,180,120,"), QStringLiteral(",1100.000,150,"));
+            sheet.replace(QStringLiteral(",,,,,,起点"), QStringLiteral(",,,,,起点"));
+            sheet.replace(QStringLiteral(",,,,,,—"), QStringLiteral(",,,,,—"));
+        }
+        const QString path = dir_.filePath(QString::fromUtf8(c.name));
+        QVERIFY(writeTestFile(path, sheet.toUtf8()));
+        QVERIFY(route.openFile(path));
+        QVERIFY(routeSettled(route));
+        QVERIFY2(route.shown()->computed, qPrintable(problems(route).join(QLatin1Char('\n'))));
+        const struct {
+            int row;
+            JdGridColumn column;
+            const char* text;
+        } typed[] = {
+            {0, JdGridColumn::Radius, "JD5"},
+            {1, JdGridColumn::A1, "K1+000"},
+            {1, JdGridColumn::Ls2, "abc"},
+            {2, JdGridColumn::X, "4041\n900"},
+        };
+        for (const auto& t : typed)
+            route.jdGrid().writeBlock(t.row, int(t.column), {{QString::fromUtf8(t.text)}}, QStringLiteral("输入"));
+        QVERIFY(routeSettled(route));
+        QVERIFY(!route.shown()->computed);
+        const QList<QStringList> before = route.jdGrid().rows();
+        QVERIFY(route.save());
+        QVERIFY(route.openFile(path));
+        QVERIFY(routeSettled(route));
+        for (const auto& t : typed)
+            QCOMPARE(route.jdGrid().cell(t.row, int(t.column)), QString::fromUtf8(t.text));
+        // And every other cell as it stood (the file's own text where the
+        // grid showed the figure read from it: 4040357.5740 for 4040357.574).
+        const QList<QStringList> after = route.jdGrid().rows();
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype r = 0; r < before.size(); ++r)
+            for (qsizetype col = 0; col < before[r].size(); ++col) {
+                const QString& was = before[r][col];
+                const QString now = col < after[r].size() ? after[r][col] : QString();
+                bool wasNumber = false;
+                bool nowNumber = false;
+                const double a = was.toDouble(&wasNumber);
+                const double b = now.toDouble(&nowNumber);
+                QVERIFY2(was == now || (wasNumber && nowNumber && a == b),
+                         qPrintable(QStringLiteral("row %1 column %2: “%3” reads back “%4”").arg(r + 1).arg(col + 1).arg(was, now)));
+            }
+        window_->boxes().takeFailures();
+    }
 }
 
 void RouteFilesTest::aSheetPastedWithItsTwoRowHeadReadsAsTheFile()

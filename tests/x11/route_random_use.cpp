@@ -70,6 +70,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "export_actions.h"
 #include "form1.h"
 #include "element_grid.h"
 #include "jd_grid_table.h"
@@ -226,15 +227,6 @@ QString describeRow(const tav::route::JdRow& row)
         .arg(row.point.y, 0, 'g', 17);
 }
 
-// The start of a read-back fault found by this run and not yet mended: a
-// table whose cells do not all read is saved as it was read (under the head
-// of its file or pasted sheet, each cell's text as read where it still
-// holds its figure) and loses typed texts that are not figures of their
-// column (a name typed under R, a chainage under A1, a cell holding a line
-// break). The run prints each such save and goes on; every other save must
-// read back.
-const QString kKnownTypedUnderHead = QStringLiteral("KNOWN FAULT (typed cells of a table that does not read, saved as read): ");
-
 // Why the JD table file at `path` does not read back to the grids it was
 // written from; empty when it does.
 QString tableReadBackFault(const QString& path, const GridSnapshot& snapshot)
@@ -343,7 +335,7 @@ QString tableReadBackFault(const QString& path, const GridSnapshot& snapshot)
             const QString wanted = r < want->size() ? (*want)[r].join(u'|') : QStringLiteral("(none)");
             const QString read = r < got->size() ? (*got)[r].join(u'|') : QStringLiteral("(none)");
             if (wanted != read && !(r < want->size() && r < got->size() && sameCells((*want)[r], (*got)[r])))
-                return kKnownTypedUnderHead + QStringLiteral("%1 rows written as typed: %2, read back: %3; the first that differs, row %4, "
+                return QStringLiteral("%1 rows written as typed: %2, read back: %3; the first that differs, row %4, "
                                       "written “%5” reads back as “%6”")
                     .arg(what)
                     .arg(want->size())
@@ -559,12 +551,6 @@ private:
             const tav::random_run::WatchPause pause;
             if (!written(write)) return;
             const QString fault = check(write);
-            if (fault.startsWith(kKnownTypedUnderHead)) {
-                record(QStringLiteral("  %1: %2").arg(write.path, fault));
-                std::printf("%s: %s\n", write.path.toStdString().c_str(), fault.toStdString().c_str());
-                ++knownFaults_;
-                return;
-            }
             if (!fault.isEmpty()) fail(QStringLiteral("%1: %2").arg(write.path, fault));
             record(QStringLiteral("  %1 reads back").arg(write.path));
         });
@@ -652,6 +638,16 @@ private:
         }
         ++steps_;
 
+        // Work with its progress (a file being read): the user's hands are
+        // off the window until it ends, or until they press 取消 in its
+        // dialog once it shows.
+        if (auto* progress = window_->findChild<QProgressDialog*>(QString::fromLatin1(tav::kOutputProgress))) {
+            if (progress->isVisible() && chance(20)) {
+                record(QStringLiteral("取消 in “%1”").arg(progress->labelText()));
+                progress->cancel();
+            }
+            return;
+        }
         // A box or a menu is answered first, as a user must before going on.
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             answer(*box);
@@ -1195,9 +1191,8 @@ private:
             return;
         }
         form_.close();
-        std::printf("route random use: seed %llu, %ld steps, the window answered throughout; %d saves met the known "
-                    "fault of typed cells saved as read\n",
-                    static_cast<unsigned long long>(options_.seed), steps_, knownFaults_);
+        std::printf("route random use: seed %llu, %ld steps, the window answered throughout\n",
+                    static_cast<unsigned long long>(options_.seed), steps_);
         std::fflush(stdout);
         QApplication::quit();
     }
@@ -1214,7 +1209,6 @@ private:
     QStringList savedTables_;
     QStringList exports_;
     int fileNumber_ = 0;
-    int knownFaults_ = 0;
     QTimer ticker_;
     long steps_ = 0;
     bool finishing_ = false;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThreadPool>
 
 #include "output_progress.h"
@@ -59,12 +60,19 @@ bool runInBackground(QWidget& parent, const QString& label, std::function<void(c
     std::unique_lock lock(shared->mutex);
     if (!shared->finished.wait_for(lock, kQuietWait, [&] { return shared->done; })) {
         lock.unlock();
+        QElapsedTimer started;
+        started.start();
         OutputProgress progress(parent, label);
         const std::function<bool(int, int)> goOn = progress.goOn();
         lock.lock();
         while (!shared->done) {
             lock.unlock();
-            if (!goOn(0, 0)) {
+            // Until the dialog shows (and holds the user's hands off the
+            // window), the window paints and its timers run, but what the
+            // user types waits: nothing is edited on a road being replaced.
+            if (started.elapsed() < kShowProgressAfterMilliseconds) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            } else if (!goOn(0, 0)) {
                 shared->stop = true;
                 return false;
             }

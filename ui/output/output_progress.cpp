@@ -8,11 +8,6 @@
 
 namespace tav {
 
-namespace {
-// Output shorter than this shows no dialog.
-constexpr int kShowAfterMilliseconds = 300;
-}  // namespace
-
 OutputProgress::OutputProgress(QWidget& parent, const QString& label)
     : dialog_(new QProgressDialog(label, QStringLiteral("取消"), 0, 0, &parent))
 {
@@ -42,7 +37,7 @@ bool OutputProgress::step(int done, int total)
     if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventIntervalMilliseconds) return !cancelled();
     if (total > 0 && dialog_->maximum() != total) dialog_->setMaximum(total);
     if (total > 0) dialog_->setValue(done);
-    if (!dialog_->isVisible() && started_.elapsed() >= kShowAfterMilliseconds) dialog_->show();
+    if (!dialog_->isVisible() && started_.elapsed() >= kShowProgressAfterMilliseconds) dialog_->show();
     QCoreApplication::processEvents();
     sinceEvents_.start();
     return !cancelled();

@@ -40,5 +40,7 @@ private:
 // The longest time between two event rounds while output runs; the events
 // are handled at least this often.
 inline constexpr int kEventIntervalMilliseconds = 40;
+// Output shorter than this shows no dialog.
+inline constexpr int kShowProgressAfterMilliseconds = 300;
 
 }  // namespace tav
