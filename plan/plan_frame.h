@@ -70,6 +70,8 @@ struct PlanFrame {
     std::array<std::vector<ScreenPolyline>, kElementCount> centreLine;
     std::vector<ScreenSegment> tangentLines;
     std::vector<ScreenSegment> straights;
+    // The 路基边缘 of a road with a section, both sides.
+    std::vector<ScreenPolyline> subgradeEdges;
     std::vector<ScreenSegment> ticks;
     std::vector<ScreenPoint> sideStakes;
     std::vector<Marker> markers;

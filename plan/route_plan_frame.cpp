@@ -7,6 +7,7 @@
 
 #include "label_placer.h"
 #include "polyline_lod.h"
+#include "route_plan_edges.h"
 
 namespace tav::plan {
 
@@ -70,6 +71,25 @@ PlanFrame composeRoutePlanFrame(const RoutePlanModel& model, const FrameRequest&
             for (ScreenPolyline& piece : screenPolylines(line, view, clip, sizes.lodTolerance * u)) {
                 occupyLine(placer, piece, 12 * u, 2 * u);
                 into.push_back(std::move(piece));
+            }
+        }
+    }
+    // The 路基边缘 of both sides where the road has a section, sampled and
+    // thinned for this scale as the centre line is.
+    if (model.section) {
+        const double reach = model.section->reach;
+        const GroundBounds grown{shown.minX - reach, shown.minY - reach, shown.maxX + reach, shown.maxY + reach, false};
+        for (std::size_t e = 0; e < model.alignment.elements.size(); ++e) {
+            if (!model.elementBounds[e].intersects(grown)) continue;
+            for (const int side : {-1, 1}) {
+                for (std::vector<Point>& run : sampleSubgradeEdge(model.alignment.elements[e], *model.section, side,
+                                                                  shown, ppm, kSampleTolerance * u)) {
+                    ChunkedLine line;
+                    line.points = std::move(run);
+                    line.chunks = chunkBounds(line.points);
+                    for (ScreenPolyline& piece : screenPolylines(line, view, clip, sizes.lodTolerance * u))
+                        frame.subgradeEdges.push_back(std::move(piece));
+                }
             }
         }
     }

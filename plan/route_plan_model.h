@@ -11,10 +11,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "alignment.h"
+#include "cross_section.h"
 #include "jd_table.h"
 #include "plan_model.h"
 #include "route_queries.h"
@@ -51,6 +53,13 @@ struct RoutePlanStake {
     std::vector<Point> sides;    // left and right of each offset pair
 };
 
+// The section whose 路基边缘 lines a plan draws (route_plan_edges.h), and
+// how far out they can lie: the widest 路基边缘 on either side, widened.
+struct RoutePlanSection {
+    route::CrossSection section;
+    double reach = 0;
+};
+
 struct RoutePlanModel {
     std::string name;
     route::Alignment alignment;
@@ -64,6 +73,8 @@ struct RoutePlanModel {
     double stakeInterval = 20;
     double sideReach = 0;                     // the largest side-stake offset
     GroundBounds extent;
+    // The road's section, where it has one with width: its 路基边缘 are drawn.
+    std::optional<RoutePlanSection> section;
     // The route's 反算, shared by every copy of the model.
     std::shared_ptr<const route::ReverseIndex> index;
 };

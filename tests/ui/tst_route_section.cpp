@@ -29,6 +29,7 @@
 
 #include "cross_section.h"
 #include "cross_section_form.h"
+#include "plan_painter.h"
 #include "plan_view.h"
 #include "plan_window.h"
 #include "profile_tab.h"
@@ -85,6 +86,25 @@ int pixelsOf(const QImage& image, QColor colour)
     return count;
 }
 
+// Pixels of this colour as a thin line leaves it on white: the colour
+// itself, or blended toward white by the line's antialiasing.
+int pixelsOfLine(const QImage& image, QColor colour)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const double dr = colour.red() - 255.0, dg = colour.green() - 255.0, db = colour.blue() - 255.0;
+    const double length2 = dr * dr + dg * dg + db * db;
+    int count = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QColor p(rgb.pixel(x, y));
+            const double pr = p.red() - 255.0, pg = p.green() - 255.0, pb = p.blue() - 255.0;
+            const double t = (pr * dr + pg * dg + pb * db) / length2;
+            const double er = pr - t * dr, eg = pg - t * dg, eb = pb - t * db;
+            if (t > 0.4 && t < 1.05 && er * er + eg * eg + eb * eb < 64) ++count;
+        }
+    return count;
+}
+
 }  // namespace
 
 class RouteSectionTest : public QObject {
@@ -116,6 +136,7 @@ private slots:
     void aClickOnTheRoadInThePlanDrawsItsSection();
     void theWorkedDesignAtFullSuperelevation();
     void savedAsPngAndSvgAndPrinted();
+    void thePlanDrawsTheSubgradeEdges();
 
 private:
     RouteWindow& openRoad(const QString& path);
@@ -318,6 +339,30 @@ void RouteSectionTest::savedAsPngAndSvgAndPrinted()
     QVERIFY(printed.startsWith("%PDF-"));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files),
              (QStringList{QStringLiteral("横断面.pdf"), QStringLiteral("横断面.png"), QStringLiteral("横断面.svg")}));
+}
+
+// The plan draws the 路基边缘 of a road with a section in their colour,
+// following the 横断面 form, and none on a road without one.
+void RouteSectionTest::thePlanDrawsTheSubgradeEdges()
+{
+    RouteWindow& route = openRoad(fixture("profile_road.csv"));
+    tav::PlanWindow& planWindow = tav::openPlanWindow(window_->form());
+    QVERIFY(QTest::qWaitForWindowExposed(&planWindow));
+    QTRY_VERIFY(planWindow.view().routeModel() != nullptr);
+    QVERIFY(planWindow.centreOn(tav::Point{1100, 2000}));
+    const QColor edge = tav::planColours().subgradeEdge;
+    QVERIFY(planWindow.view().routeModel()->section.has_value());
+    QCOMPARE(planWindow.view().routeModel()->section->reach, 4.25);
+    QVERIFY(pixelsOfLine(planWindow.view().renderImage(), edge) > 100);
+
+    route.profileTab().sectionForm().box(1, 3).setValue(2.0);  // the right 路肩
+    QTRY_COMPARE(planWindow.view().routeModel()->section->reach, 5.5);
+
+    QVERIFY(route.openFile(fixture("road.csv")));
+    QVERIFY(routeSettled(route));
+    QTRY_VERIFY(planWindow.view().routeModel() != nullptr && !planWindow.view().routeModel()->section);
+    planWindow.view().fitToView();
+    QCOMPARE(pixelsOfLine(planWindow.view().renderImage(), edge), 0);
 }
 
 QTEST_MAIN(RouteSectionTest)

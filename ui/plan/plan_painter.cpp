@@ -59,7 +59,8 @@ struct LegendRow {
     bool dots = false;  // drawn as a row of dots, as the side stakes are
 };
 
-std::vector<LegendRow> legendRows(const PlanColours& colours, double unit)
+// The rows every plan has: the road's 路基边缘 are added after them.
+std::vector<LegendRow> legendRows(const PlanColours& colours, double unit, bool subgradeEdges = false)
 {
     QPen tangent(colours.tangent, 1.6 * unit);
     QPen spiral(colours.spiral, 2.2 * unit, Qt::DashLine);
@@ -68,11 +69,13 @@ std::vector<LegendRow> legendRows(const PlanColours& colours, double unit)
     QPen construction(colours.construction, 1 * unit, Qt::DashLine);
     QPen sideStake(colours.sideStake, 3 * unit);
     sideStake.setCapStyle(Qt::RoundCap);
-    return {{QStringLiteral("直线"), tangent, false},
-            {QStringLiteral("缓和曲线"), spiral, false},
-            {QStringLiteral("圆曲线"), arc, false},
-            {QStringLiteral("切线"), construction, false},
-            {QStringLiteral("边桩"), sideStake, true}};
+    std::vector<LegendRow> rows{{QStringLiteral("直线"), tangent, false},
+                                {QStringLiteral("缓和曲线"), spiral, false},
+                                {QStringLiteral("圆曲线"), arc, false},
+                                {QStringLiteral("切线"), construction, false},
+                                {QStringLiteral("边桩"), sideStake, true}};
+    if (subgradeEdges) rows.push_back({QStringLiteral("路基边缘"), QPen(colours.subgradeEdge, 1.2 * unit), false});
+    return rows;
 }
 
 QPen elementPen(Element element, const PlanColours& colours, double unit)
@@ -195,7 +198,8 @@ void paintEmptyPlan(QPainter& painter, const plan::ViewTransform& view, const Pl
 // The frame `compose` works out for this view with the plan's fonts,
 // painted: lines, stakes, markers, labels, then the furniture.
 void paintComposed(QPainter& painter, const plan::ViewTransform& view, const PlanPaintOptions& options,
-                   const QString& title, const std::function<plan::PlanFrame(const plan::FrameRequest&)>& compose)
+                   const QString& title, const std::function<plan::PlanFrame(const plan::FrameRequest&)>& compose,
+                   bool subgradeEdges = false)
 {
     const PlanColours& colours = planColours();
     const double u = options.unit;
@@ -208,7 +212,7 @@ void paintComposed(QPainter& painter, const plan::ViewTransform& view, const Pla
     QPaintDevice* device = painter.device();
     const QFontMetricsF titleMetrics(fonts.title, device);
     const QFontMetricsF legendMetrics(fonts.stake, device);
-    const auto rows = legendRows(colours, u);
+    const auto rows = legendRows(colours, u, subgradeEdges);
     double legendText = 0;
     for (const LegendRow& row : rows) legendText = std::max(legendText, legendMetrics.horizontalAdvance(row.text));
     const double rowHeight = legendMetrics.height() + 2 * u;
@@ -226,6 +230,10 @@ void paintComposed(QPainter& painter, const plan::ViewTransform& view, const Pla
     painter.setBrush(Qt::NoBrush);
     painter.setPen(rows[3].pen);
     for (const plan::ScreenSegment& line : frame.tangentLines) painter.drawLine(qt(line.a), qt(line.b));
+    if (subgradeEdges) {
+        painter.setPen(rows.back().pen);
+        for (const plan::ScreenPolyline& piece : frame.subgradeEdges) drawPolyline(painter, piece);
+    }
     painter.setPen(rows[0].pen);
     for (const plan::ScreenSegment& line : frame.straights) painter.drawLine(qt(line.a), qt(line.b));
     for (std::size_t e = 0; e < plan::kElementCount; ++e) {
@@ -346,7 +354,8 @@ void paintRoutePlan(QPainter& painter, const plan::RoutePlanModel& route, const 
                       plan::PlanFrame frame = plan::composeRoutePlanFrame(route, request);
                       if (curve != nullptr) addCurveFrame(frame, plan::composePlanFrame(*curve, request));
                       return frame;
-                  });
+                  },
+                  route.section.has_value());
 }
 
 }  // namespace tav

@@ -26,6 +26,7 @@ struct PlanColours {
     QColor construction{130, 130, 130};
     QColor tick{60, 60, 60};
     QColor sideStake{0, 150, 60};
+    QColor subgradeEdge{150, 90, 20};
     QColor marker{230, 0, 126};
     QColor mainText{0, 0, 0};
     QColor stakeText{70, 70, 70};

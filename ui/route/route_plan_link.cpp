@@ -11,6 +11,7 @@
 #include "form1.h"
 #include "plan_view.h"
 #include "profile_tab.h"
+#include "route_plan_edges.h"
 #include "plan_window.h"
 #include "route_panels.h"
 #include "route_plan_source.h"
@@ -36,6 +37,9 @@ public:
                 &RoutePlanSource::profileChanged);
         connect(&window.stakePanel(), &route_window::StakePanel::stakesComputed, this,
                 &RoutePlanSource::stakesComputed);
+        // The 路基边缘 follow the 横断面 form: the plan is drawn again, its
+        // stakes kept, as after a computation of the same road.
+        connect(&window.profileTab(), &route_window::ProfileTab::sectionEdited, this, &RoutePlanSource::routeShown);
     }
 
     [[nodiscard]] std::optional<unsigned long long> shownGeneration() const override
@@ -49,7 +53,7 @@ public:
     {
         if (!window_.shown()) return nullptr;
         return routePlanOf(*window_.shown(), stakes, interval,
-                           QFileInfo(window_.filePath()).completeBaseName().toStdString());
+                           QFileInfo(window_.filePath()).completeBaseName().toStdString(), window_.roadSection());
     }
 
     [[nodiscard]] std::vector<route::RouteStake> computedStakes(double& interval) const override
@@ -89,15 +93,18 @@ private:
 
 std::shared_ptr<const plan::RoutePlanModel> routePlanOf(const route_window::ComputedRoute& computed,
                                                         const std::vector<route::RouteStake>& stakes, double interval,
-                                                        const std::string& fileName)
+                                                        const std::string& fileName,
+                                                        const std::optional<route::CrossSection>& section)
 {
     if (!computed.computed || computed.route.alignment.elements.empty()) return nullptr;
     const route::Alignment& alignment = computed.route.alignment;
     const bool given = !stakes.empty() && interval > 0;
-    return std::make_shared<const plan::RoutePlanModel>(plan::buildRoutePlanModel(
+    plan::RoutePlanModel model = plan::buildRoutePlanModel(
         computed.reading.table.name.empty() ? fileName : computed.reading.table.name, alignment, computed.stations, plan::routePlanJds(computed.reading.table),
         given ? stakes : plan::defaultRoutePlanStakes(alignment, computed.stations),
-        given ? interval : plan::kDefaultRoutePlanInterval));
+        given ? interval : plan::kDefaultRoutePlanInterval);
+    if (section) model.section = plan::routePlanSection(*section);
+    return std::make_shared<const plan::RoutePlanModel>(std::move(model));
 }
 
 route_window::RouteWindow* findRouteWindow(Form1& form)

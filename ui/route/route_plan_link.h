@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cross_section.h"
 #include "curve_types.h"
 
 #include "route_plan_model.h"
@@ -28,10 +29,11 @@ struct ComputedRoute;
 
 // The plan of a computed road with `stakes` at `interval`, or with its 20 m
 // stakes when none are given; named by its table, or `fileName` when the
-// table has no name; null when errors stopped the computation.
-[[nodiscard]] std::shared_ptr<const plan::RoutePlanModel> routePlanOf(const route_window::ComputedRoute& computed,
-                                                                      const std::vector<route::RouteStake>& stakes,
-                                                                      double interval, const std::string& fileName);
+// table has no name; the 路基边缘 of `section` drawn where it has width;
+// null when errors stopped the computation.
+[[nodiscard]] std::shared_ptr<const plan::RoutePlanModel> routePlanOf(
+    const route_window::ComputedRoute& computed, const std::vector<route::RouteStake>& stakes, double interval,
+    const std::string& fileName, const std::optional<route::CrossSection>& section = std::nullopt);
 
 // The form's route window, when it has been made.
 [[nodiscard]] route_window::RouteWindow* findRouteWindow(Form1& form);

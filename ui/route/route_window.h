@@ -45,6 +45,7 @@
 #include <QStringList>
 
 #include "cell_grid_model.h"
+#include "cross_section.h"
 #include "curve_table_tab.h"
 #include "jd_table_file.h"
 #include "opened_road.h"
@@ -157,6 +158,9 @@ public:
     [[nodiscard]] ProfileTab& profileTab() const { return *profileTab_; }
     // The 竖曲线表 of the 纵断面 tab's profile, beside the 直曲表.
     [[nodiscard]] VerticalCurveTab& verticalCurveTab() const { return *verticalCurves_; }
+    // The road's cross-section as the heights, the plan's 路基边缘 and the
+    // 横断面图 take it; nothing for a road without one.
+    [[nodiscard]] std::optional<route::CrossSection> roadSection() const;
     [[nodiscard]] QUndoStack& undoStack() const { return *undo_; }
     [[nodiscard]] StakePanel& stakePanel() const { return *stakePanel_; }
     [[nodiscard]] ForwardPanel& forwardPanel() const { return *forwardPanel_; }

@@ -49,6 +49,8 @@ void RouteWindow::showSectionAt(double station)
     if (sectionWindow_ != nullptr && sectionWindow_->isVisible()) sectionWindow_->showStation(station);
 }
 
+std::optional<route::CrossSection> RouteWindow::roadSection() const { return profileTab_->sectionForm().section(); }
+
 void RouteWindow::updateSectionView()
 {
     if (sectionWindow_ == nullptr || !sectionWindow_->isVisible()) return;
@@ -62,7 +64,7 @@ void RouteWindow::updateSectionView()
     road.start = route::startStation(shown_->route.alignment);
     road.end = route::endStation(shown_->route.alignment);
     road.profile = profileTab_->profile();
-    road.section = profileTab_->sectionForm().section();
+    road.section = roadSection();
     road.measured = reversePanel_->measuredPoints();
     const std::shared_ptr<const ComputedRoute> computed = shown_;
     sectionWindow_->setRoad(std::move(road), [computed](const QString& text, double& station, QString& why) {
