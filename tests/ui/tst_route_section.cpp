@@ -33,6 +33,8 @@
 #include "plan_view.h"
 #include "plan_window.h"
 #include "profile_tab.h"
+#include "profile_view.h"
+#include "profile_window.h"
 #include "route_panels.h"
 #include "route_window.h"
 #include "route_window_fixture.h"
@@ -238,7 +240,8 @@ void RouteSectionTest::measuredPointsOfTheReverseInputNearTheStation()
     QCOMPARE(names(), (QStringList{QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P1")}));
 }
 
-// A click on the road in the plan draws the section at the click's foot.
+// A click on the road in the plan draws the section at the click's foot,
+// a station picked in the profile view that station.
 void RouteSectionTest::aClickOnTheRoadInThePlanDrawsItsSection()
 {
     RouteWindow& route = openRoad(fixture("profile_road.csv"));
@@ -254,6 +257,14 @@ void RouteSectionTest::aClickOnTheRoadInThePlanDrawsItsSection()
     const double pixel = 1 / view.viewTransform().pixelsPerMetre;
     QVERIFY2(std::abs(*section.station() - 4900) < pixel, qPrintable(QString::number(*section.station(), 'f', 4)));
     QVERIFY(section.chainageBox().text().startsWith(QStringLiteral("K4+9")));
+
+    // A station picked in the 纵断面图 is drawn too.
+    route.findChild<QAction*>(QStringLiteral("routeProfileView"))->trigger();
+    tav::ProfileWindow* profile = tav::findProfileWindow(window_->form());
+    QVERIFY(profile != nullptr);
+    emit profile->view().stationPicked(5150);
+    QCOMPARE(*section.station(), 5150.0);
+    QCOMPARE(section.chainageBox().text(), QStringLiteral("K5+150.000"));
 }
 
 // The worked design placed on the left turn: at the curve's middle the
