@@ -37,7 +37,8 @@ ReversePanel::ReversePanel(QWidget* parent) : RoutePanel(parent)
     setObjectName(QStringLiteral("reversePanel"));
     input_ = new QPlainTextEdit(this);
     input_->setObjectName(QStringLiteral("reverseInput"));
-    input_->setPlaceholderText(QStringLiteral("每行一点：点名,X,Y（或 X,Y），如\nP1,4041000.123,495560.456"));
+    input_->setPlaceholderText(QStringLiteral(
+        "每行一点：点名,X,Y（或 X,Y）；带实测高程写 点名,X,Y,H，得填挖。如\nP1,4041000.123,495560.456\nP2,4041010.5,495561,425.08"));
     input_->setMaximumWidth(360);
     limit_ = box(this, "reverseLimit", QStringLiteral("50"));
     QPushButton* open = button(this, "reverseOpen", QStringLiteral("打开点文件…"));
@@ -45,7 +46,7 @@ ReversePanel::ReversePanel(QWidget* parent) : RoutePanel(parent)
     QPushButton* copy = button(this, "reverseCopy", QStringLiteral("复制"));
     QPushButton* save = button(this, "reverseExport", QStringLiteral("导出 CSV…"));
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("点名,X,Y"), this));
+    left->addWidget(new QLabel(QStringLiteral("点名,X,Y[,H]"), this));
     left->addWidget(input_);
     auto* limitRow = new QHBoxLayout;
     limitRow->addWidget(new QLabel(QStringLiteral("偏距限（m）"), this));
