@@ -16,6 +16,12 @@ namespace {
 
 // Curves are sampled every this many pixels along the screen.
 constexpr double kCurveSamplePixels = 2;
+// A curve shorter than this on the screen is drawn with its grades, and
+// its dashed tangents are left out.
+constexpr double kShortestCurve = 6;
+constexpr double kShortestTangents = 6;
+// Markers of one kind closer than this to the last drawn are left out.
+constexpr double kMarkSpacing = 8;
 // Points of the ground line closer than this to the last kept are dropped.
 constexpr double kGroundTolerance = 0.5;
 
@@ -35,6 +41,8 @@ double lineHeight(const route::ProfilePvi& pvi, double grade, double station)
 }
 
 bool hasCurve(const route::ProfilePvi& pvi) { return pvi.curve.kind != route::VerticalCurveKind::None; }
+
+bool samePoint(ScreenPoint a, ScreenPoint b) { return std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9; }
 
 ScreenRect slack(const ScreenRect& area, double pixels) { return area.grownBy(pixels); }
 
@@ -96,6 +104,11 @@ struct Composer {
     ScreenRect clip;
     LabelPlacer placer;       // lines and labels: a label's box keeps clear of both
     LabelPlacer labelsOnly;   // labels: a leader may cross a line, never a label
+    // No wider than the narrowest label of each kind (its figures fewest):
+    // a box this wide that has no room means the label has none.
+    double narrowestChainage;
+    double narrowestExtreme;
+    double narrowestGrade;
 
     Composer(const ProfileViewModel& m, const ProfileFrameRequest& r)
         : model(m),
@@ -106,7 +119,10 @@ struct Composer {
           lastStation(stationAt(r.view, r.view.area.right)),
           clip(slack(r.view.area, 4 * r.unit)),
           placer(r.view.area, 32 * r.unit),
-          labelsOnly(r.view.area, 32 * r.unit)
+          labelsOnly(r.view.area, 32 * r.unit),
+          narrowestChainage(0.8 * r.labelFont.width("K0+000.000")),
+          narrowestExtreme(0.8 * r.labelFont.width("最高点 K0+000.000 0.000")),
+          narrowestGrade(0.8 * r.labelFont.width("0.000%  L=0.000"))
     {
         frame.layout = profileLayout(r.size, r.bandFont, !m.ground.empty(), r.unit);
     }
@@ -175,56 +191,90 @@ struct Composer {
         return {from, to};
     }
 
+    // The design line in road order: each grade line's straight part, each
+    // vertical curve sampled; a curve too short on the screen to tell from
+    // its grades joins them in one line, so a whole road at a glance is a
+    // few long lines, not a thousand short ones.
     void designLine()
     {
         const auto& pvis = model.profile.pvis;
         const auto [from, to] = shownPvis();
-        for (std::size_t i = from; i + 1 < pvis.size() && i < to; ++i) {
-            const route::ProfilePvi& a = pvis[i];
-            const route::ProfilePvi& b = pvis[i + 1];
-            const double start = hasCurve(a) ? a.curve.endStation : a.station;
-            const double end = hasCurve(b) ? b.curve.startStation : b.station;
-            if (end > start) {
-                const ScreenSegment piece{toScreen(view, start, lineHeight(a, a.gradeOut, start)),
-                                          toScreen(view, end, lineHeight(a, a.gradeOut, end))};
-                if (const auto inside = clipSegment(piece, clip)) frame.gradeLines.push_back({inside->a, inside->b});
-            }
-        }
+        ScreenPolyline run;
+        const auto closeRun = [&] {
+            if (run.size() >= 2) frame.gradeLines.push_back(std::move(run));
+            run.clear();
+        };
+        const auto extend = [&](const ScreenPolyline& piece) {
+            if (piece.size() < 2) return;
+            if (!run.empty() && !samePoint(run.back(), piece.front())) closeRun();
+            for (const ScreenPoint p : piece)
+                if (run.empty() || !samePoint(run.back(), p)) run.push_back(p);
+        };
         for (std::size_t i = from; i < to; ++i) {
             const route::ProfilePvi& pvi = pvis[i];
             const ScreenPoint at = toScreen(view, pvi.station, pvi.height);
-            if (clip.contains(at)) frame.pviMarks.push_back(at);
-            if (!hasCurve(pvi)) continue;
-            const route::VerticalCurve& curve = pvi.curve;
-            const double hStart = lineHeight(pvi, pvi.gradeIn, curve.startStation);
-            const double hEnd = lineHeight(pvi, pvi.gradeOut, curve.endStation);
-            addSegment(frame.tangents, {toScreen(view, curve.startStation, hStart), at}, clip);
-            addSegment(frame.tangents, {at, toScreen(view, curve.endStation, hEnd)}, clip);
-            for (const auto& [s, h] : {std::pair{curve.startStation, hStart}, std::pair{curve.endStation, hEnd}}) {
-                const ScreenPoint end = toScreen(view, s, h);
-                if (clip.contains(end)) frame.curveEnds.push_back(end);
+            if (clip.contains(at)) addMark(frame.pviMarks, at);
+            if (hasCurve(pvi)) {
+                const route::VerticalCurve& curve = pvi.curve;
+                const double hStart = lineHeight(pvi, pvi.gradeIn, curve.startStation);
+                const double hEnd = lineHeight(pvi, pvi.gradeOut, curve.endStation);
+                const ScreenPoint first = toScreen(view, curve.startStation, hStart);
+                const ScreenPoint last = toScreen(view, curve.endStation, hEnd);
+                if (std::abs(last.x - first.x) >= kShortestTangents * u) {
+                    addSegment(frame.tangents, {first, at}, clip);
+                    addSegment(frame.tangents, {at, last}, clip);
+                }
+                for (const ScreenPoint end : {first, last})
+                    if (clip.contains(end)) addMark(frame.curveEnds, end);
+                if (curve.extremeStation) {
+                    const ScreenPoint top = toScreen(view, *curve.extremeStation, curve.extremeHeight);
+                    if (clip.contains(top)) addMark(frame.extremes, top);
+                }
+                ScreenPolyline sampled = sampleCurve(curve.startStation, curve.endStation);
+                if (std::abs(last.x - first.x) < kShortestCurve * u) {
+                    extend(sampled);
+                } else {
+                    closeRun();
+                    if (sampled.size() >= 2) frame.curves.push_back(std::move(sampled));
+                }
             }
-            if (curve.extremeStation) {
-                const ScreenPoint top = toScreen(view, *curve.extremeStation, curve.extremeHeight);
-                if (clip.contains(top)) frame.extremes.push_back(top);
-            }
-            sampleCurve(curve.startStation, curve.endStation);
+            if (i + 1 >= pvis.size()) continue;
+            const route::ProfilePvi& b = pvis[i + 1];
+            const double start = hasCurve(pvi) ? pvi.curve.endStation : pvi.station;
+            const double end = hasCurve(b) ? b.curve.startStation : b.station;
+            if (!(end > start)) continue;
+            const ScreenSegment piece{toScreen(view, start, lineHeight(pvi, pvi.gradeOut, start)),
+                                      toScreen(view, end, lineHeight(pvi, pvi.gradeOut, end))};
+            if (const auto inside = clipSegment(piece, clip)) extend({inside->a, inside->b});
         }
+        closeRun();
     }
 
-    void sampleCurve(double start, double end)
+    // A marker is drawn only clear of the last of its kind, so that a whole
+    // road of PVIs a few pixels apart is not a smear of discs.
+    void addMark(std::vector<ScreenPoint>& marks, ScreenPoint at) const
     {
+        if (!marks.empty() && std::abs(at.x - marks.back().x) < kMarkSpacing * u &&
+            std::abs(at.y - marks.back().y) < kMarkSpacing * u) {
+            return;
+        }
+        marks.push_back(at);
+    }
+
+    ScreenPolyline sampleCurve(double start, double end) const
+    {
+        ScreenPolyline line;
         const double a = std::max(start, firstStation);
         const double b = std::min(end, lastStation);
-        if (!(b > a)) return;
-        const auto steps = static_cast<long long>(std::max(1.0, std::ceil((b - a) * view.pixelsPerMetre / (kCurveSamplePixels * u))));
-        ScreenPolyline line;
+        if (!(b > a)) return line;
+        const auto steps = static_cast<long long>(
+            std::max(1.0, std::ceil((b - a) * view.pixelsPerMetre / (kCurveSamplePixels * u))));
         line.reserve(static_cast<std::size_t>(steps) + 1);
         for (long long k = 0; k <= steps; ++k) {
             const double s = k == steps ? b : a + (b - a) * static_cast<double>(k) / static_cast<double>(steps);
             if (const auto h = route::profileHeight(model.profile, s)) line.push_back(toScreen(view, s, *h));
         }
-        if (line.size() >= 2) frame.curves.push_back(std::move(line));
+        return line;
     }
 
     void groundLine()
@@ -299,35 +349,49 @@ struct Composer {
         }
     }
 
-    // Above the PVI on a leader, as the design drawings have it; where the
-    // lines leave no room there (a sag under a steep grade), below it; then
-    // the chainage alone.
+    // Where a PVI's label of `width` by `height` goes: above the PVI on a
+    // leader, as the design drawings have it; where the lines leave no room
+    // there (a sag under a steep grade), below it.
+    struct Spot {
+        OrientedBox box;
+        ScreenSegment leader;
+    };
+    [[nodiscard]] std::optional<Spot> pviSpot(ScreenPoint at, double top, double bottom, double width,
+                                              double height) const
+    {
+        for (const double side : {-1.0, 1.0}) {
+            const double from = side < 0 ? top : bottom;
+            for (const double rise : {18.0, 40.0, 70.0}) {
+                const double end = from + side * rise * u;
+                const OrientedBox box = uprightBox({at.x, end + side * height / 2}, width, height);
+                // The leader must not cross a label placed before.
+                if (placer.fits(box) && labelsOnly.fits(segmentBox({{at.x, from + side * 2 * u}, {at.x, end}}, 0.5 * u)))
+                    return Spot{box, {at, {at.x, end}}};
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The whole label where it fits, else the chainage alone. A box no
+    // larger than the narrowest chainage's is tried first, so that a PVI
+    // with no room at all (a whole road at a glance) costs no text measured.
     void placePviLabel(const route::ProfilePvi& pvi, ScreenPoint at, double top, double bottom)
     {
         const double lineHeightPx = request.labelFont.height;
         const double pad = 3 * u;
+        if (!pviSpot(at, top, bottom, narrowestChainage + 2 * pad, lineHeightPx + pad)) return;
         for (const bool full : {true, false}) {
             std::vector<std::string> lines = pviLines(pvi, full);
             const double width = widest(request.labelFont, lines) + 2 * pad;
             const double height = static_cast<double>(lines.size()) * lineHeightPx + pad;
-            for (const double side : {-1.0, 1.0}) {
-                const double from = side < 0 ? top : bottom;
-                for (const double rise : {18.0, 40.0, 70.0}) {
-                    const double end = from + side * rise * u;
-                    const OrientedBox box = uprightBox({at.x, end + side * height / 2}, width, height);
-                    const ScreenSegment leader{at, {at.x, end}};
-                    // The leader must not cross a label placed before.
-                    if (!placer.fits(box) ||
-                        !labelsOnly.fits(segmentBox({{at.x, from + side * 2 * u}, {at.x, end}}, 0.5 * u)))
-                        continue;
-                    place(box);
-                    placer.occupy(segmentBox(leader, 1 * u));
-                    labelsOnly.occupy(segmentBox(leader, 1 * u));
-                    frame.leaders.push_back(leader);
-                    label(std::move(lines), box, ProfileLabelRole::Pvi);
-                    return;
-                }
-            }
+            const std::optional<Spot> spot = pviSpot(at, top, bottom, width, height);
+            if (!spot) continue;
+            place(spot->box);
+            placer.occupy(segmentBox(spot->leader, 1 * u));
+            labelsOnly.occupy(segmentBox(spot->leader, 1 * u));
+            frame.leaders.push_back(spot->leader);
+            label(std::move(lines), spot->box, ProfileLabelRole::Pvi);
+            return;
         }
     }
 
@@ -341,17 +405,25 @@ struct Composer {
             const ScreenPoint at = toScreen(view, station, pvi.curve.extremeHeight);
             if (!view.area.contains(at)) continue;
             const bool crest = pvi.curve.convexity == route::Convexity::Crest;
+            const double height = request.labelFont.height;
+            const auto boxAt = [&](double side, double gap, double width) {
+                return uprightBox({at.x, at.y + side * (gap * u + height / 2)}, width, height);
+            };
+            // Measured only where a box of the narrowest such text has room.
+            bool room = false;
+            for (const double side : {1.0, -1.0})
+                for (const double gap : {6.0, 22.0, 40.0}) room = room || placer.fits(boxAt(side, gap, narrowestExtreme));
+            if (!room) continue;
             std::string text = crest ? "最高点 " : "最低点 ";
             route::appendChainageName(text, route::displayedChainage(model.stationMap, station));
             text += " " + metresText3(pvi.curve.extremeHeight);
             const double width = request.labelFont.width(text);
-            const double height = request.labelFont.height;
             // Below a crest, above a sag: on the side away from the PVI,
             // as far as the curve's flanks ask; the other side last.
             bool placed = false;
             for (const double side : {crest ? 1.0 : -1.0, crest ? -1.0 : 1.0}) {
                 for (const double gap : {6.0, 22.0, 40.0}) {
-                    const OrientedBox box = uprightBox({at.x, at.y + side * (gap * u + height / 2)}, width, height);
+                    const OrientedBox box = boxAt(side, gap, width);
                     if (!place(box)) continue;
                     label({text}, box, ProfileLabelRole::Extreme);
                     placed = true;
@@ -387,12 +459,10 @@ struct Composer {
             if (!(norm > 0)) continue;
             dx /= norm;
             dy /= norm;
-            std::string text = gradeText(a.gradeOut) + "  L=" + metresText3(b.station - a.station);
-            const double width = request.labelFont.width(text);
             // The normal that points up the screen.
             const double nx = dy;
             const double ny = -dx;
-            for (const double side : {1.0, -1.0}) {
+            const auto boxAt = [&](double side, double width) {
                 const double off = side * (height / 2 + 3 * u);
                 OrientedBox box;
                 box.centre = {p.x + nx * off, p.y + ny * off};
@@ -400,6 +470,14 @@ struct Composer {
                 box.axisY = dy;
                 box.halfLength = width / 2;
                 box.halfHeight = height / 2;
+                return box;
+            };
+            // Measured only where a box of the narrowest such text has room.
+            if (!placer.fits(boxAt(1, narrowestGrade)) && !placer.fits(boxAt(-1, narrowestGrade))) continue;
+            std::string text = gradeText(a.gradeOut) + "  L=" + metresText3(b.station - a.station);
+            const double width = request.labelFont.width(text);
+            for (const double side : {1.0, -1.0}) {
+                const OrientedBox box = boxAt(side, width);
                 if (place(box)) {
                     label({std::move(text)}, box, ProfileLabelRole::Grade);
                     break;
@@ -414,7 +492,9 @@ struct Composer {
         for (const ProfileEquationMark& mark : model.equations) {
             if (mark.station < firstStation || mark.station > lastStation) continue;
             const double x = screenX(view, mark.station);
-            frame.equationLines.push_back({{x, view.area.top}, {x, frame.layout.band.bottom}});
+            // Across the drawing down to the band, whose stake there (the
+            // equation's own chainage, ahead) it would strike through.
+            frame.equationLines.push_back({{x, view.area.top}, {x, view.area.bottom}});
             const double length = request.labelFont.width(mark.text);
             const OrientedBox box =
                 risingBox({x + height / 2 + 2 * u, view.area.bottom - 6 * u - length / 2}, length, height);

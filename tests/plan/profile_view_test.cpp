@@ -307,7 +307,7 @@ TEST(ProfileCursor, ChainageHeightAndGradeUnderTheCursor)
     EXPECT_DOUBLE_EQ(model.equations[0].station, 5100);
 }
 
-TEST(ProfileFrame, The断链IsMarkedAcrossDrawingAndBand)
+TEST(ProfileFrame, The断链IsMarkedAcrossTheDrawing)
 {
     const route::Alignment alignment = straightRoad(4800, 600, {{5100, 5090, "", 1}});
     const route::StationMap map = route::stationMap(alignment);
@@ -319,7 +319,7 @@ TEST(ProfileFrame, The断链IsMarkedAcrossDrawingAndBand)
     const ProfileFrame frame = composeProfileFrame(model, request);
     ASSERT_EQ(frame.equationLines.size(), 1U);
     EXPECT_DOUBLE_EQ(frame.equationLines[0].a.x, screenX(request.view, 5100));
-    EXPECT_DOUBLE_EQ(frame.equationLines[0].b.y, frame.layout.band.bottom);
+    EXPECT_DOUBLE_EQ(frame.equationLines[0].b.y, frame.layout.band.top);
     EXPECT_NE(findLabel(frame, ProfileLabelRole::Equation, "断链 K5+100.000=K5+090.000"), nullptr);
 }
 

@@ -91,7 +91,9 @@ void paintFrame(QPainter& painter, const plan::ProfileFrame& frame, double unit,
     QPen equation(colours.equation, 1 * u, Qt::DashDotLine);
     painter.setPen(equation);
     drawSegments(painter, frame.equationLines);
-    QPen ground(colours.ground, 1.2 * u);
+    // The ground thin, as the drawings have it (and on the toolkit's fast path for lines
+    // of a pixel: a whole road's ground is thousands of points).
+    QPen ground(colours.ground, 1 * u);
     painter.setPen(ground);
     for (const plan::ScreenPolyline& line : frame.ground) drawPolyline(painter, line);
     QPen tangent(colours.tangent, 1 * u, Qt::DashLine);
@@ -122,9 +124,6 @@ void paintFrame(QPainter& painter, const plan::ProfileFrame& frame, double unit,
     // The band: its lines, then every text of drawing and band.
     painter.setPen(QPen(colours.band, 1 * u));
     drawSegments(painter, frame.bandLines);
-    painter.setPen(QPen(colours.equation, 1 * u, Qt::DashDotLine));
-    for (const plan::ScreenSegment& s : frame.equationLines)
-        painter.drawLine(QPointF(s.a.x, frame.layout.band.top), qt(s.b));
 
     const QFont labelFont = labelFontFor(u);
     const QFont bandFont = bandFontFor(u);
