@@ -25,6 +25,7 @@
 #include "route_stake_rows.h"
 #include "route_stakes.h"
 #include "route_usage.h"
+#include "subgrade_stakes.h"
 #include "subgrade_table.h"
 
 #ifndef TAVRELOV_VERSION
@@ -578,7 +579,6 @@ void sectionsAnswer(const RouteArguments& line, const RouteSource& source, std::
     }
     StakeRequest request;
     request.interval = line.interval;
-    request.sectionPoints = sectionPoints(source.crossSection);
     bool bad = false;
     for (const ChainageArgument& extra : line.at) {
         if (auto found = stationOf(source.stationMap, extra, err, "--at ")) {
@@ -604,27 +604,11 @@ void sectionsAnswer(const RouteArguments& line, const RouteSource& source, std::
     }
     const bool csv = line.format == RouteOutputFormat::Csv;
     appendSubgradeHeading(answer.text(), csv);
-    // Named points at one place (ZH and 超高起点) are one row naming both:
-    // a row is written once the next stake lies elsewhere.
-    std::optional<SubgradeStake> pending;
-    double pendingStation = 0;
-    const auto flush = [&] {
-        if (!pending) return;
-        appendSubgradeRow(answer.text(), *pending, csv, ".");
-        answer.rowDone();
-        pending.reset();
-    };
-    forEachRouteStake(source.alignment, source.stationMap, request, [&](const RouteStake& stake) {
-        const std::string note = stakeNote(stake);
-        if (pending && std::abs(stake.station - pendingStation) <= 1e-6) {
-            if (!note.empty()) pending->note += (pending->note.empty() ? "" : " ") + note;
-            return;
-        }
-        flush();
-        pending = SubgradeStake{stake.chainage, stakeSection(profile, source.crossSection, stake.station), note};
-        pendingStation = stake.station;
-    });
-    flush();
+    forEachSubgradeStake(source.alignment, source.stationMap, source.crossSection, profile, request,
+                         [&](const SubgradeStake& row) {
+                             appendSubgradeRow(answer.text(), row, csv, ".");
+                             answer.rowDone();
+                         });
 }
 
 void answerOf(const RouteArguments& line, std::string& err, Answer& answer)
