@@ -5,8 +5,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
@@ -14,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -373,23 +370,6 @@ void RouteWindow::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
-}
-
-void RouteWindow::dragEnterEvent(QDragEnterEvent* event)
-{
-    const QMimeData* mime = event->mimeData();
-    if (mime != nullptr && mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().front().isLocalFile())
-        event->acceptProposedAction();
-}
-
-void RouteWindow::dropEvent(QDropEvent* event)
-{
-    const QMimeData* mime = event->mimeData();
-    if (mime == nullptr || !mime->hasUrls() || mime->urls().isEmpty()) return;
-    const QString path = mime->urls().front().toLocalFile();
-    if (path.isEmpty()) return;
-    event->acceptProposedAction();
-    if (settleChanges()) openFile(path);
 }
 
 void RouteWindow::changeEvent(QEvent* event)

@@ -8,10 +8,10 @@
 // it.
 //
 // The window is split by what it shows, a file each: the frame with its
-// tool bars, title, close and drop (route_window.cpp), how the program
-// opens it (route_window_attach.cpp), its files and recent
-// files (route_window_files.cpp), the JD grid with its problems list
-// (route_window_jd_grid.cpp), the 断链 grid (route_window_equations.cpp),
+// tool bars, title and close (route_window.cpp), how the program
+// opens it (route_window_attach.cpp), its files, recent files and a file
+// dropped on it (route_window_files.cpp), the JD grid with its problems
+// list (route_window_jd_grid.cpp), the 断链 grid (route_window_equations.cpp),
 // the 线元 grid of a road by its elements (route_window_elements.cpp), the
 // grids' editing (route_window_editing.cpp), a road read as LandXML
 // (route_window_landxml.cpp), and the tabs under the grids, each a widget of

@@ -4,10 +4,13 @@
 // files remembered in the settings.
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
 #include <QLabel>
@@ -346,6 +349,24 @@ void RouteWindow::fillRecentMenu()
         });
     }
     recentMenu_->menuAction()->setEnabled(!files.isEmpty());
+}
+
+// A file dropped on the window opens as 打开… opens it.
+void RouteWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    if (mime != nullptr && mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void RouteWindow::dropEvent(QDropEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    if (mime == nullptr || !mime->hasUrls() || mime->urls().isEmpty()) return;
+    const QString path = mime->urls().front().toLocalFile();
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    if (settleChanges()) openFile(path);
 }
 
 }  // namespace tav::route_window
