@@ -93,8 +93,6 @@ SectionDrawing drawSection(const route::CrossSection& section, const route::Prof
 
     const auto curve = std::find_if(section.curves.begin(), section.curves.end(),
                                     [station](const route::CurveSuperelevation& c) { return route::covers(c, station); });
-    double leftWidening = 0;
-    double rightWidening = 0;
     if (curve != section.curves.end()) {
         SectionCurveState state;
         state.inside = curve->inside;
@@ -103,7 +101,6 @@ SectionDrawing drawSection(const route::CrossSection& section, const route::Prof
         state.progress = route::superelevationProgress(*curve, station);
         state.widening = route::wideningAt(*curve, station);
         state.fullWidening = curve->widening;
-        (curve->inside == route::CurveInside::Right ? rightWidening : leftWidening) = state.widening;
         drawing.curve = state;
     }
 
@@ -111,6 +108,11 @@ SectionDrawing drawSection(const route::CrossSection& section, const route::Prof
     // outward; every height from the section's own heightAcross, so the
     // drawing shows what the stakes and the 路基设计表 give.
     const route::SectionAtStation here = route::sectionAt(section, station);
+    // The widening of each side as the section gives it there, a curve's or
+    // the rows by chainage's alike: how far its carriageway is wider than
+    // the normal one.
+    const double leftWidening = std::max(0.0, here.left.carriageway - section.left.carriageway);
+    const double rightWidening = std::max(0.0, here.right.carriageway - section.right.carriageway);
     const SidePoints left = sidePoints(here.left, leftWidening, -1);
     const SidePoints right = sidePoints(here.right, rightWidening, 1);
     for (std::size_t i = left.points.size(); i-- > 0;) drawing.points.push_back(left.points[i]);

@@ -16,6 +16,7 @@
 #include "route_panels.h"
 #include "route_plan_source.h"
 #include "route_window.h"
+#include "superelevation_tab.h"
 
 namespace tav {
 
@@ -40,6 +41,8 @@ public:
         // The 路基边缘 follow the 横断面 form: the plan is drawn again, its
         // stakes kept, as after a computation of the same road.
         connect(&window.profileTab(), &route_window::ProfileTab::sectionEdited, this, &RoutePlanSource::routeShown);
+        connect(&window.superelevationTab(), &route_window::SuperelevationTab::edited, this,
+                &RoutePlanSource::routeShown);
     }
 
     [[nodiscard]] std::optional<unsigned long long> shownGeneration() const override

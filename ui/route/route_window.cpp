@@ -28,6 +28,7 @@
 #include "profile_window.h"
 #include "profile_tab.h"
 #include "route_panels.h"
+#include "superelevation_tab.h"
 #include "vertical_curve_tab.h"
 
 namespace tav::route_window {
@@ -154,6 +155,7 @@ void RouteWindow::buildGrids()
     connect(&profileTab_->grid(), &CellGridModel::edited, this, &RouteWindow::heightsChanged);
     connect(profileTab_, &ProfileTab::sectionEdited, this, &RouteWindow::heightsChanged);
     connect(curveTable_, &CurveTableTab::failed, this, &RouteWindow::reportFailure);
+    buildSuperelevationTab();
     QWidget* bottom = tabs_;
 
     auto* whole = new QSplitter(Qt::Vertical, this);
@@ -232,7 +234,9 @@ void RouteWindow::buildActions()
     QAction* send = newAction(*this, editBar, QStringLiteral("送到主窗口"), QKeySequence(Qt::CTRL | Qt::Key_M),
                               "routeSendToMain");
     connect(send, &QAction::triggered, this, &RouteWindow::sendToMainWindow);
-    for (QTableView* view : {jdView_, elementView_, equationView_, &profileTab_->view()})
+    for (QTableView* view : {jdView_, elementView_, equationView_, &profileTab_->view(),
+                             &superelevationTab_->view(SuperelevationGrid::Curves),
+                             &superelevationTab_->view(SuperelevationGrid::Stations)})
         view->addActions({copy, paste, clear, insert, remove});
     jdView_->addAction(send);
 
@@ -305,9 +309,10 @@ void RouteWindow::gridChanged()
 void RouteWindow::heightsChanged()
 {
     verticalCurves_->setProfile(shown_, profileTab_->profile(), anyTypedCell(profileTab_->grid().rows()));
-    stakePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
-    reversePanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
-    forwardPanel_->setHeights(profileTab_->profile(), profileTab_->sectionForm().section());
+    placeSuperelevation();
+    stakePanel_->setHeights(profileTab_->profile(), roadSection());
+    reversePanel_->setHeights(profileTab_->profile(), roadSection());
+    forwardPanel_->setHeights(profileTab_->profile(), roadSection());
     updateSectionView();
 }
 

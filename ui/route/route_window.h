@@ -73,6 +73,7 @@ class ProfileTab;
 class ReversePanel;
 class RoutePanel;
 class StakePanel;
+class SuperelevationTab;
 class VerticalCurveTab;
 
 struct RouteWindowDialogs {
@@ -161,6 +162,9 @@ public:
     // The road's cross-section as the heights, the plan's 路基边缘 and the
     // 横断面图 take it; nothing for a road without one.
     [[nodiscard]] std::optional<route::CrossSection> roadSection() const;
+    // The 超高加宽 tab: the road's file's [超高加宽] and [横坡宽度] sections as
+    // grids, opened and saved with it, placed on the road for its heights.
+    [[nodiscard]] SuperelevationTab& superelevationTab() const { return *superelevationTab_; }
     [[nodiscard]] QUndoStack& undoStack() const { return *undo_; }
     [[nodiscard]] StakePanel& stakePanel() const { return *stakePanel_; }
     [[nodiscard]] ForwardPanel& forwardPanel() const { return *forwardPanel_; }
@@ -275,6 +279,11 @@ private:
     // section window when it is open.
     void addSectionViewAction(QMenu& windows);
     void updateSectionView();
+    // The 超高加宽 tab made and added after the other tabs
+    // (route_window_section.cpp), and brought up to date with the road and
+    // the normal section before the heights are handed on.
+    void buildSuperelevationTab();
+    void placeSuperelevation();
 
     Form1& form_;
     RouteWindowDialogs dialogs_;
@@ -306,6 +315,7 @@ private:
     QTableView* elementView_ = nullptr;
     bool elementRoad_ = false;
     SectionWindow* sectionWindow_ = nullptr;
+    SuperelevationTab* superelevationTab_ = nullptr;
 };
 
 // The folder 打开… starts in: that of the road last opened or saved while

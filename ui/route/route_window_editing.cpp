@@ -23,6 +23,7 @@
 #include "profile_tab.h"
 #include "route_computation.h"
 #include "route_window.h"
+#include "superelevation_tab.h"
 
 namespace tav::route_window {
 
@@ -45,6 +46,7 @@ QTableView& RouteWindow::focusedGrid() const
 {
     if (equationView_->hasFocus()) return *equationView_;
     if (profileTab_->view().hasFocus()) return profileTab_->view();
+    if (QTableView* view = superelevationTab_->focusedView()) return *view;
     return roadView();
 }
 
@@ -52,6 +54,7 @@ CellGridModel& RouteWindow::modelOf(const QTableView& view) const
 {
     if (&view == equationView_) return *equationModel_;
     if (&view == &profileTab_->view()) return profileTab_->grid();
+    if (CellGridModel* model = superelevationTab_->modelOf(view)) return *model;
     return &view == elementView_ ? *elementModel_ : *jdModel_;
 }
 
@@ -167,6 +170,11 @@ void RouteWindow::pasteCells()
     // into the 纵断面 grid's columns by their names.
     if (&view == &profileTab_->view() && profileTab_->pasteHeaded(row, *block)) {
         statusLine_->setText(QStringLiteral("按表头粘贴了纵断面"));
+        return;
+    }
+    // A design sheet's 超高加宽表 or 路基设计表 slopes likewise.
+    if (superelevationTab_->pasteHeaded(view, row, *block)) {
+        statusLine_->setText(QStringLiteral("按表头粘贴了超高加宽"));
         return;
     }
     // Rows pasted over from their 交点号 on are other rows: the design

@@ -21,6 +21,7 @@
 #include "profile_tab.h"
 #include "route_panels.h"
 #include "route_window.h"
+#include "superelevation_tab.h"
 
 namespace tav::route_window {
 
@@ -100,6 +101,7 @@ bool RouteWindow::openElementReading(const QString& path, const route::JdTableRe
     showElementRoad(std::move(cells.roadCells), std::move(cells.equationCells), *reading.elementTable, nullptr);
     // The profile's cells as the file wrote them.
     profileTab_->showRoad(reading.profileTexts, reading.elementTable->profile, reading.elementTable->crossSection);
+    superelevationTab_->showRoad({}, reading.slopeWidthTexts);
     filePath_ = path;
     routeName_ = QFileInfo(path).completeBaseName();
     rememberRecentFile(path);
@@ -113,6 +115,7 @@ void RouteWindow::showElementRoad(QList<QStringList> cells, QList<QStringList> e
     computation_->setChecks({});
     fileHead_.reset();
     profileTab_->showRoad(sections.profile, sections.crossSection);
+    superelevationTab_->showRoad({}, {});
     showElements(true);
     if (cells.isEmpty()) cells = emptyRows(3);
     elementModel_->resetRows(std::move(cells));

@@ -28,6 +28,7 @@
 #include "route_landxml.h"
 #include "route_panels.h"
 #include "route_window.h"
+#include "superelevation_tab.h"
 #include "table_cell_text.h"
 #include "text_encoding.h"
 #include "whole_file.h"
@@ -181,6 +182,7 @@ bool RouteWindow::openFile(const QString& path)
     if (equations.isEmpty()) equations.append(QStringList());
     fileHead_ = reading.head;
     profileTab_->showRoad(reading.profileTexts, reading.table.profile, reading.table.crossSection);
+    superelevationTab_->showRoad(reading.curveSuperelevationTexts, reading.slopeWidthTexts);
     roadReplaced(QFileInfo(path).fileName());
     showElements(false);
     jdModel_->resetRows(std::move(work->cells.roadCells), std::move(work->cells.origins));
@@ -230,12 +232,16 @@ QByteArray RouteWindow::elementFileBytes() const
         std::string text =
             typedCsv("[线元]", headings, elementModel_->rows(), equationGridHeadings(), equationModel_->rows());
         profileTab_->appendSections(text);
+        superelevationTab_->appendSections(text);
         return QByteArray::fromStdString(text);
     }
     reading.table.profile = profileTab_->profileForFile();
     reading.table.crossSection = profileTab_->sectionForm().section();
+    // A road of elements has no JD to name a curve by: its stations only.
+    reading.table.superelevation.stations = superelevationTab_->tableForFile().stations;
     std::string text = route::elementTableCsv(reading.table);
     profileTab_->appendTypedProfile(text);
+    superelevationTab_->appendTypedSections(text);
     return QByteArray::fromStdString(text);
 }
 
@@ -250,6 +256,7 @@ bool RouteWindow::writeFile(const QString& path)
         table.name = QFileInfo(path).completeBaseName().toStdString();
         table.profile = profileTab_->profileForFile();
         table.crossSection = profileTab_->sectionForm().section();
+        table.superelevation = superelevationTab_->tableForFile();
         // Each row as it was read where it still holds what was read, the
         // design's check columns with it, in the file's own columns; the
         // head of the first pasted sheet for a road of no file. Cells that
@@ -276,6 +283,7 @@ bool RouteWindow::writeFile(const QString& path)
                                ? route::jdTableCsvAsRead(table, *head, sources, allRead ? nullptr : &typedRows)
                                : route::jdTableCsv(table);
         profileTab_->appendTypedProfile(text);
+        superelevationTab_->appendTypedSections(text);
         bytes = QByteArray::fromStdString(text);
     } else {
         // Cells that are not numbers yet are kept as typed, in the same
@@ -283,6 +291,7 @@ bool RouteWindow::writeFile(const QString& path)
         std::string text =
             typedCsv(nullptr, jdGridHeadings(), jdModel_->rows(), equationGridHeadings(), equationModel_->rows());
         profileTab_->appendSections(text);
+        superelevationTab_->appendSections(text);
         bytes = QByteArray::fromStdString(text);
     }
     const QString why = writeWholeFile(path, bytes);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "cross_section_form.h"
@@ -13,6 +14,7 @@
 #include "route_panels.h"
 #include "route_window.h"
 #include "section_window.h"
+#include "superelevation_tab.h"
 
 namespace tav::route_window {
 
@@ -49,7 +51,19 @@ void RouteWindow::showSectionAt(double station)
     if (sectionWindow_ != nullptr && sectionWindow_->isVisible()) sectionWindow_->showStation(station);
 }
 
-std::optional<route::CrossSection> RouteWindow::roadSection() const { return profileTab_->sectionForm().section(); }
+std::optional<route::CrossSection> RouteWindow::roadSection() const { return superelevationTab_->placedSection(); }
+
+void RouteWindow::buildSuperelevationTab()
+{
+    superelevationTab_ = new SuperelevationTab(*undo_, tabs_);
+    tabs_->addTab(superelevationTab_, QStringLiteral("超高加宽"));
+    connect(superelevationTab_, &SuperelevationTab::edited, this, &RouteWindow::heightsChanged);
+}
+
+void RouteWindow::placeSuperelevation()
+{
+    superelevationTab_->setRoad(shown_, profileTab_->sectionForm().section());
+}
 
 void RouteWindow::updateSectionView()
 {
