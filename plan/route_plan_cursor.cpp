@@ -32,7 +32,9 @@ std::string elementKindText(route::ElementKind kind)
     return {};
 }
 
-std::string routeCursorText(const RoutePlanModel& model, Point ground)
+std::string routeCursorText(const RoutePlanModel& model, Point ground) { return routeCursorText(model, ground, nullptr); }
+
+std::string routeCursorText(const RoutePlanModel& model, Point ground, const route::Profile* profile)
 {
     if (!model.index) return {};
     const route::ReverseResult found = model.index->locate({ground.x, ground.y});
@@ -59,6 +61,12 @@ std::string routeCursorText(const RoutePlanModel& model, Point ground)
         text += "  " + elementKindText(element.kind);
         if (element.jd >= 0 && static_cast<std::size_t>(element.jd) < model.jds.size()) {
             text += " " + model.jds[static_cast<std::size_t>(element.jd)].name;
+        }
+    }
+    if (profile != nullptr) {
+        if (const auto height = route::profileHeight(*profile, found.station)) {
+            text += "  设计高程 ";
+            appendMetres(text, *height);
         }
     }
     return text;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "alignment.h"
+#include "profile.h"
 #include "route_plan_model.h"
 
 namespace tav::plan {
@@ -19,6 +20,9 @@ namespace tav::plan {
 // chainage displayed, with the occurrence of a 长链's repeat), or
 // "在路线外  起点前 12.345 m" / "在路线外  终点后 3.000 m" beyond an end.
 [[nodiscard]] std::string routeCursorText(const RoutePlanModel& model, Point ground);
+// The same, followed by "  设计高程 425.280 m" (the profile's height at the
+// cursor's chainage) on the road where `profile` covers it.
+[[nodiscard]] std::string routeCursorText(const RoutePlanModel& model, Point ground, const route::Profile* profile);
 
 // The continuous station of the foot of a ground point on the road (a click
 // on the plan): nothing beyond BP or EP, without a foot, or farther than

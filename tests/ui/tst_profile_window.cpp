@@ -4,7 +4,8 @@
 // 1.6 m 长链 at K5+300), it draws the road's five PVIs, follows an edit of
 // the profile grid, tells the chainage, design height and grade under the
 // cursor, hands a clicked station on, stretches heights by the exaggeration
-// box, and writes a PNG, an SVG and a printed PDF that read back.
+// box, and writes a PNG, an SVG and a printed PDF that read back; and the
+// plan's status line gives the design height at the cursor's chainage.
 
 #include <memory>
 
@@ -30,6 +31,8 @@
 #include "profile_tab.h"
 #include "profile_view.h"
 #include "profile_window.h"
+#include "plan_view.h"
+#include "plan_window.h"
 #include "route_window.h"
 #include "route_window_fixture.h"
 #include "window_under_test.h"
@@ -66,6 +69,7 @@ private slots:
     void aClickHandsItsStationOn();
     void theExaggerationStretchesHeightsOnly();
     void writesPngSvgAndPrintThatReadBack();
+    void thePlansStatusLineGivesTheDesignHeight();
 
 private:
     RouteWindow& openRoad();
@@ -232,6 +236,39 @@ void ProfileWindowTest::writesPngSvgAndPrintThatReadBack()
     QFile printed(pdf);
     QVERIFY(printed.open(QIODevice::ReadOnly));
     QVERIFY(printed.read(5) == "%PDF-");
+}
+
+// The road runs north from (1000, 2000) at K4+800: K5+000 is (1200, 2000).
+void ProfileWindowTest::thePlansStatusLineGivesTheDesignHeight()
+{
+    RouteWindow& route = openRoad();
+    tav::PlanWindow& plan = tav::openPlanWindow(window_->form());
+    plan.resize(1000, 720);
+    QVERIFY(QTest::qWaitForWindowExposed(&plan));
+    const auto statusAt = [&plan](double x) {
+        tav::PlanView& view = plan.view();
+        if (!plan.centreOn(tav::Point{x, 2000})) return QStringLiteral("not centred");
+        const QPointF middle(view.width() / 2.0, view.height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, middle, view.mapToGlobal(middle), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&view, &move);
+        return plan.findChild<QLabel*>(QStringLiteral("planCursor"))->text();
+    };
+    QString text = statusAt(1200);
+    QCOMPARE(text, QStringLiteral("X 1200.000  Y 2000.000    K5+000.000  右 0.000 m  直线  设计高程 425.280 m"));
+    // Before the profile's first PVI (K4+900) the road has no design height.
+    text = statusAt(1050);
+    QVERIFY2(text.contains(QStringLiteral("K4+850.000")) && !text.contains(QStringLiteral("设计高程")), qPrintable(text));
+    // SJD1 a metre higher: the plan follows the profile grid at once.
+    tav::route_window::CellGridModel& grid = route.profileTab().grid();
+    QVERIFY(grid.setData(grid.index(1, static_cast<int>(tav::route_window::ProfileGridColumn::Height)),
+                         QStringLiteral("428.68"), Qt::EditRole));
+    text = statusAt(1200);
+    QVERIFY2(text.contains(QStringLiteral("设计高程 ")) && !text.endsWith(QStringLiteral("425.280 m")), qPrintable(text));
+    // SJD1 at K5+030: K5+030 itself lies on the curve, E = T²/2R below the PVI's new 428.680.
+    const double e = plan.view().routeProfile()->pvis[1].curve.E;
+    text = statusAt(1230);
+    QVERIFY2(text.endsWith(QStringLiteral("设计高程 %1 m").arg(428.68 - e, 0, 'f', 3)), qPrintable(text));
 }
 
 QTEST_MAIN(ProfileWindowTest)

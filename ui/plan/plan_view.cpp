@@ -177,7 +177,7 @@ QString PlanView::describePoint(QPointF at) const
     if (!hasDrawing()) return {};
     const Point ground = plan::toGround(view_, {at.x(), at.y()});
     QString text = QStringLiteral("X %1  Y %2").arg(metres(ground.x, 3), metres(ground.y, 3));
-    if (route_) return text + QStringLiteral("    ") + QString::fromStdString(plan::routeCursorText(*route_, ground));
+    if (route_) return text + QStringLiteral("    ") + QString::fromStdString(plan::routeCursorText(*route_, ground, profile_.get()));
     const auto nearest = plan::nearestStake(*model_, ground);
     if (!nearest) return text;
     text += QStringLiteral("    最近 ");

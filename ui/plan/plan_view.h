@@ -13,6 +13,7 @@
 #include "curve_result.h"
 #include "plan_model.h"
 #include "plan_painter.h"
+#include "profile.h"
 #include "route_plan_model.h"
 #include "view_transform.h"
 
@@ -36,6 +37,10 @@ public:
     // kept, so a road recomputed while typing stays where it was looked at.
     void showRoute(std::shared_ptr<const plan::RoutePlanModel> route);
     [[nodiscard]] const plan::RoutePlanModel* routeModel() const { return route_.get(); }
+    // The road's profile: the status line gives the design height at the
+    // cursor's chainage where it covers it (null: none).
+    void setRouteProfile(std::shared_ptr<const route::Profile> profile) { profile_ = std::move(profile); }
+    [[nodiscard]] const route::Profile* routeProfile() const { return profile_.get(); }
     // Whether the last curve is drawn over the road as well.
     void setCurveWithRoute(bool both);
     [[nodiscard]] bool curveWithRoute() const { return curveWithRoute_; }
@@ -63,7 +68,8 @@ public:
     [[nodiscard]] QImage renderImage(double scale = 1) const;
 
     // "X … Y …  K3+600 右 5.123 m 前 1.200 m" for a point of the widget; on a
-    // road "X … Y …  K3+600.123  右 5.123 m  圆曲线 JD3" or 在路线外.
+    // road "X … Y …  K3+600.123  右 5.123 m  圆曲线 JD3" (with "  设计高程
+    // 425.280 m" inside the road's profile) or 在路线外.
     [[nodiscard]] QString describePoint(QPointF at) const;
 
 signals:
@@ -90,6 +96,7 @@ private:
 
     std::shared_ptr<const plan::PlanModel> model_;
     std::shared_ptr<const plan::RoutePlanModel> route_;
+    std::shared_ptr<const route::Profile> profile_;
     bool curveWithRoute_ = false;
     plan::ViewTransform view_;
     plan::ZoomLimits limits_;

@@ -78,6 +78,7 @@ PlanWindow::PlanWindow(Form1& form) : QMainWindow(&form, Qt::Window), form_(form
     connect(&form_, &Form1::lastResultChanged, this, &PlanWindow::followResult);
     if (auto* route = findRoutePlanSource(form_)) {
         connect(route, &RoutePlanSource::routeShown, this, &PlanWindow::followRoute);
+        connect(route, &RoutePlanSource::profileChanged, this, &PlanWindow::followProfile);
         connect(view_, &PlanView::stationClicked, route, &RoutePlanSource::stationPicked);
         // Stakes computed before this window was made are drawn at once.
         routeStakes_ = route->computedStakes(routeStakeInterval_);
@@ -127,8 +128,16 @@ void PlanWindow::showRouteModel()
         routeStakeInterval_ = 0;
     }
     view_->showRoute(generation ? route->routePlan(routeStakes_, routeStakeInterval_) : nullptr);
+    view_->setRouteProfile(generation ? route->profile() : nullptr);
     curveWithRoute_->setEnabled(view_->routeModel() != nullptr);
     updateTitle();
+    cursorLine_->clear();
+}
+
+void PlanWindow::followProfile()
+{
+    const auto* route = findRoutePlanSource(form_);
+    view_->setRouteProfile(route != nullptr && route->shownGeneration() ? route->profile() : nullptr);
     cursorLine_->clear();
 }
 

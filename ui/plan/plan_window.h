@@ -42,6 +42,9 @@ public:
     // again after one came while it was hidden. A route window without a
     // computed road leaves the last curve on the plan.
     void followRoute();
+    // The road's profile for the status line's design height, after every
+    // change of it.
+    void followProfile();
     // The stake list the plan shows on the road (the route window's stake
     // table at its shorter interval); until one is given, or after the road
     // changes, the road's 20 m stakes and key points without side stakes.

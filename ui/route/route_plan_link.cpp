@@ -165,6 +165,7 @@ void linkRoutePlan(route_window::RouteWindow& routeWindow, Form1& form)
     PlanWindow* plan = findPlanWindow(form);
     if (plan == nullptr) return;
     QObject::connect(source, &RoutePlanSource::routeShown, plan, &PlanWindow::followRoute, Qt::UniqueConnection);
+    QObject::connect(source, &RoutePlanSource::profileChanged, plan, &PlanWindow::followProfile, Qt::UniqueConnection);
     QObject::connect(&plan->view(), &PlanView::stationClicked, source, &RoutePlanSource::stationPicked,
                      Qt::UniqueConnection);
     plan->followRoute();
