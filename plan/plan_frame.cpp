@@ -64,6 +64,13 @@ long long intervalsApart(double intervalPixels, double minPixels)
     return 1'000'000'000'000'000LL;
 }
 
+ScreenRect legendBoxIn(ScreenSize viewport, const FrameSizes& sizes, ScreenSize legendSize)
+{
+    const double margin = sizes.margin * sizes.unit;
+    return {viewport.width - margin - legendSize.width, viewport.height - margin - legendSize.height,
+            viewport.width - margin, viewport.height - margin};
+}
+
 LabelPlacer placeFurniture(PlanFrame& frame, const FrameRequest& request)
 {
     const ViewTransform& view = request.view;
@@ -78,9 +85,7 @@ LabelPlacer placeFurniture(PlanFrame& frame, const FrameRequest& request)
     frame.titleBox = {margin, margin, margin + request.titleSize.width, margin + request.titleSize.height};
     frame.northArrowBox = {viewport.right - margin - sizes.northArrowWidth * u, margin, viewport.right - margin,
                            margin + sizes.northArrowHeight * u};
-    frame.legendBox = {viewport.right - margin - request.legendSize.width,
-                       viewport.bottom - margin - request.legendSize.height, viewport.right - margin,
-                       viewport.bottom - margin};
+    frame.legendBox = legendBoxIn(view.viewport, sizes, request.legendSize);
     frame.scaleBar = chooseScaleBar(ppm, sizes.scaleBarLongest * u);
     frame.scaleBarText = metresText(frame.scaleBar.metres);
     frame.scaleBarOrigin = {margin, viewport.bottom - margin - request.stakeFont.height - 4 * u};

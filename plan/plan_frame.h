@@ -97,6 +97,10 @@ struct PlanFrame {
 // placer they leave holds them as obstacles for the labels.
 [[nodiscard]] LabelPlacer placeFurniture(PlanFrame& frame, const FrameRequest& request);
 
+// Where the legend stands in a viewport: its bottom right corner, the
+// margin clear of both edges (a fitted view keeps the drawing off it).
+[[nodiscard]] ScreenRect legendBoxIn(ScreenSize viewport, const FrameSizes& sizes, ScreenSize legendSize);
+
 // A drawn line as obstacles for the labels: pieces of about `pieceLength`.
 void occupyLine(LabelPlacer& placer, const ScreenPolyline& line, double pieceLength, double halfWidth);
 

@@ -75,6 +75,34 @@ ViewTransform fitView(const GroundBounds& bounds, ScreenSize viewport, double ma
     return view;
 }
 
+ScreenRect screenBounds(const ViewTransform& view, const GroundBounds& bounds)
+{
+    // North up, east to the right: the north-west corner is the top left.
+    const ScreenPoint topLeft = toScreen(view, {bounds.maxX, bounds.minY});
+    const ScreenPoint bottomRight = toScreen(view, {bounds.minX, bounds.maxY});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+ViewTransform fitViewClearOf(const GroundBounds& bounds, ScreenSize viewport, double margin, const ScreenRect& corner)
+{
+    const ViewTransform whole = fitView(bounds, viewport, margin);
+    if (bounds.empty) return whole;
+    const ScreenRect drawn = screenBounds(whole, bounds);
+    const bool clear = drawn.right < corner.left || drawn.left > corner.right || drawn.bottom < corner.top ||
+                       drawn.top > corner.bottom;
+    if (clear) return whole;
+    // Fitted into the part of the viewport left of the corner, or above it,
+    // and moved from that part's middle to its place in the whole viewport.
+    const auto fittedInto = [&](ScreenSize part) {
+        ViewTransform view = fitView(bounds, part, margin);
+        view.viewport = viewport;
+        return panBy(view, (part.width - viewport.width) / 2, (part.height - viewport.height) / 2);
+    };
+    const ViewTransform beside = fittedInto({std::max(corner.left, 1.0), viewport.height});
+    const ViewTransform above = fittedInto({viewport.width, std::max(corner.top, 1.0)});
+    return beside.pixelsPerMetre >= above.pixelsPerMetre ? beside : above;
+}
+
 ViewTransform zoomAbout(const ViewTransform& view, ScreenPoint anchor, double factor, const ZoomLimits& limits)
 {
     const Point fixed = toGround(view, anchor);

@@ -43,6 +43,16 @@ struct ZoomLimits {
 // clear of each edge, centred.
 [[nodiscard]] ViewTransform fitView(const GroundBounds& bounds, ScreenSize viewport, double margin);
 
+// The fitted view with nothing of `bounds` under `corner` (the legend in
+// the view's bottom right corner, in the viewport's pixels): the plain fit
+// where the drawing stands clear of it, else the drawing fitted beside it
+// or above it, whichever shows it larger.
+[[nodiscard]] ViewTransform fitViewClearOf(const GroundBounds& bounds, ScreenSize viewport, double margin,
+                                           const ScreenRect& corner);
+
+// Where `bounds` lie on the screen in this view.
+[[nodiscard]] ScreenRect screenBounds(const ViewTransform& view, const GroundBounds& bounds);
+
 // Zoomed by `factor` (above 1 magnifies) so that the ground under `anchor`
 // stays under it; the scale is held within `limits`.
 [[nodiscard]] ViewTransform zoomAbout(const ViewTransform& view, ScreenPoint anchor, double factor,

@@ -270,6 +270,86 @@ INSTANTIATE_TEST_SUITE_P(Scales, RoutePlanViews, ::testing::ValuesIn(kViews),
 // The same element drawn at a scale ten times closer takes about three
 // times the points (the chord for a pixel grows with the square root of the
 // scale), and a straight takes its two ends whatever the scale.
+// At fit no part of the road's drawn line lies under the legend in the
+// bottom right corner: a road that passes there is fitted beside or above
+// it; one that leaves the corner empty keeps the plain fit.
+struct LegendCase {
+    const char* name;
+    std::vector<route::JdRow> rows;
+    bool passesTheCorner;  // at the plain fit
+};
+
+class LegendAtFit : public ::testing::TestWithParam<LegendCase> {};
+
+const LegendCase kLegendCases[] = {
+    // North-west to south-east as wide as the view: the line ends in the corner.
+    {"diagonal_to_the_corner", {jd("BP", 3001000, 500000), jd("JD1", 3000450, 500700), jd("EP", 3000000, 501400)}, true},
+    // Along the bottom and up the right side, turning in the corner.
+    {"round_the_corner", {jd("BP", 3000000, 500000), jd("JD1", 3000000, 501400), jd("EP", 3001000, 501400)}, true},
+    // A tall road in the middle of the view: the corner stays empty.
+    {"clear_of_the_corner", {jd("BP", 3000000, 500000), jd("JD1", 3001000, 500100, 200, 60, 60), jd("EP", 3001200, 500400)}, false},
+};
+
+TEST_P(LegendAtFit, NoPartOfTheDrawnRoadLiesUnderTheLegend)
+{
+    route::JdTable table;
+    table.name = GetParam().name;
+    table.rows = GetParam().rows;
+    table.rows.front().chainage = 0.0;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) table.rows[i].sourceRow = static_cast<int>(i) + 1;
+    const route::JdRoute computed = route::computeJdRoute(table);
+    const route::StationMap map = route::stationMap(computed.alignment);
+    const RoutePlanModel model = buildRoutePlanModel(table.name, computed.alignment, map, routePlanJds(table), {}, 20);
+    const ScreenSize viewport{1000, 700};
+    const double margin = 48;
+    const FrameRequest sizes = requestFor(ViewTransform{});
+    const ScreenRect legend = legendBoxIn(viewport, sizes.sizes, sizes.legendSize);
+
+    // Every drawn point of the centre line (each segment every half pixel)
+    // that falls under the legend.
+    const auto underTheLegend = [&](const ViewTransform& view) {
+        const PlanFrame frame = composeRoutePlanFrame(model, requestFor(view));
+        EXPECT_EQ(frame.legendBox.left, legend.left);
+        EXPECT_EQ(frame.legendBox.top, legend.top);
+        int under = 0;
+        int drawn = 0;
+        for (const auto& lines : frame.centreLine)
+            for (const ScreenPolyline& line : lines)
+                for (std::size_t i = 1; i < line.size(); ++i) {
+                    const double length = std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+                    const int steps = std::max(1, static_cast<int>(std::ceil(length * 2)));
+                    for (int k = 0; k <= steps; ++k) {
+                        const double t = static_cast<double>(k) / steps;
+                        const ScreenPoint p{line[i - 1].x + t * (line[i].x - line[i - 1].x),
+                                            line[i - 1].y + t * (line[i].y - line[i - 1].y)};
+                        ++drawn;
+                        if (frame.legendBox.contains(p)) ++under;
+                    }
+                }
+        EXPECT_GT(drawn, 1000);
+        return under;
+    };
+    const ViewTransform plain = fitView(model.extent, viewport, margin);
+    EXPECT_EQ(underTheLegend(plain) > 0, GetParam().passesTheCorner) << "the case is what it says";
+
+    const ViewTransform fitted = fitViewClearOf(model.extent, viewport, margin, legend);
+    EXPECT_EQ(underTheLegend(fitted), 0);
+    // The whole road still shows, the margin clear of the edges, and as
+    // large as it can beside the legend.
+    const ScreenRect drawn = screenBounds(fitted, model.extent);
+    EXPECT_GE(drawn.left, margin - 1e-6);
+    EXPECT_GE(drawn.top, margin - 1e-6);
+    EXPECT_LE(drawn.right, viewport.width - margin + 1e-6);
+    EXPECT_LE(drawn.bottom, viewport.height - margin + 1e-6);
+    if (GetParam().passesTheCorner)
+        EXPECT_GT(fitted.pixelsPerMetre, 0.6 * plain.pixelsPerMetre);
+    else
+        EXPECT_EQ(fitted.pixelsPerMetre, plain.pixelsPerMetre);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LegendAtFit, ::testing::ValuesIn(kLegendCases),
+                         [](const ::testing::TestParamInfo<LegendCase>& param) { return std::string(param.param.name); });
+
 TEST(RoutePlanSampling, TheSpacingFollowsTheScaleAndTheCurvature)
 {
     route::Element arc;

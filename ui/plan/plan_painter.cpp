@@ -78,6 +78,24 @@ std::vector<LegendRow> legendRows(const PlanColours& colours, double unit, bool 
     return rows;
 }
 
+// The legend's measures with these fonts on this device.
+struct LegendMeasure {
+    double textWidth = 0;
+    double rowHeight = 0;
+    plan::ScreenSize size;
+};
+
+LegendMeasure measureLegend(const std::vector<LegendRow>& rows, const QFont& font, const QPaintDevice* device,
+                            double unit)
+{
+    const QFontMetricsF metrics(font, device);
+    LegendMeasure legend;
+    for (const LegendRow& row : rows) legend.textWidth = std::max(legend.textWidth, metrics.horizontalAdvance(row.text));
+    legend.rowHeight = metrics.height() + 2 * unit;
+    legend.size = {28 * unit + legend.textWidth + 12 * unit, legend.rowHeight * static_cast<double>(rows.size()) + 8 * unit};
+    return legend;
+}
+
 QPen elementPen(Element element, const PlanColours& colours, double unit)
 {
     const auto rows = legendRows(colours, unit);
@@ -211,11 +229,10 @@ void paintComposed(QPainter& painter, const plan::ViewTransform& view, const Pla
     // What the view shows, worked out with these fonts.
     QPaintDevice* device = painter.device();
     const QFontMetricsF titleMetrics(fonts.title, device);
-    const QFontMetricsF legendMetrics(fonts.stake, device);
     const auto rows = legendRows(colours, u, subgradeEdges);
-    double legendText = 0;
-    for (const LegendRow& row : rows) legendText = std::max(legendText, legendMetrics.horizontalAdvance(row.text));
-    const double rowHeight = legendMetrics.height() + 2 * u;
+    const LegendMeasure measured = measureLegend(rows, fonts.stake, device, u);
+    const double legendText = measured.textWidth;
+    const double rowHeight = measured.rowHeight;
 
     plan::FrameRequest request;
     request.view = view;
@@ -223,7 +240,7 @@ void paintComposed(QPainter& painter, const plan::ViewTransform& view, const Pla
     request.stakeFont = labelFont(fonts.stake, device);
     request.sizes.unit = u;
     request.titleSize = {titleMetrics.horizontalAdvance(title), titleMetrics.height()};
-    request.legendSize = {28 * u + legendText + 12 * u, rowHeight * static_cast<double>(rows.size()) + 8 * u};
+    request.legendSize = measured.size;
     const plan::PlanFrame frame = compose(request);
 
     // Lines: tangents to JD under the road, the road element by element.
@@ -311,6 +328,12 @@ void paintComposed(QPainter& painter, const plan::ViewTransform& view, const Pla
 
 
 }  // namespace
+
+plan::ScreenSize planLegendSize(const QPaintDevice* device, double unit)
+{
+    // The tallest legend, the 路基边缘 row with it: clear of that, clear of any.
+    return measureLegend(legendRows(planColours(), unit, true), fontsFor(unit).stake, device, unit).size;
+}
 
 // One face for Chinese and Latin alike, so a label such as 前HZ K2+845.918
 // is one face on one baseline.

@@ -12,6 +12,7 @@
 #include "route_plan_model.h"
 #include "view_transform.h"
 
+class QPaintDevice;
 class QPainter;
 
 namespace tav {
@@ -48,6 +49,10 @@ struct PlanPaintOptions {
 
 // What an empty plan says.
 [[nodiscard]] QString emptyPlanText();
+
+// The size of the largest legend painted on `device` (its pixels; `unit`
+// as in PlanPaintOptions), for a view fitted clear of it.
+[[nodiscard]] plan::ScreenSize planLegendSize(const QPaintDevice* device, double unit);
 
 // Paints the view of `model` filling `view.viewport`, or the empty plan's
 // message when there is no model.

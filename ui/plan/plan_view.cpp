@@ -12,6 +12,7 @@
 
 #include "chainage_label.h"
 #include "nearest_stake.h"
+#include "plan_frame.h"
 #include "plan_painter.h"
 #include "route_plan_cursor.h"
 #include "route_queries.h"
@@ -141,7 +142,10 @@ void PlanView::fitToView()
         changeView(plan::ViewTransform{{}, 1, viewportSize()});
         return;
     }
-    const plan::ViewTransform fitted = plan::fitView(drawingExtent(), viewportSize(), kFitMargin);
+    // Nothing of the road under the legend the painter puts in the corner.
+    const plan::ScreenRect legend =
+        plan::legendBoxIn(viewportSize(), plan::FrameSizes{}, planLegendSize(this, 1));
+    const plan::ViewTransform fitted = plan::fitViewClearOf(drawingExtent(), viewportSize(), kFitMargin, legend);
     limits_ = plan::zoomLimitsFor(fitted);
     changeView(fitted);
 }
