@@ -12,9 +12,13 @@
 //     starting where the one before ends in station, of finite non-negative
 //     length with finite start, azimuth and curvatures, and every problem of
 //     it has its Chinese line;
+//   - its curves' superelevation and widening are finite, each in road
+//     order, within the reader's bounds, the curves not overlapping;
 //   - such an alignment whose elements meet to 0.1 mm, written as LandXML
-//     by landXmlText, reads back without a failure or an error to as many
-//     elements, starting and ending within a millimetre of where it did;
+//     by landXmlText with its superelevation, reads back without a failure
+//     or an error to as many elements, starting and ending within a
+//     millimetre of where it did, and to the same curves to the written
+//     decimals;
 //   - on a road no longer than kLongestStakedRoad, the coarse stake table
 //     holds (stake_checks.h).
 // Crashes, undefined behaviour and leaks are found by the sanitizers the
@@ -88,13 +92,66 @@ double largestJoint(const Alignment& alignment)
     return largest;
 }
 
+// The curves' superelevation and widening: finite, each in road order,
+// the curves one after another.
+void checkSuperelevation(const LandXmlAlignment& read)
+{
+    const std::string where = "alignment \"" + read.name + "\" superelevation";
+    double before = -HUGE_VAL;
+    for (const CurveSuperelevation& c : read.superelevation) {
+        const double stations[] = {c.entryStart, c.entryEnd, c.exitStart, c.exitEnd};
+        const double widening[] = {c.wideningEntryStart, c.wideningEntryEnd, c.wideningExitStart, c.wideningExitEnd};
+        for (int i = 0; i < 4; ++i) {
+            if (!std::isfinite(stations[i]) || !std::isfinite(widening[i])) violated(where + ": a station not finite");
+            if (i > 0 && (stations[i] < stations[i - 1] || widening[i] < widening[i - 1]))
+                violated(where + ": stations not in road order");
+        }
+        if (!(std::fabs(c.superelevation) * 100.0 <= kSteepestLandXmlSuperelevation) ||
+            !(std::fabs(c.widening) <= kWidestLandXmlWidening))
+            violated(where + ": a rate or widening beyond the reader's bound");
+        const double start = std::fmin(c.entryStart, c.wideningEntryStart);
+        if (start < before - 0.001 - 1e-9 * std::fabs(start)) violated(where + ": two curves overlap");
+        before = std::fmax(c.exitEnd, c.wideningExitEnd);
+    }
+}
+
+// Read back as written, to the six decimals of its stations, rate (in
+// percent) and widening.
+void checkSuperelevationWrittenBack(const LandXmlAlignment& read, const LandXmlAlignment& back, const std::string& text)
+{
+    const std::string where = "alignment \"" + read.name + "\" written with its superelevation";
+    if (back.superelevation.size() != read.superelevation.size())
+        violated(where + " reads back with another number of curves\n" + text);
+    const auto near = [](double a, double b, double unit) { return std::fabs(a - b) <= unit * (1.0 + 1e-9 * std::fabs(a)); };
+    for (std::size_t i = 0; i < read.superelevation.size(); ++i) {
+        const CurveSuperelevation& a = read.superelevation[i];
+        const CurveSuperelevation& b = back.superelevation[i];
+        const bool same =
+            a.inside == b.inside && a.axis == b.axis && near(a.superelevation, b.superelevation, 1e-8) &&
+            near(a.entryStart, b.entryStart, 1e-6) && near(a.entryEnd, b.entryEnd, 1e-6) &&
+            near(a.exitStart, b.exitStart, 1e-6) && near(a.exitEnd, b.exitEnd, 1e-6) &&
+            near(a.widening, b.widening, 1e-6) &&
+            (a.widening == 0 ||
+             (a.law == b.law && near(a.wideningEntryStart, b.wideningEntryStart, 1e-6) &&
+              near(a.wideningEntryEnd, b.wideningEntryEnd, 1e-6) &&
+              near(a.wideningExitStart, b.wideningExitStart, 1e-6) && near(a.wideningExitEnd, b.wideningExitEnd, 1e-6)));
+        if (same) continue;
+        std::string message = where;
+        message += ": curve " + std::to_string(i + 1) + " reads back otherwise\n";
+        message += text;
+        violated(message);
+    }
+}
+
 void checkWrittenBack(const LandXmlAlignment& read)
 {
     const Alignment& alignment = read.alignment;
     // The written file carries the geometry's own ends: a road that jumps
     // reads back as elements that do not meet, as it should.
     if (!(largestJoint(alignment) <= 1e-4)) return;
-    const std::string text = landXmlText(alignment, LandXmlStamp{});
+    CrossSection section;
+    section.curves = read.superelevation;
+    const std::string text = landXmlText(alignment, Profile{}, {}, section, LandXmlStamp{});
     const LandXmlRead again = readLandXmlText(text, "written.xml");
     const std::string where = "alignment \"" + read.name + "\" written as LandXML";
     if (again.failure) violated(where + " does not read back: " + landXmlFailureText(*again.failure) + "\n" + text);
@@ -102,6 +159,7 @@ void checkWrittenBack(const LandXmlAlignment& read)
     const LandXmlAlignment& back = again.contents->alignments.front();
     if (hasErrors(back.problems)) violated(where + " reads back with errors: " + problemText(back.problems.front()) + "\n" + text);
     if (back.alignment.elements.size() != alignment.elements.size()) violated(where + " reads back with another number of elements\n" + text);
+    checkSuperelevationWrittenBack(read, back, text);
     if (alignment.elements.empty()) return;
     const Element& first = alignment.elements.front();
     const Element& last = alignment.elements.back();
@@ -141,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (hasErrors(alignment.problems) || alignment.alignment.elements.empty()) continue;
         checkElements(alignment);
+        checkSuperelevation(alignment);
         checkWrittenBack(alignment);
         const std::string stakeProblem = tav::fuzz::coarseStakeProblem(alignment.alignment);
         if (!stakeProblem.empty()) violated("alignment \"" + alignment.name + "\": " + stakeProblem);

@@ -272,7 +272,7 @@ constexpr std::array<std::string_view, 8> kSuperelevationPartNames = {
 // <WideningLane>.
 struct RawProperty {
     int line = 0;
-    std::string value;
+    std::string written;  // its value attribute
 };
 
 struct RawSuperelevation {
@@ -659,7 +659,7 @@ void onStartElement(void* data, const xmlChar* localName, const xmlChar* /*prefi
                     next = Open::SuperelevationFeature;
                     break;
                 }
-                const auto part = std::find(kSuperelevationPartNames.begin(), kSuperelevationPartNames.end(), name);
+                const auto* const part = std::find(kSuperelevationPartNames.begin(), kSuperelevationPartNames.end(), name);
                 if (part == kSuperelevationPartNames.end()) break;
                 RawValue& value = superelevation.parts[static_cast<std::size_t>(part - kSuperelevationPartNames.begin())];
                 if (value.present) break;  // the first of each is read
@@ -1647,7 +1647,7 @@ std::optional<CurveSuperelevation> superelevationOf(const Builder& b, LandXmlAli
     // The rate falls toward the inside of the turn, unless adverse.
     const RawValue& adverse = part(Part::Adverse);
     const std::string_view adverseText = trimmed(adverse.text);
-    if (adverseText != "" && adverseText != "adverse" && adverseText != "non-adverse")
+    if (!adverseText.empty() && adverseText != "adverse" && adverseText != "non-adverse")
         fail(LandXmlFailureKind::UnknownValue, adverse.line, "AdverseSE", "", shown(adverseText));
     curve.superelevation = std::abs(percent) / 100.0 * (adverseText == "adverse" ? -1.0 : 1.0);
 
@@ -1661,9 +1661,9 @@ std::optional<CurveSuperelevation> superelevationOf(const Builder& b, LandXmlAli
         return std::nullopt;
 
     if (raw.inside) {
-        if (raw.inside->value == landXmlSideName(CurveInside::Left)) curve.inside = CurveInside::Left;
-        else if (raw.inside->value == landXmlSideName(CurveInside::Right)) curve.inside = CurveInside::Right;
-        else fail(LandXmlFailureKind::UnknownValue, raw.inside->line, "Property", "value", shown(raw.inside->value));
+        if (raw.inside->written == landXmlSideName(CurveInside::Left)) curve.inside = CurveInside::Left;
+        else if (raw.inside->written == landXmlSideName(CurveInside::Right)) curve.inside = CurveInside::Right;
+        else fail(LandXmlFailureKind::UnknownValue, raw.inside->line, "Property", "value", shown(raw.inside->written));
     } else {
         const double middle = 0.5 * (curve.entryEnd + curve.exitStart);
         const std::optional<CurveInside> inside = insideAt(out.alignment, middle);
@@ -1680,11 +1680,11 @@ std::optional<CurveSuperelevation> superelevationOf(const Builder& b, LandXmlAli
     if (raw.axis) {
         bool known = false;
         for (const RotationAxis axis : {RotationAxis::InnerEdge, RotationAxis::CentreLine, RotationAxis::OuterEdge}) {
-            if (raw.axis->value != landXmlAxisName(axis)) continue;
+            if (raw.axis->written != landXmlAxisName(axis)) continue;
             curve.axis = axis;
             known = true;
         }
-        if (!known) fail(LandXmlFailureKind::UnknownValue, raw.axis->line, "Property", "value", shown(raw.axis->value));
+        if (!known) fail(LandXmlFailureKind::UnknownValue, raw.axis->line, "Property", "value", shown(raw.axis->written));
     } else {
         problemOnLine(out, ProblemKind::SuperelevationAxisAssumed, Severity::Warning, raw.line, "");
     }
@@ -1739,9 +1739,9 @@ bool widenedBy(const Builder& b, LandXmlAlignment& out, const RawWideningLane& l
     }
     WideningLaw law = WideningLaw::Linear;
     if (lane.law) {
-        if (lane.law->value == landXmlWideningLawName(WideningLaw::Parabolic)) law = WideningLaw::Parabolic;
-        else if (lane.law->value != landXmlWideningLawName(WideningLaw::Linear))
-            fail(LandXmlFailureKind::UnknownValue, lane.law->line, "Property", "value", shown(lane.law->value));
+        if (lane.law->written == landXmlWideningLawName(WideningLaw::Parabolic)) law = WideningLaw::Parabolic;
+        else if (lane.law->written != landXmlWideningLawName(WideningLaw::Linear))
+            fail(LandXmlFailureKind::UnknownValue, lane.law->line, "Property", "value", shown(lane.law->written));
     }
     if (!inRoadOrder(out, lane.line,
                      {{start, "<WideningLane> 的 staStart"},
@@ -1831,10 +1831,13 @@ std::vector<CurveSuperelevation> superelevationsOf(const Builder& b, LandXmlAlig
     std::vector<Read> read;
     bool usable = true;
     for (const RawSuperelevation& s : raw.superelevations) {
-        if (std::optional<CurveSuperelevation> curve = superelevationOf(b, out, s))
-            read.push_back({*curve, s.line, false});
-        else
+        std::optional<CurveSuperelevation> curve = superelevationOf(b, out, s);
+        if (!curve) {
             usable = false;
+            continue;
+        }
+        // One whose stations leave it no stretch changes no section.
+        if (curve->exitEnd > curve->entryStart) read.push_back({*curve, s.line, false});
     }
     std::stable_sort(read.begin(), read.end(),
                      [](const Read& x, const Read& y) { return x.curve.entryStart < y.curve.entryStart; });
@@ -1864,6 +1867,9 @@ std::vector<CurveSuperelevation> superelevationsOf(const Builder& b, LandXmlAlig
                 lane.staEnd ? b.length(*lane.staEnd, lane.line, "WideningLane", "staEnd", kLargestCoordinate) : 0;
             auto first = std::lower_bound(read.begin(), read.end(), laneStart,
                                           [](const Read& r, double s) { return r.curve.exitEnd <= s; });
+            // A lane of no widening or no stretch widens nothing.
+            if (lane.widening && lane.widening->value == 0) continue;
+            if (lane.staStart && lane.staEnd && !(laneEnd > laneStart)) continue;
             std::vector<Read*> meets;
             for (auto it = first; it != read.end() && meets.size() < 2 && it->curve.entryStart < laneEnd; ++it)
                 meets.push_back(&*it);

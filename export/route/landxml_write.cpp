@@ -418,15 +418,23 @@ void appendProperty(std::string& out, std::string_view indent, std::string_view 
     out += "/>\n";
 }
 
-// True where the curve tilts the section: its transitions have a stretch.
+// True when two stations are apart as six decimals write them.
+bool apartAsWritten(double from, double to)
+{
+    return std::round(to * 1e6) > std::round(from * 1e6);
+}
+
+// True where the curve tilts the section: its transitions have a stretch
+// (the reader passes over one without).
 bool hasSuperelevationStretch(const CurveSuperelevation& curve)
 {
-    return curve.exitEnd > curve.entryStart;
+    return apartAsWritten(curve.entryStart, curve.exitEnd);
 }
 
 bool hasWidening(const CurveSuperelevation& curve)
 {
-    return curve.widening != 0 && curve.wideningExitEnd > curve.wideningEntryStart;
+    return std::round(std::abs(curve.widening) * 1e6) > 0 &&
+           apartAsWritten(curve.wideningEntryStart, curve.wideningExitEnd);
 }
 
 void appendSuperelevation(std::string& out, const CrossSection& section, const CurveSuperelevation& curve)

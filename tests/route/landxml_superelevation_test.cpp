@@ -176,10 +176,13 @@ TEST(LandXmlSuperelevation, WrittenAtInternalStationsWithTheHalfCrownWhereTheOut
     // 6 % about the inner edge from a 2 % crown: the outer edge rises 0.14
     // of 0.42 m to level, a sixth of the 70 m.
     EXPECT_NE(xml.find("<BeginRunoffSta>1311.666667</BeginRunoffSta>"), std::string::npos);
+    expectMatchesGolden(xml, "golden_superelevation.xml");
     if (!schemaAvailable()) GTEST_SKIP() << "LandXML 1.2 schema not found at " << schemaPath();
-    const auto verdict = validatedAgainstSchema(xml);
-    ASSERT_TRUE(verdict.has_value());
-    EXPECT_TRUE(verdict->valid) << verdict->errors;
+    for (const std::string& file : {xml, fixtureText("design_program_superelevation.xml")}) {
+        const auto verdict = validatedAgainstSchema(file);
+        ASSERT_TRUE(verdict.has_value());
+        EXPECT_TRUE(verdict->valid) << verdict->errors;
+    }
 }
 
 TEST(LandXmlSuperelevation, TheRoundTripKeepsEveryCurveAndEveryHeightAcrossTheRoad)
@@ -249,15 +252,28 @@ TEST(LandXmlSuperelevation, ARoadWithoutSuperelevationOrWideningWritesNeither)
     EXPECT_EQ(landXmlText(road(), Profile{}, {}, s, stamp()).find("<Roadways"), std::string::npos);
 }
 
-// The base file with `superelevation` in its alignment and `roadways` after it.
-std::string withParts(const std::string& superelevation, const std::string& roadways)
+// A superelevation whose stations leave it no stretch, a lane of no
+// widening or no stretch: they change no section, are read as nothing
+// (and so what is read writes back the same), and are no error.
+TEST(LandXmlSuperelevation, OneThatChangesNoSectionIsPassedOver)
 {
     std::string xml = landXmlText(road(), stamp());
-    xml.insert(xml.find("    </Alignment>"), superelevation);
-    xml.insert(xml.find("</LandXML>"), roadways);
-    return xml;
+    xml.insert(xml.find("    </Alignment>"),
+               "<Superelevation><BeginRunoutSta>1400</BeginRunoutSta><FullSuperSta>1400</FullSuperSta>"
+               "<FullSuperelev>6</FullSuperelev><RunoffSta>1400</RunoffSta><EndofRunoutSta>1400</EndofRunoutSta>"
+               "</Superelevation>\n");
+    xml.insert(xml.find("</LandXML>"), "<Roadways><Roadway name=\"K线\" alignmentRefs=\"K线\"><Lanes>"
+                                       "<WideningLane staStart=\"1300\" staEnd=\"1590\" widening=\"0\"/>"
+                                       "<WideningLane staStart=\"1950\" staEnd=\"1950\" widening=\"0.5\"/>"
+                                       "</Lanes></Roadway></Roadways>\n");
+    LandXmlRead read;
+    const LandXmlAlignment& back = readBack(xml, read);
+    EXPECT_FALSE(hasErrors(back.problems));
+    EXPECT_TRUE(back.superelevation.empty());
 }
 
+// design_program_superelevation.xml: the road above with JD2's curve as
+// another program may write it.
 TEST(LandXmlSuperelevation, AnotherProgramsFormsAreRead)
 {
     // No BeginRunoutSta or EndofRunoutSta (staStart and staEnd stand in), no
@@ -265,14 +281,7 @@ TEST(LandXmlSuperelevation, AnotherProgramsFormsAreRead)
     // taken as 绕内边缘 with a warning), an empty nillable half crown; a
     // roadway on several alignments, a lane without its full-width stations
     // or side.
-    const std::string xml = withParts(
-        "<Superelevation staStart=\"1890\" staEnd=\"2110\"><BeginRunoffSta xmlns:xsi=\""
-        "http://www.w3.org/2001/XMLSchema-instance\" xsi:nil=\"true\"/><FullSuperSta>1950</FullSuperSta>"
-        "<FullSuperelev>4.5</FullSuperelev><RunoffSta>2050</RunoffSta></Superelevation>\n",
-        "<Roadways><Roadway name=\"主线\" alignmentRefs=\"辅道 K线\"><Lanes>"
-        "<WideningLane staStart=\"1880\" staEnd=\"2120\" widening=\"0.5\"/></Lanes></Roadway>"
-        "<Roadway name=\"辅道\" alignmentRefs=\"辅道\"><Lanes><WideningLane staStart=\"1300\" staEnd=\"1590\" "
-        "widening=\"9\"/></Lanes></Roadway></Roadways>\n");
+    const std::string xml = fixtureText("design_program_superelevation.xml");
     LandXmlRead read;
     const LandXmlAlignment& back = readBack(xml, read);
     EXPECT_FALSE(hasErrors(back.problems));
