@@ -272,6 +272,8 @@ constexpr std::array<std::string_view, 8> kSuperelevationPartNames = {
 // <WideningLane>.
 struct RawProperty {
     int line = 0;
+    // Read through std::optional's ->, which cppcheck does not follow.
+    // cppcheck-suppress unusedStructMember
     std::string written;  // its value attribute
 };
 
