@@ -15,6 +15,7 @@ ProfileCursor profileCursorAt(const ProfileViewModel& model, const ProfileTransf
                      cursor.station <= stretches.back().endStation;
     if (!cursor.onRoute) return cursor;
     cursor.chainage = route::displayedChainage(model.stationMap, cursor.station);
+    cursor.repeated = route::occursMoreThanOnce(model.stationMap, cursor.chainage);
     cursor.height = route::profileHeight(model.profile, cursor.station);
     cursor.grade = route::profileGrade(model.profile, cursor.station);
     cursor.ground = groundHeight(model.ground, cursor.station);
@@ -24,7 +25,7 @@ ProfileCursor profileCursorAt(const ProfileViewModel& model, const ProfileTransf
 std::string profileCursorText(const ProfileCursor& cursor)
 {
     if (!cursor.onRoute) return "在路线外";
-    std::string text = route::chainageName(cursor.chainage);
+    std::string text = route::chainageName(cursor.chainage, cursor.repeated);
     if (!cursor.height) {
         text += "  在纵断面之外";
     } else {

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the cursor is on in a profile view: at a screen x, the continuous
-// station, its displayed chainage (with the occurrence on a 长链's repeat),
-// the design height and the grade there. Toolkit-free.
+// station, its displayed chainage (with its (1) or (2) where a 长链 repeats
+// it, as 正算 writes it), the design height and the grade there.
+// Toolkit-free.
 
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ struct ProfileCursor {
     double station = 0;  // continuous
     bool onRoute = false;  // within the road's stations
     route::Chainage chainage;
+    bool repeated = false;  // a 长链 makes the chainage occur more than once
     std::optional<double> height;  // nothing outside the profile
     std::optional<double> grade;   // fraction
     std::optional<double> ground;

@@ -51,7 +51,7 @@ std::string routeCursorText(const RoutePlanModel& model, Point ground, const rou
     case route::ReverseResult::Where::NoFoot: return "在路线外";
     case route::ReverseResult::Where::OnRoute: break;
     }
-    route::appendChainageName(text, route::displayedChainage(model.stationMap, found.station));
+    route::appendChainageNameOnRoute(text, model.stationMap, found.station);
     const double offset = std::round(found.offset * 1000) / 1000;
     text += offset < 0 ? "  左 " : "  右 ";
     appendMetres(text, std::abs(offset));

@@ -17,7 +17,8 @@ namespace tav::plan {
 [[nodiscard]] std::string elementKindText(route::ElementKind kind);
 
 // "K3+600.123  右 5.123 m  圆曲线 JD3" (left and right as the road goes; the
-// chainage displayed, with the occurrence of a 长链's repeat), or
+// chainage displayed, with its (1) or (2) where a 长链 repeats it, as 正算
+// and 反算 write it, so it can be typed back), or
 // "在路线外  起点前 12.345 m" / "在路线外  终点后 3.000 m" beyond an end.
 [[nodiscard]] std::string routeCursorText(const RoutePlanModel& model, Point ground);
 // The same, followed by "  设计高程 425.280 m" (the profile's height at the

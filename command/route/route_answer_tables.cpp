@@ -156,7 +156,9 @@ void appendReverseRow(std::string& out, const ReverseRow& row, char delimiter, b
         cells.push_back(fourDecimalText(row.offset));
         cells.push_back(row.element ? elementKindName(*row.element) : std::string());
         cells.push_back(row.jd);
-        cells.emplace_back();
+        cells.push_back(row.anotherFoot
+                            ? "偏距限内另有垂足：" + chainageText4(*row.anotherFoot, row.anotherShowsOccurrence)
+                            : std::string());
         break;
     // Beyond an end: the chainage and offset on the end's tangent
     // produced, no element, and the note of how far outside.

@@ -49,6 +49,10 @@ struct ReverseRow {
     double beyond = 0;            // BeforeStart, AfterEnd: the distance beyond that end
     std::optional<ElementKind> element;
     std::string jd;
+    // OnRoute: another perpendicular foot within the offset limit, told in
+    // 说明 (偏距限内另有垂足：K0+088.1057) as the window tells it.
+    std::optional<Chainage> anotherFoot;
+    bool anotherShowsOccurrence = false;
     std::optional<double> measuredHeight;  // the point file's H or Z
     std::optional<double> designHeight;
     std::string heightNote;                // why there is no design height

@@ -373,11 +373,13 @@ void reverseAnswer(const RouteArguments& line, const RouteSource& source, std::s
                 row.element = source.alignment.elements[static_cast<std::size_t>(found.element)].kind;
             row.jd = jdNameOfElement(source, found.element);
             if (found.anotherFoot) {
-                const Chainage other = displayedChainage(source.stationMap, found.anotherStation);
+                // In the row's 说明, so a table written to a file keeps it,
+                // and on standard error as it is found.
+                row.anotherFoot = displayedChainage(source.stationMap, found.anotherStation);
+                row.anotherShowsOccurrence = occursMoreThanOnce(source.stationMap, *row.anotherFoot);
                 addLine(err, "点“" + asked.name + "”：在偏距 " + fourDecimalText(line.offsetLimit) +
                                  " m 以内另有一个垂足，在 " +
-                                 chainageText4(other, occursMoreThanOnce(source.stationMap, other)) +
-                                 "；表中取较近的一个");
+                                 chainageText4(*row.anotherFoot, row.anotherShowsOccurrence) + "；表中取较近的一个");
             }
             break;
         case ReverseResult::Where::BeforeStart:
@@ -386,6 +388,7 @@ void reverseAnswer(const RouteArguments& line, const RouteSource& source, std::s
                                                                          : ReverseWhere::AfterEnd;
             row.beyond = found.beyond;
             row.chainage = displayedChainage(source.stationMap, found.station);
+            row.showOccurrence = occursMoreThanOnce(source.stationMap, row.chainage);
             row.offset = found.offset;
             break;
         case ReverseResult::Where::NoFoot:

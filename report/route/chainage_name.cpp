@@ -27,20 +27,33 @@ std::optional<double> plainMetres(std::string_view text)
 
 }  // namespace
 
-void appendChainageName(std::string& out, const Chainage& chainage)
+void appendChainageName(std::string& out, const Chainage& chainage, bool showOccurrence)
 {
     appendKilometreText(out, chainage.value);
-    if (chainage.occurrence > 1) {
+    if (showOccurrence || chainage.occurrence > 1) {
         out.push_back('(');
         out.append(std::to_string(chainage.occurrence));
         out.push_back(')');
     }
 }
 
-std::string chainageName(const Chainage& chainage)
+std::string chainageName(const Chainage& chainage, bool showOccurrence)
 {
     std::string name;
-    appendChainageName(name, chainage);
+    appendChainageName(name, chainage, showOccurrence);
+    return name;
+}
+
+void appendChainageNameOnRoute(std::string& out, const StationMap& map, double station)
+{
+    const Chainage chainage = displayedChainage(map, station);
+    appendChainageName(out, chainage, occursMoreThanOnce(map, chainage));
+}
+
+std::string chainageNameOnRoute(const StationMap& map, double station)
+{
+    std::string name;
+    appendChainageNameOnRoute(name, map, station);
     return name;
 }
 

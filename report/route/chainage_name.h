@@ -14,8 +14,17 @@
 
 namespace tav::route {
 
-[[nodiscard]] std::string chainageName(const Chainage& chainage);
-void appendChainageName(std::string& out, const Chainage& chainage);
+// With `showOccurrence` the (n) is written for the first occurrence too.
+[[nodiscard]] std::string chainageName(const Chainage& chainage, bool showOccurrence = false);
+void appendChainageName(std::string& out, const Chainage& chainage, bool showOccurrence = false);
+
+// The displayed chainage of a continuous station as an answer gives it, to
+// be typed back to the same place: where a 长链 makes that chainage occur
+// more than once, each occurrence with its (n), the first's (1) included
+// (K10+490.000(1), K10+490.000(2)), as 正算 and 反算 write it. The tables
+// that list the road in order (逐桩, 直曲表) write only the repeat's (2).
+[[nodiscard]] std::string chainageNameOnRoute(const StationMap& map, double station);
+void appendChainageNameOnRoute(std::string& out, const StationMap& map, double station);
 
 struct TypedChainage {
     Chainage chainage;

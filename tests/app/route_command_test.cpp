@@ -1120,6 +1120,19 @@ TEST(RouteStation, ANearerAndAnotherFootOnATightCurveBothSquareToTheRoad)
     EXPECT_LE(nearer, another);
     EXPECT_LE(another, 50.0);
     EXPECT_NE(row[3], other);
+    // The row's 说明 names the other foot too, as the window's does, so a
+    // table written to a file keeps it; a point with one foot has none.
+    EXPECT_EQ(row[7], "偏距限内另有垂足：" + other);
+    const std::string file = (std::filesystem::temp_directory_path() / "tavrelov_another_foot.csv").string();
+    ASSERT_EQ(run({"station", ramp, "44.2,32.2", "-o", file}).exitCode, 0);
+    std::ifstream written(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    EXPECT_NE(bytes.find("偏距限内另有垂足：" + other), std::string::npos) << bytes;
+    const RouteCommandOutput single = run({"station", ramp, "20,0.5"});
+    ASSERT_EQ(single.exitCode, 0) << single.err;
+    EXPECT_EQ(cellsOf(linesOf(single.out)[1]).at(7), "");
+    EXPECT_TRUE(single.err.empty()) << single.err;
 }
 
 }  // namespace

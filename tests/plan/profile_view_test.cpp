@@ -268,8 +268,9 @@ TEST(ProfileFrame, TheGroundLineGetsItsRowAndIsThinnedBelowAPixel)
     EXPECT_EQ(groundText->lines.front(), "419.728");  // 420 + 0.5 sin(10) at K5+000, the 10000th point
 }
 
-// The cursor on a road with a 10 m 长链 at K5+100 (K5+090 to K5+100 come twice):
-// the profile's PVIs placed by their continuous stations.
+// The cursor on a road with a 10 m 长链 at K5+100 (K5+090 to K5+100 come twice,
+// each written with its (1) or (2) as 正算 writes it): the profile's PVIs
+// placed by their continuous stations.
 TEST(ProfileCursor, ChainageHeightAndGradeUnderTheCursor)
 {
     const route::Alignment alignment = straightRoad(4800, 600, {{5100, 5090, "", 1}});
@@ -291,6 +292,7 @@ TEST(ProfileCursor, ChainageHeightAndGradeUnderTheCursor)
         {"on the grade behind", 4920, "K4+920.000  设计高程 422.180 m  坡度 +5.000%"},
         {"in the curve", 5000, "K5+000.000  设计高程 425.280 m  坡度 +2.000%"},
         {"at the highest point", 5040, "K5+040.000  设计高程 425.680 m  坡度 0.000%"},
+        {"in the 长链's first pass, its (1) written", 5095, "K5+095.000(1)  设计高程 424.924 m  坡度 -2.750%"},
         {"in the 长链's repeat", 5105, "K5+095.000(2)  设计高程 424.624 m  坡度 -3.250%"},
         {"on the grade ahead", 5200, "K5+190.000  设计高程 420.880 m  坡度 -4.000%"},
         {"before the profile", 4850, "K4+850.000  在纵断面之外"},

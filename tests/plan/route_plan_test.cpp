@@ -513,8 +513,8 @@ TEST(RoutePlanModel, StakesFromAStretchStartThinToo)
 }
 
 // The cursor's chainage and offset, for points set off the road by 正算:
-// left and right, on each kind of element, the 长链's repeat with its
-// occurrence, and beyond both ends.
+// left and right, on each kind of element, both passes of the 长链's repeat
+// with their (1) and (2) as 正算 writes them, and beyond both ends.
 struct CursorCase {
     const char* name;
     double station;  // continuous; relative to BP when negative beyond it
@@ -532,7 +532,7 @@ TEST(RoutePlanCursor, TellsChainageOffsetAndElement)
         {"left of the first straight", 5100.0004, -7.25, "K5+100.000  左 7.250 m  直线"},
         {"on the line", 5150, 0, "K5+150.000  右 0.000 m  直线"},
         {"before the 长链's repeated stretch", 5285, 1, "K5+285.000  右 1.000 m  直线"},
-        {"first pass of the repeated stretch", 5295, -1, "K5+295.000  左 1.000 m  直线"},
+        {"first pass of the repeated stretch", 5295, -1, "K5+295.000(1)  左 1.000 m  直线"},
         {"second pass: the repeat", 5305, 1, "K5+292.500(2)  右 1.000 m  直线"},
         {"after the repeated stretch", 5320, 2, "K5+307.500  右 2.000 m  直线"},
         {"inside the arc of JD1", hy1 + 10, 3, ""},

@@ -295,10 +295,9 @@ void RouteElementRoadTest::thePlanFollowsToTheElementRoad()
         QApplication::sendEvent(&view, &move);
         const QString status = plan.findChild<QLabel*>(QStringLiteral("planCursor"))->text();
         // The chainages are whole metres: the mm of the status line is the
-        // 0.1 mm of 正算 with its last decimal left out, a repeat's (2) kept
-        // (the first occurrence it writes without its (1)).
+        // 0.1 mm of 正算 with its last decimal left out, the (1) and (2) of
+        // the 长链's repeat kept.
         QString chainage = cellOf(forward, r, QStringLiteral("桩号"));
-        chainage.remove(QStringLiteral("(1)"));
         const qsizetype repeat = chainage.indexOf(QLatin1Char('('));
         chainage.remove(repeat < 0 ? chainage.size() - 1 : repeat - 1, 1);
         const double offset = cellOf(forward, r, QStringLiteral("偏距")).toDouble();

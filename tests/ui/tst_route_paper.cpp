@@ -51,17 +51,23 @@ private slots:
 
     void stakeTableOfAnyLengthCarriesItsRoadOnEveryPage();
     void cancellingThePdfWritesNothingAndKeepsTheOldFile();
+    void aStretchInTheRepeatIsHeadedWithItsOccurrences();
 
 private:
     // The example road with a 长链 of 10 m at K3+100, its stake table at
-    // `interval` with two pairs of side stakes; the panel's PDF asked to `pdf`.
-    StakePanel& computeStakes(const QString& interval, const QString& pdf);
+    // `interval` with two pairs of side stakes, from and to the chainages
+    // given (the road's ends when empty); the panel's PDF asked to `pdf`.
+    StakePanel& computeStakes(const QString& interval, const QString& pdf, const QString& from = {},
+                              const QString& to = {});
+    // The text of a PDF's pages, or nothing (with a warning) without pdftotext.
+    static QStringList pdfPages(const QString& pdf);
 
     QTemporaryDir dir_;
     std::unique_ptr<WindowUnderTest> window_;
 };
 
-StakePanel& RoutePaperTest::computeStakes(const QString& interval, const QString& pdf)
+StakePanel& RoutePaperTest::computeStakes(const QString& interval, const QString& pdf, const QString& from,
+                                          const QString& to)
 {
     RouteWindow& route = openRouteWindowUnderTest(*window_);
     const QString path = dir_.filePath(QStringLiteral("示例路线.csv"));
@@ -75,6 +81,8 @@ StakePanel& RoutePaperTest::computeStakes(const QString& interval, const QString
     StakePanel& panel = route.stakePanel();
     panel.findChild<QLineEdit*>(QStringLiteral("stakeInterval"))->setText(interval);
     panel.findChild<QLineEdit*>(QStringLiteral("stakeOffsets"))->setText(QStringLiteral("7.5,7.5;15,15"));
+    panel.findChild<QLineEdit*>(QStringLiteral("stakeFrom"))->setText(from);
+    panel.findChild<QLineEdit*>(QStringLiteral("stakeTo"))->setText(to);
     if (!panel.compute()) qWarning("the stakes were not computed");
     return panel;
 }
@@ -155,6 +163,34 @@ void RoutePaperTest::cancellingThePdfWritesNothingAndKeepsTheOldFile()
     // Nothing of the abandoned file is left beside it.
     const QStringList left = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : left) QVERIFY2(!name.startsWith(QStringLiteral(".tv")), qPrintable(name));
+}
+
+// A stretch from the first K3+095 to the second, both inside the stretch the
+// 长链 repeats: the paper's head names each end with its (1) and (2), as 正算
+// writes them, so the stretch can be typed again.
+void RoutePaperTest::aStretchInTheRepeatIsHeadedWithItsOccurrences()
+{
+    const QString pdfPath = dir_.filePath(QStringLiteral("重复段.pdf"));
+    StakePanel& panel = computeStakes(QStringLiteral("1"), pdfPath, QStringLiteral("K3+095(1)"),
+                                      QStringLiteral("K3+095(2)"));
+    const int rows = panel.results().model()->rowCount();
+    QVERIFY2(rows > 10, qPrintable(QString::number(rows)));
+    panel.findChild<QPushButton*>(QStringLiteral("stakePdf"))->click();
+    QCOMPARE(window_->boxes().seenCount(), 0);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed: the PDF's pages are not read back");
+    const QStringList pages = pdfPages(pdfPath);
+    QVERIFY(!pages.isEmpty());
+    const QString first = pages.front().simplified();
+    QVERIFY2(first.contains(QStringLiteral("桩号范围：K3+095.000(1) — K3+095.000(2)")), qPrintable(first.left(800)));
+}
+
+QStringList RoutePaperTest::pdfPages(const QString& pdf)
+{
+    QProcess reader;
+    reader.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!reader.waitForFinished(120000)) qWarning("pdftotext did not finish");
+    return QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
 }
 
 QTEST_MAIN(RoutePaperTest)

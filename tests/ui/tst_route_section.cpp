@@ -158,7 +158,8 @@ RouteWindow& RouteSectionTest::openRoad(const QString& path)
 // 横断面图… comes after the 窗口 menu's items; K5+000 on profile_road.csv
 // draws the normal section with the design height at the 路基边缘 (the
 // centre 3.5 × 2 % + 0.75 × 3 % above it), K5+299(2) the second K5+299 of
-// the 长链 (continuous 5300.6), and a chainage off the road is said in the
+// the 长链 (continuous 5300.6) and the first written back with its (1), and
+// a chainage off the road is said in the
 // status line without losing the drawing.
 void RouteSectionTest::theMenuItemOpensTheSectionAtATypedChainage()
 {
@@ -194,12 +195,20 @@ void RouteSectionTest::theMenuItemOpensTheSectionAtATypedChainage()
     QVERIFY(std::abs(*section->station() - 5300.6) < 1e-9);
     QCOMPARE(section->chainageBox().text(), QStringLiteral("K5+299.000(2)"));
     QVERIFY(section->view().title().endsWith(QStringLiteral("K5+299.000(2) 横断面")));
+    // The first K5+299, shown from a station (a click in the plan, a pick in
+    // the profile), is written with its (1), and the box read back by 显示
+    // finds the same place.
+    QVERIFY(section->showStation(5299));
+    QCOMPARE(section->chainageBox().text(), QStringLiteral("K5+299.000(1)"));
+    QVERIFY(section->view().title().endsWith(QStringLiteral("K5+299.000(1) 横断面")));
+    QVERIFY2(section->showTyped(), qPrintable(section->statusLine().text()));
+    QCOMPARE(*section->station(), 5299.0);
 
     section->chainageBox().setText(QStringLiteral("K9+000"));
     QVERIFY(!section->showTyped());
     QVERIFY(section->statusLine().text().contains(QStringLiteral("不在路线上")));
     QVERIFY(section->statusLine().text().startsWith(QStringLiteral("桩号")));
-    QVERIFY(std::abs(*section->station() - 5300.6) < 1e-9);
+    QCOMPARE(*section->station(), 5299.0);
 
     // A section edited in the 纵断面 tab is drawn at once.
     tav::route_window::CrossSectionForm& form = route.profileTab().sectionForm();

@@ -1,7 +1,5 @@
 #include "reverse_panel.h"
 
-#include <cmath>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,19 +16,6 @@
 #include "point_file_read.h"
 
 namespace tav::route_window {
-
-namespace {
-
-// 填挖 as the field reads it: 填 0.123 where the design lies above the
-// ground measured, 挖 0.456 where below, to the millimetre.
-QString fillText(double fillOrCut)
-{
-    const double millimetres = std::round(fillOrCut * 1000);
-    if (millimetres == 0) return QStringLiteral("0.000");
-    return (millimetres > 0 ? QStringLiteral("填 ") : QStringLiteral("挖 ")) + fixed(std::abs(millimetres) / 1000, 3);
-}
-
-}  // namespace
 
 ReversePanel::ReversePanel(QWidget* parent) : RoutePanel(parent)
 {
@@ -202,7 +187,7 @@ bool ReversePanel::work(const ComputedRoute& computed, QString& why)
             break;
         case route::ReverseResult::Where::NoFoot:
             row << QString() << QString() << QString() << QString() << QString()
-                << QStringLiteral("在路线外：找不到垂足");
+                << QStringLiteral("在路线外：没有垂足");
             break;
         }
         if (heights) {
@@ -213,9 +198,11 @@ bool ReversePanel::work(const ComputedRoute& computed, QString& why)
             if (found.where == route::ReverseResult::Where::OnRoute) {
                 const route::DesignHeight at = route::designHeightAt(
                     profile_, section_.value_or(route::CrossSection{}), found.station, found.offset);
+                // To 0.1 mm, 填挖 signed (positive a fill, negative a cut), as
+                // route station writes them, so the two agree figure for figure.
                 if (at.height) {
-                    design = fixed(*at.height, 3);
-                    if (hasHeight) fill = fillText(route::fillOrCut(*at.height, measured));
+                    design = fixed(*at.height, 4);
+                    if (hasHeight) fill = fixed(route::fillOrCut(*at.height, measured), 4);
                 } else if (at.why) {
                     const QString reason = *at.why == route::NoDesignHeight::OutsideProfile
                                             ? QStringLiteral("在纵断面之外，无设计高程")
@@ -223,7 +210,7 @@ bool ReversePanel::work(const ComputedRoute& computed, QString& why)
                     note = note.isEmpty() ? reason : note + QStringLiteral("；") + reason;
                 }
             }
-            row << (hasHeight ? fixed(measured, 3) : QString()) << design << fill << note;
+            row << (hasHeight ? fixed(measured, 4) : QString()) << design << fill << note;
         }
         rows.append(row);
     }

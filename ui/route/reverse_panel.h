@@ -29,7 +29,9 @@ public:
     bool openPointFile(const QString& path);
     // The road's profile and cross-section: with a profile, a point that
     // carries its measured height (点名,X,Y,H; a point file's H or Z) gets
-    // 实测高程, 设计高程 and 填挖 (填 a fill, 挖 a cut). An empty profile: none.
+    // 实测高程, 设计高程 and 填挖 = 设计高程 − 实测高程 (positive a fill,
+    // negative a cut), to 0.1 mm as route station writes them. An empty
+    // profile: none.
     void setHeights(route::Profile profile, const std::optional<route::CrossSection>& section);
     // The points of the input that carry a height (点名,X,Y,H), each located
     // on the road shown within the offset limit; lines that do not read, and

@@ -37,7 +37,7 @@ QString requestText(const ComputedRoute& route, const route::StakeRequest& reque
     const double from = request.fromStation.value_or(route::startStation(route.route.alignment));
     const double to = request.toStation.value_or(route::endStation(route.route.alignment));
     const auto k = [&route](double station) {
-        return QString::fromStdString(route::chainageName(route::displayedChainage(route.stations, station)));
+        return QString::fromStdString(route::chainageNameOnRoute(route.stations, station));
     };
     QString text = QStringLiteral("桩号范围：%1 — %2    桩距：%3 m").arg(k(from), k(to), metresText(request.interval));
     if (request.curveInterval) text += QStringLiteral("，曲线段 %1 m").arg(metresText(*request.curveInterval));

@@ -65,7 +65,7 @@ QStringList roadAboutLines(const ComputedRoute& computed)
     const double start = route::startStation(alignment);
     const double end = route::endStation(alignment);
     const auto k = [&computed](double station) {
-        return QString::fromStdString(route::chainageName(route::displayedChainage(computed.stations, station)));
+        return QString::fromStdString(route::chainageNameOnRoute(computed.stations, station));
     };
     QString road = name.empty() ? QString() : QStringLiteral("路线：%1    ").arg(QString::fromStdString(name));
     road += QStringLiteral("起点 %1    终点 %2    全长 %3 m")

@@ -91,7 +91,9 @@ void SectionWindow::setRoad(std::optional<SectionRoad> road, ReadStation read)
 
 QString SectionWindow::stationText(double station) const
 {
-    return QString::fromStdString(route::chainageName(route::displayedChainage(road_->stations, station)));
+    // With its (1) or (2) where a 长链 repeats it: the box's text, read
+    // again by 显示, finds the same place.
+    return QString::fromStdString(route::chainageNameOnRoute(road_->stations, station));
 }
 
 bool SectionWindow::showStation(double station)
