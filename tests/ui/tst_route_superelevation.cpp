@@ -9,6 +9,7 @@
 // chainage decide the slopes over their stretch.
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QClipboard>
 #include <QListWidget>
 #include <QSettings>
@@ -23,6 +24,8 @@
 #include "profile_tab.h"
 #include "route_window.h"
 #include "route_window_fixture.h"
+#include "route_command.h"
+#include "subgrade_tab.h"
 #include "superelevation_tab.h"
 #include "window_under_test.h"
 
@@ -90,6 +93,8 @@ private slots:
     void problemsStandOnTheirCells();
     void aSheetPastedWithItsHeadGoesInByName();
     void rowsByChainageDecideTheSlopes();
+    void theSubgradeTableIsRouteSections_data();
+    void theSubgradeTableIsRouteSections();
 
 private:
     RouteWindow& openRoad(const QString& path)
@@ -241,6 +246,66 @@ void RouteSuperelevationTest::rowsByChainageDecideTheSlopes()
     const route::JdTableReading back = route::readJdTableFile(saved.toStdString());
     QCOMPARE(back.table.superelevation.stations.size(), std::size_t{2});
     QCOMPARE(back.table.superelevation.curves.size(), std::size_t{2});
+}
+
+void RouteSuperelevationTest::theSubgradeTableIsRouteSections_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("interval");
+    QTest::newRow("two curves, 100 m") << QStringLiteral("sections_road.csv") << 100.0;
+    QTest::newRow("two curves, 20 m") << QStringLiteral("sections_road.csv") << 20.0;
+    QTest::newRow("a 长链 and given lengths, 25 m") << QStringLiteral("superelevation_road.csv") << 25.0;
+}
+
+// The 路基设计表 tab's CSV and TSV are byte for byte route sections' for
+// the same road and interval, its copy the TSV, its PDF written; it follows
+// the grid.
+void RouteSuperelevationTest::theSubgradeTableIsRouteSections()
+{
+    QFETCH(QString, file);
+    QFETCH(double, interval);
+    RouteWindow& route = openRoad(fixture(file.toUtf8().constData()));
+    tav::route_window::SubgradeTab& tab = route.subgradeTab();
+    tab.intervalBox().setValue(interval);
+    QVERIFY(!tab.stakes().empty());
+    QString answer;
+    tab.setAskFileName([&answer](QWidget&, const QString&, const QString&) { return answer; });
+    const std::string path = fixture(file.toUtf8().constData()).toStdString();
+    const std::string step = QString::number(interval).toStdString();
+    const auto run = [](std::vector<std::string> words) {
+        const std::vector<std::string_view> arguments(words.begin(), words.end());
+        return tav::route::runRouteCommand(arguments);
+    };
+    const tav::route::RouteCommandOutput csv = run({"sections", path, "--interval", step});
+    QCOMPARE(csv.exitCode, 0);
+    const tav::route::RouteCommandOutput tsv = run({"sections", path, "--interval", step, "--format", "tsv"});
+    QCOMPARE(tsv.exitCode, 0);
+    QVERIFY(csv.out.find("超高起点") != std::string::npos);
+
+    answer = dir_.filePath(QStringLiteral("路基设计表.csv"));
+    tab.exportTable();
+    QCOMPARE(readTestFile(answer), QByteArray::fromStdString(csv.out));
+    answer = dir_.filePath(QStringLiteral("路基设计表.tsv"));
+    tab.exportTable();
+    QCOMPARE(readTestFile(answer), QByteArray::fromStdString(tsv.out));
+    tab.copyTable();
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromStdString(tsv.out));
+    answer = dir_.filePath(QStringLiteral("路基设计表.pdf"));
+    tab.exportPdf();
+    QVERIFY(readTestFile(answer).startsWith("%PDF-"));
+
+    // 8 % typed for JD1 is in the table at once, and undone.
+    const std::size_t rows = tab.stakes().size();
+    route.superelevationTab().grid(SuperelevationGrid::Curves).writeBlock(0, 1, {{QStringLiteral("8")}},
+                                                                          QStringLiteral("输入"));
+    answer = dir_.filePath(QStringLiteral("edited.tsv"));
+    tab.exportTable();
+    QVERIFY(readTestFile(answer) != QByteArray::fromStdString(tsv.out));
+    QVERIFY(readTestFile(answer).contains("-8.000"));
+    route.undoStack().undo();
+    QCOMPARE(tab.stakes().size(), rows);
+    tab.exportTable();
+    QCOMPARE(readTestFile(answer), QByteArray::fromStdString(tsv.out));
 }
 
 QTEST_MAIN(RouteSuperelevationTest)

@@ -28,6 +28,7 @@
 #include "profile_window.h"
 #include "profile_tab.h"
 #include "route_panels.h"
+#include "subgrade_tab.h"
 #include "superelevation_tab.h"
 #include "vertical_curve_tab.h"
 
@@ -289,6 +290,7 @@ void RouteWindow::connectPanelDialogs()
     forwardPanel_->setAskSaveFileName(dialogs_.askPointFileName);
     reversePanel_->setAskSaveFileName(dialogs_.askPointFileName);
     elementSheet_->setAskFileName(dialogs_.askSheetFileName);
+    subgradeTab_->setAskFileName(dialogs_.askSheetFileName);
     verticalCurves_->setAskFileName(dialogs_.askSheetFileName);
 }
 

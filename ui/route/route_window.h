@@ -73,6 +73,7 @@ class ProfileTab;
 class ReversePanel;
 class RoutePanel;
 class StakePanel;
+class SubgradeTab;
 class SuperelevationTab;
 class VerticalCurveTab;
 
@@ -165,6 +166,8 @@ public:
     // The 超高加宽 tab: the road's file's [超高加宽] and [横坡宽度] sections as
     // grids, opened and saved with it, placed on the road for its heights.
     [[nodiscard]] SuperelevationTab& superelevationTab() const { return *superelevationTab_; }
+    // The 路基设计表 of the road shown with its profile and section.
+    [[nodiscard]] SubgradeTab& subgradeTab() const { return *subgradeTab_; }
     [[nodiscard]] QUndoStack& undoStack() const { return *undo_; }
     [[nodiscard]] StakePanel& stakePanel() const { return *stakePanel_; }
     [[nodiscard]] ForwardPanel& forwardPanel() const { return *forwardPanel_; }
@@ -279,9 +282,9 @@ private:
     // section window when it is open.
     void addSectionViewAction(QMenu& windows);
     void updateSectionView();
-    // The 超高加宽 tab made and added after the other tabs
-    // (route_window_section.cpp), and brought up to date with the road and
-    // the normal section before the heights are handed on.
+    // The 超高加宽 and 路基设计表 tabs made and added after the other tabs
+    // (route_window_section.cpp), and brought up to date with the road, its
+    // profile and the normal section before the heights are handed on.
     void buildSuperelevationTab();
     void placeSuperelevation();
 
@@ -316,6 +319,7 @@ private:
     bool elementRoad_ = false;
     SectionWindow* sectionWindow_ = nullptr;
     SuperelevationTab* superelevationTab_ = nullptr;
+    SubgradeTab* subgradeTab_ = nullptr;
 };
 
 // The folder 打开… starts in: that of the road last opened or saved while

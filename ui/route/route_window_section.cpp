@@ -14,6 +14,7 @@
 #include "route_panels.h"
 #include "route_window.h"
 #include "section_window.h"
+#include "subgrade_tab.h"
 #include "superelevation_tab.h"
 
 namespace tav::route_window {
@@ -58,11 +59,16 @@ void RouteWindow::buildSuperelevationTab()
     superelevationTab_ = new SuperelevationTab(*undo_, tabs_);
     tabs_->addTab(superelevationTab_, QStringLiteral("超高加宽"));
     connect(superelevationTab_, &SuperelevationTab::edited, this, &RouteWindow::heightsChanged);
+    subgradeTab_ = new SubgradeTab(tabs_);
+    tabs_->addTab(subgradeTab_, QStringLiteral("路基设计表"));
+    connect(subgradeTab_, &SubgradeTab::failed, this, &RouteWindow::reportFailure);
 }
 
 void RouteWindow::placeSuperelevation()
 {
     superelevationTab_->setRoad(shown_, profileTab_->sectionForm().section());
+    subgradeTab_->setProjectName(routeName_);
+    subgradeTab_->setRoad(shown_, profileTab_->profile(), roadSection());
 }
 
 void RouteWindow::updateSectionView()
