@@ -37,15 +37,7 @@ int rank(StakeKind kind)
     return 2;
 }
 
-struct Candidate {
-    StakeKind kind = StakeKind::Regular;
-    KeyPointKind key = KeyPointKind::BP;
-    double station = 0;
-    Chainage chainage;
-    std::optional<Chainage> backChainage;
-    int jd = -1;
-    SectionPointKind sectionPoint = SectionPointKind::Start;
-};
+using Candidate = StakePlace;
 
 double curveIntervalOf(const StakeRequest& request, const Element& element)
 {
@@ -298,8 +290,8 @@ double regularStakeBound(const Alignment& alignment, const StakeRequest& request
     return bound;
 }
 
-void forEachRouteStake(const Alignment& alignment, const StationMap& map, const StakeRequest& request,
-                       const std::function<void(const RouteStake&)>& take, std::size_t stakesPerPiece)
+void forEachStakePlace(const Alignment& alignment, const StationMap& map, const StakeRequest& request,
+                       const std::function<void(const StakePlace&)>& take, std::size_t stakesPerPiece)
 {
     if (alignment.elements.empty()) return;
     if (!(regularStakeBound(alignment, request) <= mostRegularStakes)) return;
@@ -319,7 +311,6 @@ void forEachRouteStake(const Alignment& alignment, const StationMap& map, const 
     std::vector<Candidate> candidates;
     std::vector<Candidate> kept;
     std::vector<Candidate> carried;  // a place that may go on into the next piece
-    RouteStake stake;
     for (std::int64_t index = 0; index < pieces; ++index) {
         Piece piece;
         piece.first = index == 0;
@@ -372,48 +363,63 @@ void forEachRouteStake(const Alignment& alignment, const StationMap& map, const 
         }
         candidates.clear();
 
-        for (const Candidate& c : kept) {
-            const std::optional<int> element = elementAt(alignment, c.station);
-            if (!element) continue;
-            const Element& on = alignment.elements[static_cast<std::size_t>(*element)];
-            const Pose pose = poseAlong(on, std::clamp(c.station - on.startStation, 0.0, on.length));
-            // One stake handed on after the other, its side stakes' storage
-            // kept from one to the next.
-            stake.kind = c.kind;
-            stake.key = c.key;
-            stake.station = c.station;
-            stake.chainage = c.chainage;
-            stake.backChainage = c.backChainage;
-            stake.point = pose.point;
-            stake.azimuth = pose.azimuth;
-            stake.element = *element;
-            stake.jd = c.kind == StakeKind::Key && c.jd >= 0 ? c.jd : on.jd;
-            stake.sides.clear();
-            // Square to the right of the tangent, as offsetPoint sets a point
-            // off, its sine and cosine taken once for all the pairs.
-            const double sine = std::sin(pose.azimuth);
-            const double cosine = std::cos(pose.azimuth);
-            const auto off = [&](double offset) {
-                return PlanPoint{pose.point.x - offset * sine, pose.point.y + offset * cosine};
-            };
-            stake.sectionPoint = c.sectionPoint;
-            // A pair by name lies where the section's edge is at this stake.
-            std::optional<SectionAtStation> here;
-            stake.sideOffsets.clear();
-            for (std::size_t pair = 0; pair < request.offsets.size(); ++pair) {
-                SideOffsets at = request.offsets[pair];
-                const std::optional<SectionEdge> edge =
-                    pair < request.offsetEdges.size() ? request.offsetEdges[pair] : std::nullopt;
-                if (edge && request.section) {
-                    if (!here) here = sectionAt(*request.section, c.station);
-                    at = {edgeOffset(here->left, *edge), edgeOffset(here->right, *edge)};
-                }
-                stake.sides.push_back(SideStake{off(-at.left), off(at.right)});
-                stake.sideOffsets.push_back(at);
-            }
-            take(stake);
-        }
+        for (const Candidate& c : kept) take(c);
     }
+}
+
+bool setOutStake(const Alignment& alignment, const StakeRequest& request, const StakePlace& place, RouteStake& stake)
+{
+    const std::optional<int> element = elementAt(alignment, place.station);
+    if (!element) return false;
+    const Element& on = alignment.elements[static_cast<std::size_t>(*element)];
+    const Pose pose = poseAlong(on, std::clamp(place.station - on.startStation, 0.0, on.length));
+    stake.kind = place.kind;
+    stake.key = place.key;
+    stake.station = place.station;
+    stake.chainage = place.chainage;
+    stake.backChainage = place.backChainage;
+    stake.point = pose.point;
+    stake.azimuth = pose.azimuth;
+    stake.element = *element;
+    stake.jd = place.kind == StakeKind::Key && place.jd >= 0 ? place.jd : on.jd;
+    stake.sides.clear();
+    // Square to the right of the tangent, as offsetPoint sets a point
+    // off, its sine and cosine taken once for all the pairs.
+    const double sine = std::sin(pose.azimuth);
+    const double cosine = std::cos(pose.azimuth);
+    const auto off = [&](double offset) {
+        return PlanPoint{pose.point.x - offset * sine, pose.point.y + offset * cosine};
+    };
+    stake.sectionPoint = place.sectionPoint;
+    // A pair by name lies where the section's edge is at this stake.
+    std::optional<SectionAtStation> here;
+    stake.sideOffsets.clear();
+    for (std::size_t pair = 0; pair < request.offsets.size(); ++pair) {
+        SideOffsets at = request.offsets[pair];
+        const std::optional<SectionEdge> edge =
+            pair < request.offsetEdges.size() ? request.offsetEdges[pair] : std::nullopt;
+        if (edge && request.section) {
+            if (!here) here = sectionAt(*request.section, place.station);
+            at = {edgeOffset(here->left, *edge), edgeOffset(here->right, *edge)};
+        }
+        stake.sides.push_back(SideStake{off(-at.left), off(at.right)});
+        stake.sideOffsets.push_back(at);
+    }
+    return true;
+}
+
+void forEachRouteStake(const Alignment& alignment, const StationMap& map, const StakeRequest& request,
+                       const std::function<void(const RouteStake&)>& take, std::size_t stakesPerPiece)
+{
+    // One stake handed on after the other, its side stakes' storage kept
+    // from one to the next.
+    RouteStake stake;
+    forEachStakePlace(
+        alignment, map, request,
+        [&](const StakePlace& place) {
+            if (setOutStake(alignment, request, place, stake)) take(stake);
+        },
+        stakesPerPiece);
 }
 
 std::vector<RouteStake> routeStakes(const Alignment& alignment, const StationMap& map, const StakeRequest& request)

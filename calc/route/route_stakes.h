@@ -72,6 +72,26 @@ struct RouteStake {
 inline constexpr double mostRegularStakes = 20'000'000;
 [[nodiscard]] double regularStakeBound(const Alignment& alignment, const StakeRequest& request);
 
+// A place of the table before its point is worked out: where a stake goes
+// and what it is. Its point, tangent and side stakes owe nothing to the
+// places before it, so a long table's points can be worked out apart.
+struct StakePlace {
+    StakeKind kind = StakeKind::Regular;
+    KeyPointKind key = KeyPointKind::BP;  // for Key
+    double station = 0;                   // continuous
+    Chainage chainage;                    // displayed (the ahead one at an equation)
+    std::optional<Chainage> backChainage; // the back chainage at an equation point
+    int jd = -1;                          // for Key: the JD it belongs to, where the alignment says
+    SectionPointKind sectionPoint = SectionPointKind::Start;  // for Section
+};
+
+// The places of forEachRouteStake's stakes, in its order and pieces.
+void forEachStakePlace(const Alignment& alignment, const StationMap& map, const StakeRequest& request,
+                       const std::function<void(const StakePlace&)>& take, std::size_t stakesPerPiece = 65536);
+// The stake at a place, into `stake` (its side stakes' storage reused);
+// false where no element holds the place, which the table leaves out.
+bool setOutStake(const Alignment& alignment, const StakeRequest& request, const StakePlace& place, RouteStake& stake);
+
 // The same stakes, in the same order, handed one at a time to `take`: the
 // stretch is made piece by piece, each of about `stakesPerPiece` regular
 // stakes, so a whole road at a millimetre is set out in bounded memory.

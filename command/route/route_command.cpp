@@ -25,6 +25,7 @@
 #include "route_stake_rows.h"
 #include "route_stakes.h"
 #include "route_usage.h"
+#include "stake_lines_in_batches.h"
 #include "subgrade_stakes.h"
 #include "subgrade_table.h"
 
@@ -43,6 +44,9 @@ constexpr int kUsage = 2;
 // Files of typed chainages (--input) are small; anything larger is not one.
 constexpr std::size_t kMaxInputFileBytes = std::size_t{64} << 20;
 constexpr std::size_t kMaxInputLines = 5'000'000;
+// Threads making a stake table's lines at once, beside the one setting
+// the stakes out.
+constexpr std::size_t kStakeLineThreads = 8;
 
 // The one failure of a command once its line is read: the data stop it.
 // Its lines are already on standard error.
@@ -543,22 +547,50 @@ void stakeTableAnswer(const RouteArguments& line, const RouteSource& source, std
         }
     }
     const bool table = line.format == RouteOutputFormat::Csv || line.format == RouteOutputFormat::Tsv;
-    RouteStakeRowMaker maker(!table);
+    const auto withHeights = [&](const RouteStake& stake, NamedPointRow& row) {
+        if (!heights) return;
+        StakeHeights at = stakeHeights(*source.profile, source.crossSection, stake.station, stake.sideOffsets);
+        row.heights = PointHeights{at.centre, std::move(at.sides)};
+    };
+    if (table) {
+        // A table's stakes and lines owe nothing to those before them: they
+        // are set out and made a batch at a time on threads of their own.
+        PointTableLines(line.format == RouteOutputFormat::Csv, ".", heights, request.offsets.size())
+            .appendHeading(answer.text());
+        StakeLinesInBatches batches(
+            [&](const std::vector<StakePlace>& places, std::size_t count, std::string& text) {
+                RouteStakeRowMaker maker(false);
+                PointTableLines lines(line.format == RouteOutputFormat::Csv, ".", heights, request.offsets.size());
+                RouteStake stake;
+                NamedPointRow row;
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (!setOutStake(source.alignment, request, places[i], stake)) continue;
+                    maker.make(stake, row);
+                    withHeights(stake, row);
+                    lines.appendRow(text, row);
+                }
+            },
+            [&answer](const std::string& text) {
+                answer.text().append(text);
+                answer.rowDone();
+            },
+            kStakeLineThreads);
+        forEachStakePlace(source.alignment, source.stationMap, request,
+                          [&batches](const StakePlace& place) { batches.take(place); });
+        batches.finish();
+        return;
+    }
+    // The point files' names are made unique one after the other.
+    RouteStakeRowMaker maker(true);
     // Every pair of side-stake distances has its columns, the further pairs
     // after the first's.
-    PointTableLines lines(line.format == RouteOutputFormat::Csv, ".", heights, request.offsets.size());
-    if (table) lines.appendHeading(answer.text());
     NamedPointRow row;
     forEachRouteStake(source.alignment, source.stationMap, request, [&](const RouteStake& stake) {
         maker.make(stake, row);
-        if (heights) {
-            StakeHeights at = stakeHeights(*source.profile, source.crossSection, stake.station, stake.sideOffsets);
-            row.heights = PointHeights{at.centre, std::move(at.sides)};
-        }
+        withHeights(stake, row);
         switch (line.format) {
         case RouteOutputFormat::Csv:
         case RouteOutputFormat::Tsv:
-            lines.appendRow(answer.text(), row);
             break;
         case RouteOutputFormat::Cass:
             appendCassPoints(answer.text(), row);
