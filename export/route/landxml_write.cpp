@@ -608,12 +608,39 @@ LandXmlFile landXmlFile(const Alignment& alignment, const Profile& profile, cons
     return landXmlFile(alignment, profile, ground, CrossSection{}, stamp);
 }
 
+namespace {
+
+// What the reader counts against kMaxLandXmlElements over the file: the
+// elements as written (a clothoid through zero curvature is two), the PVIs,
+// the superelevations, the roadway and its lanes.
+std::size_t countedElements(const Alignment& alignment, const Profile& profile, const CrossSection& section)
+{
+    std::size_t count = profile.pvis.size();
+    for (const Element& element : alignment.elements) {
+        const bool inflected = element.kind == ElementKind::Clothoid && element.startCurvature * element.endCurvature < 0;
+        count += inflected ? 2 : 1;
+    }
+    std::size_t lanes = 0;
+    for (const CurveSuperelevation& curve : section.curves) {
+        if (hasSuperelevationStretch(curve)) ++count;
+        if (hasWidening(curve)) ++lanes;
+    }
+    return count + (lanes > 0 ? lanes + 1 : 0);
+}
+
+}  // namespace
+
 LandXmlFile landXmlFile(const Alignment& alignment, const Profile& profile, const std::vector<GroundPoint>& ground,
                         const CrossSection& section, const LandXmlStamp& stamp)
 {
     LandXmlFile file;
     file.refusal = landXmlBoundRefusal(alignment);
     if (!file.refusal.empty()) return file;
+    if (const std::size_t counted = countedElements(alignment, profile, section); counted > kMaxLandXmlElements) {
+        file.refusal = "路线的线元、变坡点和超高、加宽共 " + std::to_string(counted) + " 个，超过 LandXML 文件可读入的 " +
+                       std::to_string(kMaxLandXmlElements) + " 个，不予写出（写出的文件将无法读回）";
+        return file;
+    }
     file.text = landXmlText(alignment, profile, ground, section, stamp);
     if (file.text.size() > kMaxLandXmlBytes) {
         const auto megabytes = [](std::size_t bytes) { return std::to_string((bytes + (1U << 20) - 1) >> 20); };

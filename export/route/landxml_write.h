@@ -91,7 +91,9 @@ struct LandXmlFile {
 //   name alignmentRefs><Lanes> after the alignments (widening unsigned,
 //   sideofRoad the inside, or the outside for a negative widening), with a
 //   <Feature name="加宽"> whose Property 加宽方式 is 线性 or 高次抛物线.
-// A road without superelevation or widening writes neither.
+// A road without superelevation or widening writes neither. The file is
+// refused, as the reader would refuse it, where its elements, PVIs,
+// superelevations and lanes together pass kMaxLandXmlElements.
 [[nodiscard]] std::string landXmlText(const Alignment& alignment, const Profile& profile,
                                       const std::vector<GroundPoint>& ground, const CrossSection& section,
                                       const LandXmlStamp& stamp);

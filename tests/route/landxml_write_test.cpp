@@ -264,6 +264,24 @@ TEST(LandXmlWrite, ARouteBeyondTheReadersBoundIsRefusedBeforeWriting)
     const LandXmlRead read = readLandXmlText(file.text, "bound.xml");
     ASSERT_FALSE(read.failure.has_value()) << landXmlFailureText(*read.failure);
     EXPECT_EQ(read.contents->alignments.front().alignment.elements.size(), kMaxLandXmlElements);
+    // The reader counts the profile's PVIs and the curves' superelevation
+    // with the elements: at the bound, two PVIs more are refused too.
+    Profile twoPvis;
+    twoPvis.pvis.resize(2);
+    twoPvis.pvis[1].station = 100;
+    const std::string counted = "路线的线元、变坡点和超高、加宽共 " + std::to_string(kMaxLandXmlElements + 2) +
+                                " 个，超过 LandXML 文件可读入的 " + std::to_string(kMaxLandXmlElements) +
+                                " 个，不予写出（写出的文件将无法读回）";
+    EXPECT_EQ(landXmlFile(atBound, twoPvis, {}, CrossSection{}, fixedStamp()).refusal, counted);
+    CrossSection widened;
+    widened.curves.resize(1);
+    widened.curves[0].exitEnd = 100;  // superelevated over 0 to 100
+    widened.curves[0].widening = 0.5;
+    widened.curves[0].wideningExitEnd = 100;  // and widened: a lane and its roadway
+    EXPECT_EQ(landXmlFile(atBound, Profile{}, {}, widened, fixedStamp()).refusal,
+              "路线的线元、变坡点和超高、加宽共 " + std::to_string(kMaxLandXmlElements + 3) +
+                  " 个，超过 LandXML 文件可读入的 " + std::to_string(kMaxLandXmlElements) +
+                  " 个，不予写出（写出的文件将无法读回）");
 
     pieces.push_back({ElementKind::Line, 10, 0, 0, 0.001});
     const Alignment beyond = chainOf("beyond", {3000000, 500000}, 0.5, 0, pieces);
