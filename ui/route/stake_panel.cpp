@@ -150,6 +150,7 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
                 return fail(QStringLiteral("边桩距：“%1” 要由横断面定出：请先在纵断面页的横断面中填写各部分宽度")
                                 .arg(pair.trimmed()));
             request.offsets.push_back({route::edgeOffset(section_->left, *edge), route::edgeOffset(section_->right, *edge)});
+            request.offsetEdges.push_back(edge);  // asked of the section at each stake, widened on curves
             offsetNames.append(pair.trimmed());
             continue;
         }
@@ -165,6 +166,7 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
                             .arg(pair.trimmed())
                             .arg(static_cast<long long>(route::largestCoordinate)));
         request.offsets.push_back(offsets);
+        request.offsetEdges.push_back(std::nullopt);
         offsetNames.append(QString());
     }
     for (const QString& extra : lineCells(extra_->text())) {
@@ -179,6 +181,11 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
                         .arg(static_cast<long long>(std::min(bound, 1e18)))
                         .arg(static_cast<long long>(kMostWindowStakes)));
 
+    // The superelevation's critical stations by name, as route stakes inserts them.
+    if (section_) {
+        request.section = &*section_;
+        request.sectionPoints = route::sectionPoints(*section_);
+    }
     std::vector<route::RouteStake> setOut = route::routeStakes(route->route.alignment, route->stations, request);
     requestAbout_ = requestText(*route, request, mode_->currentText(), offsetNames);
     rows_ = route::routeStakeRows(setOut);
@@ -188,7 +195,7 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
     if (rowsHaveHeights_) {
         const route::CrossSection section = section_.value_or(route::CrossSection{});
         for (std::size_t i = 0; i < rows_.size() && i < setOut.size(); ++i) {
-            route::StakeHeights at = route::stakeHeights(profile_, section, setOut[i].station, request.offsets);
+            route::StakeHeights at = route::stakeHeights(profile_, section, setOut[i].station, setOut[i].sideOffsets);
             rows_[i].heights = PointHeights{at.centre, std::move(at.sides)};
         }
     }
