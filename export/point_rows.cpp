@@ -73,8 +73,22 @@ std::vector<PointRow> pointRows(const CurveResult& result)
 
     // ...then by chainage, equal chainages in that order. QZ goes to its
     // place among the arc's stakes, after a stake that falls on it.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const PointRow& a, const PointRow& b) { return a.chainage < b.chainage; });
+    // The rows are in order but for a few named points: each row out of
+    // place is moved back behind the rows of its chainage by one rotation,
+    // as a stable sort would put it, without moving the whole table twice.
+    // Rows far out of order are left to the sort itself.
+    const auto before = [](const PointRow& a, const PointRow& b) { return a.chainage < b.chainage; };
+    std::size_t moved = 0;
+    for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row < rows.end(); ++row) {
+        if (!before(*row, *(row - 1))) continue;
+        const auto place = std::upper_bound(rows.begin(), row, *row, before);
+        moved += static_cast<std::size_t>(row - place);
+        if (moved > 4 * rows.size()) {
+            std::stable_sort(rows.begin(), rows.end(), before);
+            break;
+        }
+        std::rotate(place, row, row + 1);
+    }
     return rows;
 }
 
