@@ -1,7 +1,8 @@
 // Measured figures of the plan of a whole road: a 500-JD road of about
 // 310 km with 20 m stakes and side stakes 10 m either side, one redraw of a
-// 1280 x 900 view worked out and painted offscreen into an image, at the
-// whole road and at 1:500 (on a spiral, on an arc and on a straight);
+// 1280 x 900 view painted offscreen into an image, at the whole road and at
+// 1:500 (on a spiral, on an arc and on a straight), and the whole road at a
+// view new each time, its frame worked out anew;
 // building the plan once per computed road; and the cursor's chainage and
 // offset (the status line).
 //
@@ -124,6 +125,25 @@ BENCHMARK(BM_RoutePlanRedraw)
     ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The whole road at a view moved by a pixel each time: the frame worked out
+// anew for every paint, where BM_RoutePlanRedraw/view:0 paints again the
+// frame already worked out for its view.
+void BM_RoutePlanNewView(benchmark::State& state)
+{
+    plan::ViewTransform view = viewAt(0);
+    QImage image(static_cast<int>(kViewport.width), static_cast<int>(kViewport.height),
+                 QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        view.centre.x += (++step % 2 == 0 ? 1 : -1) / view.pixelsPerMetre;
+        QPainter painter(&image);
+        paintRoutePlan(painter, benchPlan(), nullptr, view);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RoutePlanNewView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RoutePlanBuild(benchmark::State& state)
 {

@@ -16,6 +16,7 @@
 #include <QPolygonF>
 
 #include "plan_frame.h"
+#include "route_frame_cache.h"
 #include "route_plan_frame.h"
 
 namespace tav {
@@ -216,7 +217,8 @@ void paintEmptyPlan(QPainter& painter, const plan::ViewTransform& view, const Pl
 // The frame `compose` works out for this view with the plan's fonts,
 // painted: lines, stakes, markers, labels, then the furniture.
 void paintComposed(QPainter& painter, const plan::ViewTransform& view, const PlanPaintOptions& options,
-                   const QString& title, const std::function<plan::PlanFrame(const plan::FrameRequest&)>& compose,
+                   const QString& title,
+                   const std::function<const plan::PlanFrame&(const plan::FrameRequest&, const QPaintDevice&)>& compose,
                    bool subgradeEdges = false)
 {
     const PlanColours& colours = planColours();
@@ -241,7 +243,7 @@ void paintComposed(QPainter& painter, const plan::ViewTransform& view, const Pla
     request.sizes.unit = u;
     request.titleSize = {titleMetrics.horizontalAdvance(title), titleMetrics.height()};
     request.legendSize = measured.size;
-    const plan::PlanFrame frame = compose(request);
+    const plan::PlanFrame& frame = compose(request, *device);
 
     // Lines: tangents to JD under the road, the road element by element.
     painter.setBrush(Qt::NoBrush);
@@ -365,17 +367,25 @@ void paintPlan(QPainter& painter, const plan::PlanModel* model, const plan::View
         paintEmptyPlan(painter, view, options);
         return;
     }
+    plan::PlanFrame frame;
     paintComposed(painter, view, options, titleText(model->projectName, QStringLiteral("平面图"), options),
-                  [model](const plan::FrameRequest& request) { return plan::composePlanFrame(*model, request); });
+                  [model, &frame](const plan::FrameRequest& request, const QPaintDevice&) -> const plan::PlanFrame& {
+                      frame = plan::composePlanFrame(*model, request);
+                      return frame;
+                  });
 }
 
 void paintRoutePlan(QPainter& painter, const plan::RoutePlanModel& route, const plan::PlanModel* curve,
                     const plan::ViewTransform& view, const PlanPaintOptions& options)
 {
+    plan::PlanFrame frame;
     paintComposed(painter, view, options, titleText(route.name, QStringLiteral("路线平面图"), options),
-                  [&route, curve](const plan::FrameRequest& request) {
-                      plan::PlanFrame frame = plan::composeRoutePlanFrame(route, request);
-                      if (curve != nullptr) addCurveFrame(frame, plan::composePlanFrame(*curve, request));
+                  [&route, curve, &frame](const plan::FrameRequest& request,
+                                          const QPaintDevice& device) -> const plan::PlanFrame& {
+                      // The road alone as worked out for this view before, if it was.
+                      if (curve == nullptr) return composedRouteFrame(route, request, device);
+                      frame = plan::composeRoutePlanFrame(route, request);
+                      addCurveFrame(frame, plan::composePlanFrame(*curve, request));
                       return frame;
                   },
                   route.section.has_value());
