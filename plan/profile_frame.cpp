@@ -46,7 +46,7 @@ bool samePoint(ScreenPoint a, ScreenPoint b) { return std::abs(a.x - b.x) < 1e-9
 
 ScreenRect slack(const ScreenRect& area, double pixels) { return area.grownBy(pixels); }
 
-void addSegment(std::vector<ScreenSegment>& into, ScreenSegment segment, const ScreenRect& clip)
+void addSegment(std::vector<ScreenSegment>& into, const ScreenSegment& segment, const ScreenRect& clip)
 {
     if (const auto inside = clipSegment(segment, clip)) into.push_back(*inside);
 }
@@ -165,9 +165,10 @@ struct Composer {
         const double high = heightAt(view, view.area.top);
         const double first = std::ceil(low / frame.gridStep);
         const double last = std::floor(high / frame.gridStep);
-        if (!(last - first < 400)) return;
-        for (double k = first; k <= last; ++k) {
-            const double height = k * frame.gridStep;
+        if (!(last - first < 400) || !(last >= first)) return;
+        const auto lines = static_cast<long long>(last - first);
+        for (long long k = 0; k <= lines; ++k) {
+            const double height = (first + static_cast<double>(k)) * frame.gridStep;
             const double y = screenY(view, height);
             frame.gridLines.push_back({{view.area.left, y}, {view.area.right, y}});
             std::string text = plainNumberText(std::round(height * 1000) / 1000, ".");
@@ -338,13 +339,9 @@ struct Composer {
                 const ScreenPoint at = toScreen(view, pvi.station, pvi.height);
                 if (!view.area.contains(at)) continue;
                 // Clear of the PVI and of the curve under (or over) it.
-                double top = at.y;
-                double bottom = at.y;
-                if (const auto h = route::profileHeight(model.profile, pvi.station)) {
-                    top = std::min(top, screenY(view, *h));
-                    bottom = std::max(bottom, screenY(view, *h));
-                }
-                placePviLabel(pvi, at, top, bottom);
+                const auto h = route::profileHeight(model.profile, pvi.station);
+                const double curveY = h ? screenY(view, *h) : at.y;
+                placePviLabel(pvi, at, std::min(at.y, curveY), std::max(at.y, curveY));
             }
         }
     }
@@ -352,10 +349,8 @@ struct Composer {
     // Where a PVI's label of `width` by `height` goes: above the PVI on a
     // leader, as the design drawings have it; where the lines leave no room
     // there (a sag under a steep grade), below it.
-    struct Spot {
-        OrientedBox box;
-        ScreenSegment leader;
-    };
+    // The label's box and its leader.
+    using Spot = std::pair<OrientedBox, ScreenSegment>;
     [[nodiscard]] std::optional<Spot> pviSpot(ScreenPoint at, double top, double bottom, double width,
                                               double height) const
     {
@@ -366,7 +361,7 @@ struct Composer {
                 const OrientedBox box = uprightBox({at.x, end + side * height / 2}, width, height);
                 // The leader must not cross a label placed before.
                 if (placer.fits(box) && labelsOnly.fits(segmentBox({{at.x, from + side * 2 * u}, {at.x, end}}, 0.5 * u)))
-                    return Spot{box, {at, {at.x, end}}};
+                    return Spot{box, ScreenSegment{at, {at.x, end}}};
             }
         }
         return std::nullopt;
@@ -386,11 +381,12 @@ struct Composer {
             const double height = static_cast<double>(lines.size()) * lineHeightPx + pad;
             const std::optional<Spot> spot = pviSpot(at, top, bottom, width, height);
             if (!spot) continue;
-            place(spot->box);
-            placer.occupy(segmentBox(spot->leader, 1 * u));
-            labelsOnly.occupy(segmentBox(spot->leader, 1 * u));
-            frame.leaders.push_back(spot->leader);
-            label(std::move(lines), spot->box, ProfileLabelRole::Pvi);
+            const auto& [box, leader] = *spot;
+            place(box);
+            placer.occupy(segmentBox(leader, 1 * u));
+            labelsOnly.occupy(segmentBox(leader, 1 * u));
+            frame.leaders.push_back(leader);
+            label(std::move(lines), box, ProfileLabelRole::Pvi);
             return;
         }
     }

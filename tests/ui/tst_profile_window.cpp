@@ -35,6 +35,7 @@
 #include "plan_window.h"
 #include "route_window.h"
 #include "route_window_fixture.h"
+#include "section_window.h"
 #include "window_under_test.h"
 
 using tav::ProfileView;
@@ -153,6 +154,13 @@ void ProfileWindowTest::aClickHandsItsStationOn()
 {
     RouteWindow& route = openRoad();
     ProfileWindow& profile = openProfile(route);
+    // An open 横断面图 follows the click, as it follows one on the plan.
+    auto* sectionAction = route.findChild<QAction*>(QStringLiteral("routeSectionView"));
+    QVERIFY(sectionAction != nullptr);
+    sectionAction->trigger();
+    QVERIFY(route.sectionWindow() != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(route.sectionWindow()));
+    profile.raise();
     QSignalSpy window(&profile, &ProfileWindow::stationPicked);
     QSignalSpy view(&profile.view(), &ProfileView::stationPicked);
     const QPoint pixel = pointAt(profile.view(), 5200).toPoint();
@@ -161,6 +169,7 @@ void ProfileWindowTest::aClickHandsItsStationOn()
     QCOMPARE(window.count(), 1);
     QCOMPARE(window.at(0).at(0).toDouble(), profile.view().stationAtPoint(pixel));
     QVERIFY(std::abs(window.at(0).at(0).toDouble() - 5200) < 2);
+    QCOMPARE(route.sectionWindow()->station(), std::optional<double>(window.at(0).at(0).toDouble()));
     // A drag pans and picks nothing.
     const auto before = profile.view().viewTransform().centreStation;
     QTest::mousePress(&profile.view(), Qt::LeftButton, {}, pixel);

@@ -75,15 +75,15 @@ public:
         const std::vector<route::RouteStake>& stakes, double interval) const override
     {
         const std::shared_ptr<const route_window::ComputedRoute>& shown = window_.shown();
-        const route::Profile& profile = window_.profileTab().profile();
-        if (!shown || !shown->computed || profile.pvis.empty()) return nullptr;
+        const route::Profile& placed = window_.profileTab().profile();
+        if (!shown || !shown->computed || placed.pvis.empty()) return nullptr;
         const route::Alignment& alignment = shown->route.alignment;
         const bool given = !stakes.empty() && interval > 0;
         const std::string name = shown->reading.table.name.empty()
                                      ? QFileInfo(window_.filePath()).completeBaseName().toStdString()
                                      : shown->reading.table.name;
         return std::make_shared<const plan::ProfileViewModel>(plan::buildProfileViewModel(
-            name, profile, plan::profileGroundLine(window_.profileTab().reading().profile, profile), alignment,
+            name, placed, plan::profileGroundLine(window_.profileTab().reading().profile, placed), alignment,
             shown->stations, given ? stakes : plan::defaultRoutePlanStakes(alignment, shown->stations),
             given ? interval : plan::kDefaultRoutePlanInterval));
     }
