@@ -135,6 +135,37 @@ TEST(RouteSections, AgreesWithAnIndependentComputationAtEveryStake)
     EXPECT_GT(onCurves, 80u);  // the comparison covers the curves, not only the straights
 }
 
+// The same road with JD1 given by chainage (sections_by_chainage.csv): the
+// rows decide over JD1's own row (whose axis, the inner edge, still keeps
+// its height) and JD1 has no critical stations of its own; halfway from
+// K0+440.470 (+2/+2) to K0+510.470 (−6/+6, 0.60) the slopes are exactly
+// −2 and +4 and the widening 0.30. The centre rises (4 − 2) % × 3.5 =
+// 0.07 over 104.7547 + 0.0925; the left edge 3.5 × 2 % and its shoulder at
+// −2 % above it, the right 3.8 × 4 % and its shoulder at 4 % below.
+TEST(RouteSections, ByChainageTheRowsDecide)
+{
+    const RouteCommandOutput out = run({"sections", kFiles + "/sections_by_chainage.csv", "--interval", "1000", "--at",
+                                        "K0+475.47,K0+600.02"});
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    const auto rows = rowsOf(out.out);
+    const auto* half = rowNamed(rows, "桩号", "K0+475.470");
+    ASSERT_NE(half, nullptr) << out.out;
+    EXPECT_EQ(half->at("左横坡(%)"), "-2.000");
+    EXPECT_EQ(half->at("右横坡(%)"), "4.000");
+    EXPECT_EQ(half->at("右加宽"), "0.300");
+    EXPECT_EQ(half->at("右宽"), "4.550");
+    EXPECT_EQ(half->at("中桩高程"), "104.917");
+    EXPECT_EQ(half->at("左边缘高程"), "105.002");
+    EXPECT_EQ(half->at("右边缘高程"), "104.735");
+    const auto* full = rowNamed(rows, "桩号", "K0+600.020");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->at("左边缘高程"), "106.488");
+    EXPECT_EQ(full->at("中桩高程"), "106.233");
+    EXPECT_EQ(full->at("右边缘高程"), "105.942");
+    EXPECT_EQ(rowNamed(rows, "备注", "ZH 超高起点")->at("桩号"), "K0+992.715");  // JD2's, not JD1's
+    EXPECT_EQ(rowNamed(rows, "桩号", "K0+440.470")->at("备注"), "ZH");
+}
+
 // The whole table of the small road, every 100 m with the main points and
 // critical stations.
 TEST(RouteSections, TheWholeTableOfASmallRoad)
