@@ -478,6 +478,18 @@ std::vector<StationStretch> stretchesWithoutProfile(const Profile& profile, doub
     return stretches;
 }
 
+std::vector<GroundPoint> groundLine(const ProfileTable& table, const Profile& profile)
+{
+    if (!table.ground.empty()) return table.ground;
+    std::vector<GroundPoint> ground;
+    for (const ProfilePvi& pvi : profile.pvis) {
+        if (pvi.row < 0 || static_cast<std::size_t>(pvi.row) >= table.rows.size()) continue;
+        if (const auto& height = table.rows[static_cast<std::size_t>(pvi.row)].ground)
+            ground.push_back({pvi.station, *height});
+    }
+    return ground;
+}
+
 std::vector<RouteProblem> noHeightWarnings(const Profile& profile, const StationMap& map, double from, double to)
 {
     std::vector<RouteProblem> warnings;

@@ -82,6 +82,11 @@ struct ProfileComputation {
 [[nodiscard]] std::optional<double> profileHeight(const Profile& profile, double station);
 [[nodiscard]] std::optional<double> profileGrade(const Profile& profile, double station);
 
+// The ground line of a profile computed from `table`: the table's own (a
+// LandXML ProfSurf), or else the 地面高程 written beside its PVIs, at their
+// stations.
+[[nodiscard]] std::vector<GroundPoint> groundLine(const ProfileTable& table, const Profile& profile);
+
 // The stretches of [from, to] that the profile does not cover, as pairs of
 // continuous stations: before its first PVI and beyond its last.
 struct StationStretch {

@@ -146,15 +146,7 @@ void attachProfile(RouteSource& source, const ProfileTable& table, const std::op
         return;
     }
     source.profile = std::move(computed.profile);
-    source.ground = table.ground;
-    // Without a ground line of its own, the 地面高程 written beside the PVIs.
-    if (source.ground.empty()) {
-        for (const ProfilePvi& pvi : source.profile->pvis) {
-            if (const auto& ground = table.rows[static_cast<std::size_t>(pvi.row)].ground) {
-                source.ground.push_back({pvi.station, *ground});
-            }
-        }
-    }
+    source.ground = groundLine(table, *source.profile);
 }
 
 void withProfileFile(RouteSource& source, const std::string& path)

@@ -354,7 +354,7 @@ void RouteFilesTest::everyFailureBoxCarriesTheWindowsTitle()
     route.setDialogs(dialogs);
     tav::route::Alignment named = route.shown()->route.alignment;
     named.name = "题目";
-    window_->boxes().expect(title, tav::route_window::writeLandXml(named, nowhere));
+    window_->boxes().expect(title, tav::route_window::writeLandXml(named, {}, {}, {}, nowhere));
     route.exportLandXml();
     window_->boxes().expect(title, QStringLiteral("没有可导出的逐桩坐标：请先按“计算逐桩坐标”。"));
     route.stakePanel().exportPoints();

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -28,6 +30,7 @@
 #include "jd_table_file.h"
 #include "landxml_write.h"
 #include "route_landxml.h"
+#include "route_source.h"
 #include "route_window.h"
 #include "stationing.h"
 #include "window_under_test.h"
@@ -95,6 +98,7 @@ private slots:
     void theWindowShowsAnAlignmentsElementsInsteadOfTheJdGrid();
     void theWindowExportsItsRoadAsLandXml();
     void aDroppedLandXmlFileOpens();
+    void theExportCarriesTheProfileAndTheSuperelevationAsRouteLandXml();
 
 private:
     RouteWindow& openWindow(test::WindowUnderTest& window);
@@ -215,6 +219,40 @@ void RouteLandXmlTest::theWindowExportsItsRoadAsLandXml()
     window.finish();
 }
 
+// superelevation_road.csv (two curves with [超高加宽] behind a 长链, a
+// [纵断面] and the worked 二级公路 [横断面]) exported from the window is the
+// file route landxml writes of it, its date and time aside: the profile,
+// each curve's <Superelevation> and <WideningLane> with it.
+void RouteLandXmlTest::theExportCarriesTheProfileAndTheSuperelevationAsRouteLandXml()
+{
+    test::WindowUnderTest window;
+    RouteWindow& route = openWindow(window);
+    const QString road = QStringLiteral(TAVRELOV_ROUTE_FILES_DIR "/superelevation_road.csv");
+    QVERIFY(route.openFile(road));
+    QVERIFY(settled(route));
+    route.exportLandXml();
+    QFile written(dir_.filePath(QStringLiteral("导出的路线.xml")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QString exported = QString::fromUtf8(written.readAll());
+
+    const route::RouteSource source = route::loadRoute(QFile::encodeName(road).toStdString(), std::nullopt);
+    QCOMPARE(source.outcome, route::RouteSourceOutcome::Loaded);
+    QVERIFY(source.profile.has_value());
+    route::Alignment alignment = source.alignment;
+    alignment.name = "superelevation_road";  // the window names the road by its file, as route landxml does not
+    QString expected = QString::fromStdString(route::landXmlText(
+        alignment, *source.profile, source.ground, source.crossSection,
+        route::currentLandXmlStamp(QCoreApplication::applicationVersion().toStdString())));
+    const QRegularExpression stamp(QStringLiteral(" date=\"[^\"]*\" time=\"[^\"]*\""));
+    exported.replace(stamp, QString());
+    expected.replace(stamp, QString());
+    QCOMPARE(exported, expected);
+    QCOMPARE(exported.count(QStringLiteral("<Superelevation ")), 2);
+    QCOMPARE(exported.count(QStringLiteral("<WideningLane ")), 2);
+    QVERIFY(exported.contains(QStringLiteral("<ProfAlign")));
+    window.finish();
+}
+
 void RouteLandXmlTest::aDroppedLandXmlFileOpens()
 {
     test::WindowUnderTest window;
@@ -296,7 +334,7 @@ void RouteLandXmlTest::exportReadsBackTheSameRoad()
 {
     const route::JdRoute computed = road();
     const QString path = dir_.filePath(QStringLiteral("导出.xml"));
-    QCOMPARE(writeLandXml(computed.alignment, path), QString());
+    QCOMPARE(writeLandXml(computed.alignment, {}, {}, {}, path), QString());
     const LandXmlOpening opened = openLandXml(path, [](const QStringList&, const QStringList&) { return std::optional<QString>(); });
     QVERIFY2(opened.route != nullptr, qPrintable(opened.failure));
     const auto& back = opened.route->route.alignment.elements;
@@ -313,7 +351,7 @@ void RouteLandXmlTest::aFailedExportNamesThePath()
 {
     const route::JdRoute computed = road();
     const QString path = dir_.filePath(QStringLiteral("没有这个文件夹/导出.xml"));
-    const QString text = writeLandXml(computed.alignment, path);
+    const QString text = writeLandXml(computed.alignment, {}, {}, {}, path);
     QVERIFY2(text.contains(QDir::toNativeSeparators(path)) || text.contains(path), qPrintable(text));
     QVERIFY(!QFile::exists(path));
 }

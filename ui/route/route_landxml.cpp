@@ -75,11 +75,13 @@ LandXmlOpening landXmlOpening(const route::LandXmlRead& read, const QString& pat
     return opening;
 }
 
-QString writeLandXml(const route::Alignment& alignment, const QString& path)
+QString writeLandXml(const route::Alignment& alignment, const route::Profile& profile,
+                     const std::vector<route::GroundPoint>& ground, const route::CrossSection& section,
+                     const QString& path)
 {
     try {
         const std::string refusal = route::writeLandXmlFile(
-            QFile::encodeName(path).toStdString(), alignment,
+            QFile::encodeName(path).toStdString(), alignment, profile, ground, section,
             route::currentLandXmlStamp(QCoreApplication::applicationVersion().toStdString()));
         if (!refusal.empty()) return QString::fromStdString(refusal);
     } catch (const WriteFailure& failure) {

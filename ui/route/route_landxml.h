@@ -7,12 +7,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
 
 #include "alignment.h"
+#include "cross_section.h"
 #include "landxml_read.h"
+#include "profile.h"
 #include "route_computation.h"
 
 class QWidget;
@@ -51,8 +54,12 @@ struct LandXmlOpening {
 [[nodiscard]] LandXmlOpening landXmlOpening(const route::LandXmlRead& read, const QString& path,
                                             const AlignmentChoice& choose);
 
-// Writes the road to `path` as LandXML 1.2; empty when written, else why
-// not, naming the path (the window shows it in its failure box).
-[[nodiscard]] QString writeLandXml(const route::Alignment& alignment, const QString& path);
+// Writes the road to `path` as LandXML 1.2, with its profile, ground line
+// and the curves' superelevation and widening as route landxml writes
+// them; empty when written, else why not, naming the path (the window
+// shows it in its failure box).
+[[nodiscard]] QString writeLandXml(const route::Alignment& alignment, const route::Profile& profile,
+                                   const std::vector<route::GroundPoint>& ground, const route::CrossSection& section,
+                                   const QString& path);
 
 }  // namespace tav::route_window

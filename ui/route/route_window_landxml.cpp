@@ -16,6 +16,7 @@
 #include "export_actions.h"
 #include "jd_grid_table.h"
 #include "opened_road.h"
+#include "profile_tab.h"
 #include "route_landxml.h"
 #include "route_window.h"
 
@@ -113,7 +114,12 @@ void RouteWindow::exportLandXml()
     if (chosen.isEmpty()) return;
     route::Alignment alignment = shown_->route.alignment;
     if (alignment.name.empty()) alignment.name = name.toStdString();
-    const QString why = writeLandXml(alignment, pathWithExtension(chosen, QStringLiteral(".xml")));
+    // The road as route landxml writes it: the 纵断面 tab's profile and its
+    // ground, the curves' superelevation and widening as placed.
+    const route::Profile& profile = profileTab_->profile();
+    const QString why = writeLandXml(alignment, profile, route::groundLine(profileTab_->reading().profile, profile),
+                                     roadSection().value_or(route::CrossSection{}),
+                                     pathWithExtension(chosen, QStringLiteral(".xml")));
     if (!why.isEmpty()) reportFailure(why);
 }
 
