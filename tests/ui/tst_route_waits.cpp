@@ -83,6 +83,7 @@ private slots:
     void aLandXmlRoadShowsAsItsGridComputes();
     void anOpeningThatWaitsShowsProgressAndCancelKeepsTheRoad();
     void aLongComputationShowsThatItIsWorking();
+    void aStakeTableSetOutWithProgressAndCancelKeepsTheTable();
     void sideDistancesBeyondTheReadersRangeAreRefused();
     void aStakeTableBeyondTheWindowsBoundIsRefusedBeforeItIsComputed();
 
@@ -247,6 +248,62 @@ void RouteWaitsTest::aLongComputationShowsThatItIsWorking()
     QVERIFY(routeSettled(route));
     QVERIFY(!working->isVisible());
     QCOMPARE(route.shown()->reading.table.rows[1].radius, 270.0);
+}
+
+void RouteWaitsTest::aStakeTableSetOutWithProgressAndCancelKeepsTheTable()
+{
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    const QString path = dir_.filePath(QStringLiteral("逐桩.csv"));
+    QVERIFY(writeTestFile(path, exampleRoadCsv()));
+    QVERIFY(route.openFile(path));
+    QVERIFY(routeSettled(route));
+    auto& stakes = route.stakePanel();
+    auto* interval = stakes.findChild<QLineEdit*>(QStringLiteral("stakeInterval"));
+    interval->setText(QStringLiteral("20"));
+    QVERIFY(stakes.compute());
+    const QAbstractItemModel& table = *stakes.results().model();
+    const int rows = table.rowCount();
+    QVERIFY(rows > 90);
+    QStringList firstRow;
+    for (int c = 0; c < table.columnCount(); ++c) firstRow << table.index(0, c).data().toString();
+
+    // Every worker of the windows' pool held: the stakes wait to be set
+    // out, the window answers, 取消 keeps the table shown and says nothing.
+    QThreadPool& pool = tav::workPool();
+    QSemaphore release;
+    QSemaphore holding;
+    for (int i = 0; i < pool.maxThreadCount(); ++i)
+        pool.start([&] {
+            holding.release();
+            release.acquire();
+        });
+    holding.acquire(pool.maxThreadCount());
+    int ticks = 0;
+    bool progressSeen = false;
+    QTimer answers;
+    connect(&answers, &QTimer::timeout, this, [&] {
+        ++ticks;
+        auto* progress = stakes.findChild<QProgressDialog*>(QString::fromLatin1(tav::kOutputProgress));
+        if (progress != nullptr && progress->isVisible() && ticks > 40) {
+            progressSeen = true;
+            progress->cancel();
+        }
+    });
+    answers.start(10);
+    interval->setText(QStringLiteral("1"));
+    const bool computed = stakes.compute();
+    answers.stop();
+    release.release(pool.maxThreadCount());
+    QVERIFY(!computed);
+    QVERIFY(progressSeen);
+    QCOMPARE(table.rowCount(), rows);
+    for (int c = 0; c < table.columnCount(); ++c) QCOMPARE(table.index(0, c).data().toString(), firstRow[c]);
+    QVERIFY(window_->boxes().failures().isEmpty());
+    QVERIFY(pool.waitForDone(10000));
+
+    // Unhindered, the table is set out at the new interval.
+    QVERIFY(stakes.compute());
+    QVERIFY(table.rowCount() > 1900);
 }
 
 void RouteWaitsTest::sideDistancesBeyondTheReadersRangeAreRefused()

@@ -1,6 +1,7 @@
 #include "result_panel.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -108,25 +109,47 @@ QString RoutePanel::note() const { return note_->text(); }
 void RoutePanel::setRoute(std::shared_ptr<const ComputedRoute> route)
 {
     changing_ = false;
+    // A road that comes while results are worked out (off the window's
+    // thread, the window answering) waits for them to end.
+    if (working_) {
+        arrived_ = std::move(route);
+        haveArrived_ = true;
+        return;
+    }
     if (route == route_) return;
     route_ = std::move(route);
     if (resultsOf_ == nullptr || resultsOf_ == route_) return;
     // Results of the road before: worked out again from the boxes, or gone.
     QString why;
+    bool worked = false;
+    if (route_ != nullptr && route_->computed) {
+        working_ = true;
+        worked = work(*route_, why);
+        working_ = false;
+    }
     if (route_ == nullptr || !route_->computed) {
         why = QStringLiteral("路线有错误，未能计算");
-    } else if (work(*route_, why)) {
+    } else if (worked) {
         resultsOf_ = route_;
         note_->setText(QStringLiteral("路线已修改：结果已按修改后的路线重新计算。"));
         note_->show();
+        takeArrivedRoute();
         return;
     }
-    dropResults(QStringLiteral("路线已修改，原结果已清除（%1）。").arg(why));
+    dropResults(QStringLiteral("路线已修改，原结果已清除（%1）。").arg(why.isEmpty() ? QStringLiteral("已取消") : why));
+    takeArrivedRoute();
+}
+
+void RoutePanel::takeArrivedRoute()
+{
+    if (!haveArrived_) return;
+    haveArrived_ = false;
+    setRoute(std::exchange(arrived_, nullptr));
 }
 
 void RoutePanel::dropResults(const QString& why)
 {
-    if (resultsOf_ == nullptr && model_->rowCount() == 0) {
+    if (resultsOf_ == nullptr && resultCount() == 0) {
         note_->clear();
         note_->hide();
         return;
@@ -143,10 +166,19 @@ bool RoutePanel::compute()
     const ComputedRoute* route = routeOrSay();
     if (route == nullptr) return false;
     QString why;
-    if (!work(*route, why)) return say(why);
-    resultsOf_ = route_;
-    note_->clear();
-    note_->hide();
+    // The results are of the road they were worked out on, even where
+    // another came while they were (work off the window's thread).
+    const std::shared_ptr<const ComputedRoute> of = route_;
+    working_ = true;
+    const bool worked = work(*route, why);
+    working_ = false;
+    if (worked) {
+        resultsOf_ = of;
+        note_->clear();
+        note_->hide();
+    }
+    takeArrivedRoute();
+    if (!worked) return why.isEmpty() ? false : say(why);
     // Lines that could not be worked out, among rows that were: one box.
     if (!why.isEmpty()) emit failed(why);
     return true;
@@ -154,7 +186,7 @@ bool RoutePanel::compute()
 
 bool RoutePanel::resultsAreCurrent()
 {
-    if (resultsOf_ == nullptr || model_->rowCount() == 0) return say(QStringLiteral("没有可导出的结果：请先计算。"));
+    if (resultsOf_ == nullptr || resultCount() == 0) return say(QStringLiteral("没有可导出的结果：请先计算。"));
     if (changing_ || resultsOf_ != route_)
         return say(QStringLiteral("路线已修改，结果正在按修改后的路线重新计算：请稍候再试。"));
     return true;
@@ -185,6 +217,8 @@ void RoutePanel::showRows(const QStringList& headings, const QList<QStringList>&
 }
 
 QStringList RoutePanel::resultHeadings() const { return model_->headings(); }
+
+int RoutePanel::resultCount() const { return results_->model()->rowCount(); }
 
 QList<QStringList> RoutePanel::resultRows() const { return model_->rows(); }
 

@@ -107,14 +107,22 @@ protected:
     // what the results were worked out for (the stretch, intervals, side
     // distances), then the road's 断链.
     [[nodiscard]] virtual QStringList sheetAbout() const;
-    [[nodiscard]] QStringList resultHeadings() const;
-    [[nodiscard]] QList<QStringList> resultRows() const;
+    // The table's texts, as shown: a panel whose view makes its texts on
+    // demand makes them all here.
+    [[nodiscard]] virtual QStringList resultHeadings() const;
+    [[nodiscard]] virtual QList<QStringList> resultRows() const;
+    [[nodiscard]] int resultCount() const;
     // The route to work on, or null (with `failed` emitted) when there is none.
     [[nodiscard]] const ComputedRoute* routeOrSay();
     // Tells why (through `failed`) and returns false.
     bool say(const QString& why);
     void showRows(const QStringList& headings, const QList<QStringList>& rows);
     std::shared_ptr<const ComputedRoute> route_;
+    // True while work() runs; a road shown meanwhile waits in arrived_.
+    bool working_ = false;
+    bool haveArrived_ = false;
+    std::shared_ptr<const ComputedRoute> arrived_;
+    void takeArrivedRoute();
     // The route the results shown were worked out from; null for none.
     std::shared_ptr<const ComputedRoute> resultsOf_;
     bool changing_ = false;

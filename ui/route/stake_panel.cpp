@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "background_work.h"
 #include "chainage_name.h"
 #include "grid_clipboard.h"
 #include "number_text.h"
@@ -106,6 +108,8 @@ StakePanel::StakePanel(QWidget* parent) : RoutePanel(parent)
     layout->addLayout(buttons);
     layout->addWidget(note_);
     layout->addWidget(results_);
+    stakeModel_ = new StakeTableModel(this);
+    results_->setModel(stakeModel_);
     connect(run, &QPushButton::clicked, this, [this] { compute(); });
     connect(copy, &QPushButton::clicked, this, &RoutePanel::copyResults);
     connect(save, &QPushButton::clicked, this, &StakePanel::exportPoints);
@@ -182,32 +186,54 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
                         .arg(static_cast<long long>(kMostWindowStakes)));
 
     // The superelevation's critical stations by name, as route stakes inserts them.
-    if (section_) {
-        request.section = &*section_;
-        request.sectionPoints = route::sectionPoints(*section_);
+    if (section_) request.sectionPoints = route::sectionPoints(*section_);
+    // Set out off the window's thread, with progress and 取消 (which keeps
+    // the table shown); the rows keep their numbers, their texts are made
+    // as the view shows them (stake_table_model.h). The worker holds its
+    // own copies of the road, the profile and the section.
+    struct Made {
+        std::vector<route::RouteStake> stakes;
+        std::shared_ptr<StakeRows> table;
+    };
+    auto made = std::make_shared<Made>();
+    const std::shared_ptr<const ComputedRoute> road = route_;
+    if (road == nullptr || road.get() != route) return fail(QStringLiteral("没有计算好的路线：请先改正交点表中的错误。"));
+    const bool cancelled = !runInBackground(
+        *this, QStringLiteral("正在计算逐桩坐标…"),
+        [made, road, request, withSection = section_.has_value(), profile = profile_,
+         section = section_.value_or(route::CrossSection{})](const StopRequested& stop) {
+            route::StakeRequest asked = request;
+            if (withSection) asked.section = &section;
+            made->stakes = route::routeStakes(road->route.alignment, road->stations, asked);
+            if (stop) return;
+            auto table = std::make_shared<StakeRows>();
+            table->rows = route::routeStakeRows(made->stakes);
+            table->route = road;
+            table->sidePairs = request.offsets.size();
+            // Heights as the command line's route stakes gives them, stake by stake.
+            table->heights = !profile.pvis.empty();
+            table->elements.reserve(made->stakes.size());
+            for (std::size_t i = 0; i < made->stakes.size(); ++i) {
+                table->elements.push_back(made->stakes[i].element);
+                if (!table->heights || i >= table->rows.size()) continue;
+                if (i % 4096 == 0 && stop) return;
+                route::StakeHeights at =
+                    route::stakeHeights(profile, section, made->stakes[i].station, made->stakes[i].sideOffsets);
+                table->rows[i].heights = PointHeights{at.centre, std::move(at.sides)};
+            }
+            made->table = std::move(table);
+        });
+    if (cancelled || made->table == nullptr) {
+        why.clear();
+        return false;
     }
-    std::vector<route::RouteStake> setOut = route::routeStakes(route->route.alignment, route->stations, request);
     requestAbout_ = requestText(*route, request, mode_->currentText(), offsetNames);
-    rows_ = route::routeStakeRows(setOut);
-    // Heights as the command line's route stakes gives them, stake by stake.
-    rowsHaveHeights_ = !profile_.pvis.empty();
-    sidePairs_ = request.offsets.size();
-    if (rowsHaveHeights_) {
-        const route::CrossSection section = section_.value_or(route::CrossSection{});
-        for (std::size_t i = 0; i < rows_.size() && i < setOut.size(); ++i) {
-            route::StakeHeights at = route::stakeHeights(profile_, section, setOut[i].station, setOut[i].sideOffsets);
-            rows_[i].heights = PointHeights{at.centre, std::move(at.sides)};
-        }
-    }
-    const QList<QStringList> cells = cellsFromTabText(QString::fromStdString(tableText(false)));
-    QStringList headings = cells.isEmpty() ? QStringList() : cells.front();
-    QList<QStringList> rows = cells.mid(1);
-    headings << QStringLiteral("线元") << QStringLiteral("交点");
-    for (int r = 0; r < rows.size() && static_cast<std::size_t>(r) < setOut.size(); ++r)
-        rows[r] << elementName(route->route.alignment, setOut[static_cast<std::size_t>(r)].element)
-                << jdName(*route, setOut[static_cast<std::size_t>(r)].element);
-    showRows(headings, rows);
-    stakes_ = std::move(setOut);
+    table_ = made->table;
+    stakeModel_->setRows(table_);
+    // Column widths from the head and the first rows, not from every row.
+    results_->horizontalHeader()->setResizeContentsPrecision(200);
+    results_->resizeColumnsToContents();
+    stakes_ = std::move(made->stakes);
     stakeInterval_ = std::min(request.interval, request.curveInterval.value_or(request.interval));
     emit stakesComputed(stakes_, stakeInterval_);
     return true;
@@ -221,12 +247,17 @@ void StakePanel::setHeights(route::Profile profile, const std::optional<route::C
 
 std::string StakePanel::tableText(bool csv) const
 {
-    PointTableLines lines(csv, ".", rowsHaveHeights_, sidePairs_);
     std::string text;
+    if (table_ == nullptr) return text;
+    PointTableLines lines(csv, ".", table_->heights, table_->sidePairs);
     lines.appendHeading(text);
-    for (const NamedPointRow& row : rows_) lines.appendRow(text, row);
+    for (const NamedPointRow& row : table_->rows) lines.appendRow(text, row);
     return text;
 }
+
+QStringList StakePanel::resultHeadings() const { return stakeModel_->headings(); }
+
+QList<QStringList> StakePanel::resultRows() const { return stakeModel_->allRows(); }
 
 QStringList StakePanel::sheetAbout() const
 {
@@ -237,7 +268,8 @@ QStringList StakePanel::sheetAbout() const
 
 void StakePanel::forgetResults()
 {
-    rows_.clear();
+    table_.reset();
+    stakeModel_->setRows(nullptr);
     stakes_.clear();
     stakeInterval_ = 0;
     emit stakesComputed({}, 0);
@@ -245,7 +277,7 @@ void StakePanel::forgetResults()
 
 void StakePanel::exportPoints()
 {
-    if (rows_.empty()) {
+    if (table_ == nullptr || table_->rows.empty()) {
         emit failed(QStringLiteral("没有可导出的逐桩坐标：请先按“计算逐桩坐标”。"));
         return;
     }
@@ -258,9 +290,9 @@ void StakePanel::exportPoints()
     const QString suffix = QFileInfo(path).suffix().toLower();
     std::string bytes;
     if (suffix == QStringLiteral("dat"))
-        bytes = cassCoordinateFile(rows_);
+        bytes = cassCoordinateFile(table_->rows);
     else if (suffix == QStringLiteral("txt"))
-        bytes = pnezdPointFile(rows_);
+        bytes = pnezdPointFile(table_->rows);
     else
         bytes = tableText(true);
     const QString why = writeWholeFile(path, bytes);

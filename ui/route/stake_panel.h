@@ -15,6 +15,7 @@
 #include "point_rows.h"
 #include "result_panel.h"
 #include "route_stakes.h"
+#include "stake_table_model.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,10 +23,12 @@ class QLineEdit;
 namespace tav::route_window {
 
 // The most stakes the window's 逐桩坐标 table takes (a whole road of 1,000 km
-// at 1 m), checked before anything is computed: each row the window shows
-// costs it about a kilobyte and a half, so a millimetre's interval over a
-// road would freeze it and then exhaust the memory. A longer table is
-// written by the command line (tavrelov route stakes), which streams it.
+// at 1 m), checked before anything is computed, the message naming the
+// bound and the stakes asked for: each row keeps its numbers (about 600
+// bytes a row with its stake, its texts made as the view shows them), so a
+// millimetre's interval over a road would still exhaust the memory. A
+// longer table is written by the command line (tavrelov route stakes),
+// which streams it. Setting out shows progress with 取消 once it takes long.
 inline constexpr double kMostWindowStakes = 1'000'000;
 
 class StakePanel final : public RoutePanel {
@@ -53,6 +56,8 @@ protected:
     bool work(const ComputedRoute& computed, QString& why) override;
     void forgetResults() override;
     [[nodiscard]] QStringList sheetAbout() const override;
+    [[nodiscard]] QStringList resultHeadings() const override;
+    [[nodiscard]] QList<QStringList> resultRows() const override;
 
 private:
     QLineEdit* from_ = nullptr;
@@ -63,13 +68,13 @@ private:
     QLineEdit* offsets_ = nullptr;
     QLineEdit* extra_ = nullptr;
     AskFileName askFileName_;
-    std::vector<NamedPointRow> rows_;  // the last table's point rows, for the exports
+    // The last table's rows, shown by stakeModel_ and written by the exports.
+    std::shared_ptr<const StakeRows> table_;
+    StakeTableModel* stakeModel_ = nullptr;
     std::vector<route::RouteStake> stakes_;  // and its stakes, for a plan opened later
     double stakeInterval_ = 0;
     route::Profile profile_;
     std::optional<route::CrossSection> section_;
-    bool rowsHaveHeights_ = false;
-    std::size_t sidePairs_ = 1;
     // The table as the point table's lines write it, the heights with it.
     [[nodiscard]] std::string tableText(bool csv) const;
     // The stretch, intervals and side distances the last table was set out
