@@ -75,7 +75,7 @@ std::string sectionNumber(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(value * scale) / scale;
-    if (rounded == 0) rounded = 0;  // no negative zero
+    if (rounded == 0) rounded = std::fabs(rounded);  // no negative zero
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) return "?";

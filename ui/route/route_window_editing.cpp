@@ -46,7 +46,7 @@ QTableView& RouteWindow::focusedGrid() const
 {
     if (equationView_->hasFocus()) return *equationView_;
     if (profileTab_->view().hasFocus()) return profileTab_->view();
-    if (QTableView* view = superelevationTab_->focusedView()) return *view;
+    if (superelevationTab_->focusedView() != nullptr) return *superelevationTab_->focusedView();
     return roadView();
 }
 
@@ -54,7 +54,7 @@ CellGridModel& RouteWindow::modelOf(const QTableView& view) const
 {
     if (&view == equationView_) return *equationModel_;
     if (&view == &profileTab_->view()) return profileTab_->grid();
-    if (CellGridModel* model = superelevationTab_->modelOf(view)) return *model;
+    if (superelevationTab_->modelOf(view) != nullptr) return *superelevationTab_->modelOf(view);
     return &view == elementView_ ? *elementModel_ : *jdModel_;
 }
 

@@ -55,7 +55,7 @@ public:
 
     // Both grids read as the road's file reads its sections, with the
     // problems of reading them.
-    [[nodiscard]] route::SuperelevationReading reading(SuperelevationGrid grid) const;
+    [[nodiscard]] route::SuperelevationReading reading(SuperelevationGrid which) const;
     // The sections for a table written by the file writers: empty where a
     // grid does not read (appendTypedSections then writes it as typed).
     [[nodiscard]] route::SuperelevationTable tableForFile() const;

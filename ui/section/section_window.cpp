@@ -118,13 +118,13 @@ bool SectionWindow::showTyped()
         say(QStringLiteral("没有路线：请先在路线窗口算出路线。"));
         return false;
     }
-    double station = 0;
+    double typed = 0;
     QString why;
-    if (!read_(chainage_->text(), station, why)) {
+    if (!read_(chainage_->text(), typed, why)) {
         say(why);
         return false;
     }
-    return showStation(station);
+    return showStation(typed);
 }
 
 void SectionWindow::redraw()
