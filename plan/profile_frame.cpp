@@ -20,6 +20,8 @@ constexpr double kCurveSamplePixels = 2;
 // its dashed tangents are left out.
 constexpr double kShortestCurve = 6;
 constexpr double kShortestTangents = 6;
+// The high or low point of a curve shorter than this on the screen is not named.
+constexpr double kShortestNamedCurve = 30;
 // Markers of one kind closer than this to the last drawn are left out.
 constexpr double kMarkSpacing = 8;
 // Points of the ground line closer than this to the last kept are dropped.
@@ -397,6 +399,9 @@ struct Composer {
         for (std::size_t i = from; i < to; ++i) {
             const route::ProfilePvi& pvi = model.profile.pvis[i];
             if (!hasCurve(pvi) || !pvi.curve.extremeStation) continue;
+            // A curve of a few pixels has no top or bottom to point at: a
+            // whole road at a glance would be a row of them.
+            if ((pvi.curve.endStation - pvi.curve.startStation) * view.pixelsPerMetre < kShortestNamedCurve * u) continue;
             const double station = *pvi.curve.extremeStation;
             const ScreenPoint at = toScreen(view, station, pvi.curve.extremeHeight);
             if (!view.area.contains(at)) continue;
