@@ -116,8 +116,11 @@ void RouteGridTest::tabTextReadsAsASpreadsheetWritesIt()
 
 void RouteGridTest::cellsSurviveTheClipboardWhateverTheyHold()
 {
-    const QList<QStringList> cells = cellRows({{"交点号", "a\tb", "line\nbreak"}, {"\"quoted\"", "", "K3+628.633"}});
+    const QList<QStringList> cells = cellRows({{"交点号", "a\tb", "line\nbreak", "cr\rhere"},
+                                               {"\"quoted\"", "", "K3+628.633", "a;b,c"}});
     QCOMPARE(cellsFromTabText(tabTextFromCells(cells)), cells);
+    // Quoted as the files' cells are: a semicolon too, a comma not.
+    QCOMPARE(tabTextFromCells(cellRows({{"a;b", "a,b", "\"q\""}})), QStringLiteral("\"a;b\"\ta,b\t\"\"\"q\"\"\"\n"));
     const QString html = htmlTableFromCells(cellRow({"X", "Y"}), cellRows({{"<1>", "a&b"}}));
     QVERIFY(html.contains(QStringLiteral("<th>X</th>")));
     QVERIFY(html.contains(QStringLiteral("&lt;1&gt;")));

@@ -1,5 +1,9 @@
 #include "grid_clipboard.h"
 
+#include <string>
+
+#include "table_cell_text.h"
+
 namespace tav::route_window {
 
 QList<QStringList> cellsFromTabText(const QString& text)
@@ -57,22 +61,17 @@ QList<QStringList> cellsFromTabText(const QString& text)
 
 QString tabTextFromCells(const QList<QStringList>& rows)
 {
-    QString out;
+    // Each cell quoted by the one cell writer every file of the program
+    // uses, with the tab its delimiter.
+    std::string out;
     for (const QStringList& row : rows) {
         for (qsizetype c = 0; c < row.size(); ++c) {
-            if (c > 0) out += u'\t';
-            const QString& cell = row[c];
-            if (cell.contains(u'\t') || cell.contains(u'\n') || cell.contains(u'\r') || cell.contains(u'"')) {
-                QString quotedCell = cell;
-                quotedCell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-                out += u'"' + quotedCell + u'"';
-            } else {
-                out += cell;
-            }
+            if (c > 0) out += '\t';
+            appendDelimitedField(out, row[c].toStdString(), '\t');
         }
-        out += u'\n';
+        out += '\n';
     }
-    return out;
+    return QString::fromStdString(out);
 }
 
 QString htmlTableFromCells(const QStringList& headings, const QList<QStringList>& rows)

@@ -1,8 +1,9 @@
 #pragma once
 
 // Cells on the clipboard as a spreadsheet puts them there and takes them:
-// rows of tab-separated cells, a cell holding a tab, a quote or a line break
-// in double quotes with its quotes doubled; and the same cells as an HTML
+// rows of tab-separated cells, a cell holding a tab, a quote, a line break
+// or a semicolon in double quotes with its quotes doubled, as the program's
+// one cell writer quotes a file's cells (table_cell_text.h); and the same cells as an HTML
 // table for the programs that paste HTML.
 
 #include <QList>
