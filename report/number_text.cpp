@@ -320,7 +320,7 @@ std::string chainageText(double chainage)
 
 void appendKilometreText(std::string& out, double chainage)
 {
-    char rounded[kMaxNumberTextLength + 2];
+    char rounded[kMaxNumberTextLength + 2]{};
     char* const end = writeThreeDecimalText(rounded, chainage, ".");
     // Beyond a million kilometres the millimetres no longer fit a whole
     // number safely; such a chainage is shown as its plain three decimals.
