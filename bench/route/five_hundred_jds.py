@@ -2,7 +2,10 @@
 # file, from a fixed seed: legs of 560 to 680 m turning 12° to 24° left and
 # right in turn, R 700 to 1000 m, unequal spirals of 60 to 120 m.
 #
-#   python3 bench/route/five_hundred_jds.py road.csv
+#   python3 bench/route/five_hundred_jds.py road.csv [JDS]
+#
+# JDS (500 unless given) makes a longer road of the same kind from the same
+# seed: 50000 gives the 50,000-JD road `route table` is measured on.
 #
 # bench/route/command_stakes.sh and bench/route/station_files.sh both
 # measure this one road.
@@ -11,12 +14,13 @@ import random
 import sys
 
 random.seed(500)
+jds = int(sys.argv[2]) if len(sys.argv) > 2 else 500
 rows = []
 x, y, azimuth = 3000000.0, 500000.0, 0.3
-for i in range(502):
-    name = "BP" if i == 0 else "EP" if i == 501 else f"JD{i}"
+for i in range(jds + 2):
+    name = "BP" if i == 0 else "EP" if i == jds + 1 else f"JD{i}"
     cells = [name, f"{x:.4f}", f"{y:.4f}", "K0+000" if i == 0 else "", "", "", ""]
-    if 0 < i < 501:
+    if 0 < i < jds + 1:
         cells[4] = f"{random.uniform(700, 1000):.3f}"
         cells[5] = f"{random.uniform(60, 120):.3f}"
         cells[6] = f"{random.uniform(60, 120):.3f}"
