@@ -392,7 +392,6 @@ void reverseAnswer(const RouteArguments& line, const RouteSource& source, std::s
                                                                          : ReverseWhere::AfterEnd;
             row.beyond = found.beyond;
             row.chainage = displayedChainage(source.stationMap, found.station);
-            row.showOccurrence = occursMoreThanOnce(source.stationMap, row.chainage);
             row.offset = found.offset;
             break;
         case ReverseResult::Where::NoFoot:
