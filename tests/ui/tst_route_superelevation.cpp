@@ -25,6 +25,8 @@
 #include "route_window.h"
 #include "route_window_fixture.h"
 #include "route_command.h"
+#include "section_view.h"
+#include "section_window.h"
 #include "subgrade_tab.h"
 #include "superelevation_tab.h"
 #include "window_under_test.h"
@@ -143,7 +145,8 @@ void RouteSuperelevationTest::opensIntoTheGridAndSavesBack()
 }
 
 // At JD1's QZ (a right turn) the window's section is the worked design's
-// at full superelevation; 8 % typed gives its heights, undo the 6 % back.
+// at full superelevation, and the 横断面图 draws it; 8 % typed gives its
+// heights there and in the drawing, undo the 6 % back.
 void RouteSuperelevationTest::thePlacedRowsGiveTheHeightsAndFollowEdits()
 {
     RouteWindow& route = openRoad(fixture("sections_road.csv"));
@@ -159,8 +162,18 @@ void RouteSuperelevationTest::thePlacedRowsGiveTheHeightsAndFollowEdits()
     QVERIFY(std::abs(h.inner + 0.0585) < 1e-9);
     QVERIFY(std::abs(h.innerOffset - 4.85) < 1e-9);
 
+    // The 横断面图 draws the same section there.
+    tav::SectionWindow& view = route.openSectionView();
+    QVERIFY(view.showStation(jd1.KQZ));
+    const tav::plan::SectionDrawing& drawn = *view.view().drawing();
+    QVERIFY(drawn.curve.has_value() && drawn.designHeight.has_value());
+    QVERIFY(std::abs(drawn.points.front().height - *drawn.designHeight - 0.4875) < 1e-9);
+    QVERIFY(std::abs(drawn.points.back().height - *drawn.designHeight + 0.0585) < 1e-9);
+    QVERIFY(std::abs(drawn.points.back().offset - 4.85) < 1e-9);
+
     SuperelevationTab& tab = route.superelevationTab();
     tab.grid(SuperelevationGrid::Curves).writeBlock(0, 1, {{QStringLiteral("8")}}, QStringLiteral("输入"));
+    QCOMPARE(view.view().drawing()->curve->superelevation, 0.08);
     section = route.roadSection();
     h = fullHeights(*section, jd1.KQZ);
     // The centre 0.0225 + 3.5 × 8 % above the inner edge's normal height.
