@@ -328,6 +328,27 @@ TEST(PointFileStreamedDisk, MissingPipeAndDeviceAreRefusedAsWhenReadWhole)
     std::filesystem::remove(fifo);
 }
 
+// A quote never closed makes the rest of the file one line: read from disk
+// it is refused at 16 MiB with its line, not gathered whole.
+TEST(PointFileStreamedDisk, ALineBeyondSixteenMebibytesIsRefusedWithItsLine)
+{
+    const auto path = std::filesystem::temp_directory_path() / "tavrelov_point_file_long_line.csv";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "A,10080,20060\n\"B";
+        const std::string block(std::size_t{1} << 20, 'x');
+        for (int i = 0; i < 17; ++i) out << block;
+        out << "\",1,2\n";
+    }
+    int points = 0;
+    const std::vector<PointFileProblem> problems =
+        forEachPointOfFile(path.string(), PointFileFormat::Csv, [&](const NamedPoint&) { ++points; });
+    std::filesystem::remove(path);
+    ASSERT_EQ(problems.size(), 1U);
+    EXPECT_EQ(pointFileProblemText(problems[0]), "第 2 行：这一行超过 16 MiB，不是点文件的一行，其余各行未读");
+    EXPECT_EQ(points, 0) << "no point handed on from a file with a problem";
+}
+
 TEST(PointFileFormatOfName, ByExtensionInAnyCase)
 {
     EXPECT_EQ(pointFileFormatOfName("a/b/survey.DAT"), PointFileFormat::Cass);
