@@ -38,7 +38,7 @@ constexpr std::chrono::milliseconds kWaitSlice{10};
 QThreadPool& workPool()
 {
     // Goes with the application, its work waited for, before the statics.
-    static QThreadPool* pool = new QThreadPool(QCoreApplication::instance());
+    static auto* pool = new QThreadPool(QCoreApplication::instance());
     return *pool;
 }
 

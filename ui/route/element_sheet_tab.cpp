@@ -45,8 +45,8 @@ QList<QStringList> elementSheetRows(const ComputedRoute& route)
                 made[i] = texts(*row);
     });
     rows.reserve(static_cast<qsizetype>(elements.size()));
-    for (std::optional<QStringList>& row : made)
-        if (row) rows.append(std::move(*row));
+    for (const std::optional<QStringList>& row : made)
+        if (row) rows.append(*row);
     return rows;
 }
 

@@ -147,7 +147,7 @@ void RouteComputation::requestNow(std::vector<JdGridRow> jdRows, std::vector<Equ
     start();
 }
 
-void RouteComputation::showNow(std::shared_ptr<ComputedRoute> computed)
+void RouteComputation::showNow(const std::shared_ptr<ComputedRoute>& computed)
 {
     // Whatever was asked before is older than this road.
     replaceGrids({});

@@ -115,7 +115,7 @@ public:
     // A road computed already, off the window's thread, as its file was
     // read: shown at once as the newest computation, with nothing of it
     // worked out again.
-    void showNow(std::shared_ptr<ComputedRoute> computed);
+    void showNow(const std::shared_ptr<ComputedRoute>& computed);
 
     // The newest request made; a result of an older one is never posted.
     [[nodiscard]] unsigned long long generation() const noexcept { return generation_.load(); }

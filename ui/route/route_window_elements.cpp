@@ -128,7 +128,7 @@ void RouteWindow::showElementRoad(QList<QStringList> cells, QList<QStringList> e
     // A road placed from its records is shown as it is; cells read from a
     // file are computed as typing is.
     if (computed != nullptr) {
-        computation_->showNow(std::move(computed));
+        computation_->showNow(computed);
         return;
     }
     statusLine_->setText(QStringLiteral("计算中…"));

@@ -170,7 +170,7 @@ bool StakePanel::work(const ComputedRoute& computed, QString& why)
                             .arg(pair.trimmed())
                             .arg(static_cast<long long>(route::largestCoordinate)));
         request.offsets.push_back(offsets);
-        request.offsetEdges.push_back(std::nullopt);
+        request.offsetEdges.emplace_back();
         offsetNames.append(QString());
     }
     for (const QString& extra : lineCells(extra_->text())) {
