@@ -91,13 +91,19 @@ std::optional<PH> lookUp(std::string_view normalised)
     return std::nullopt;
 }
 
+// A heading as written or without its units ("竖曲线半径(m)").
+std::optional<PH> exactKindOf(const std::string& normalised)
+{
+    if (auto kind = lookUp(normalised)) return kind;
+    return lookUp(headingWithoutBrackets(normalised));
+}
+
 // "竖曲线半径R(m)": as written, without its units, and a Chinese name
 // followed by its letters (the Chinese name decides).
 std::optional<PH> kindOf(const std::string& normalised)
 {
-    if (auto kind = lookUp(normalised)) return kind;
+    if (auto kind = exactKindOf(normalised)) return kind;
     const std::string bare = headingWithoutBrackets(normalised);
-    if (auto kind = lookUp(bare)) return kind;
     std::size_t split = 0;
     while (split < bare.size() && static_cast<unsigned char>(bare[split]) >= 0x80) ++split;
     if (split == 0 || split == bare.size()) return std::nullopt;
@@ -112,10 +118,13 @@ std::optional<PH> headingKindOf(std::string_view heading, std::string_view group
     const std::string text = normalisedHeading(heading);
     const std::string groupText = normalisedHeading(group);
     if (text.empty()) return groupText.empty() ? std::nullopt : kindOf(groupText);
-    if (!groupText.empty()) {
-        if (auto kind = kindOf(groupText + text)) return kind;
-    }
-    return kindOf(text);
+    if (groupText.empty()) return kindOf(text);
+    if (auto kind = exactKindOf(groupText + text)) return kind;
+    // A heading that names its column by itself (凸曲线, 凹曲线 under
+    // 竖曲线半径R(m)) is that column: the group's Chinese name alone would
+    // read both as the one 竖曲线半径 and drop the second.
+    if (auto kind = kindOf(text)) return kind;
+    return kindOf(groupText + text);
 }
 
 std::vector<int> columnsOf(const std::vector<std::string>& header, const std::vector<std::string>* group)
@@ -207,6 +216,17 @@ bool isSectionNamed(std::string_view cell, std::string_view name)
     return heading == "[" + std::string(name) + "]" || heading == "【" + std::string(name) + "】";
 }
 
+// One cell of text that names no column: a table's title, not its head.
+bool isTitleLine(const std::vector<std::string>& cells)
+{
+    int filled = 0;
+    for (const std::string& cell : cells) {
+        if (isEmptyCell(cell)) continue;
+        if (++filled > 1 || kindOf(normalisedHeading(cell))) return false;
+    }
+    return filled == 1;
+}
+
 }  // namespace
 
 bool isProfileSection(std::string_view cell) { return isSectionNamed(cell, "纵断面"); }
@@ -230,6 +250,9 @@ void ProfileSectionReader::readRow(int number, const std::vector<std::string>& c
 {
     if (isEmptyRow(cells)) return;
     if (!headerFound_) {
+        // A design sheet's title across the top (纵坡竖曲线表) above its head:
+        // one cell that names no column.
+        if (isTitleLine(cells)) return;
         header(number, cells, nullptr);
         headerCells_ = cells;
         secondHeadPossible_ = true;

@@ -186,6 +186,37 @@ TEST(ProfileFile, OfItsOwnInEnglishWithSemicolonsAndDecimalCommas)
     EXPECT_NEAR(*profileHeight(computed.profile, 5080), 425.280, 0.0005);
 }
 
+// The sheet as a spreadsheet saves it: its title across the top, 竖曲线半径R(m)
+// over 凸曲线 and 凹曲线. Each radius lands in its own column (the 凹 one was
+// read as a second 竖曲线半径 and dropped, the sag left a bare grade break),
+// and the title is no head (it was taken for one, every row then refused).
+TEST(ProfileFile, ADesignSheetWithItsTitleAndRadiiUnderAUnitGroupHeading)
+{
+    const ProfileReading reading = readProfileText(
+        "纵坡竖曲线表,,,,,,\n"
+        "序号,变坡点桩号,变坡点高程(m),竖曲线半径R(m),,切线长T(m),纵坡(%)\n"
+        ",,,凸曲线,凹曲线,,\n"
+        "1,K4+900,421.18,,,,5\n"
+        "2,K5+030,427.68,2000,,90,-4\n"
+        "3,K5+400,412.88,,6000,,2.728\n"
+        "4,K5+700,421.064,,,,\n");
+    ASSERT_TRUE(reading.problems.empty()) << problemLines(reading.problems);
+    ASSERT_EQ(reading.profile.rows.size(), 4u);
+    EXPECT_EQ(reading.profile.rows[0].sourceRow, 4);
+    EXPECT_EQ(reading.profile.rows[1].radiusColumn, ProfileColumn::CrestRadius);
+    EXPECT_DOUBLE_EQ(*reading.profile.rows[1].radius, 2000);
+    EXPECT_EQ(reading.profile.rows[2].radiusColumn, ProfileColumn::SagRadius);
+    ASSERT_TRUE(reading.profile.rows[2].radius);
+    EXPECT_DOUBLE_EQ(*reading.profile.rows[2].radius, 6000);
+    const ProfileComputation computed = computeProfile(reading.profile, StationMap{});
+    EXPECT_TRUE(computed.problems.empty()) << problemLines(computed.problems);
+    // The worked crest's heights; the sag a curve of 6000 m: ω = 6.728 %,
+    // T = 201.84 m, E = T²/2R = 3.395 m above the PVI at K5+400.
+    EXPECT_NEAR(*profileHeight(computed.profile, 5000), 425.280, 0.0005);
+    EXPECT_NEAR(*profileHeight(computed.profile, 5100), 424.780, 0.0005);
+    EXPECT_NEAR(*profileHeight(computed.profile, 5400), 412.88 + 201.84 * 201.84 / 12000, 0.0005);
+}
+
 TEST(ProfileFile, ALongChainsRepeatIsWrittenWithItsOccurrence)
 {
     const ProfileReading reading = readProfileText("桩号,高程\nK5+299(2),100\nK5+400,101\n");
