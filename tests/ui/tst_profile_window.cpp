@@ -6,8 +6,14 @@
 // cursor, hands a clicked station on, stretches heights by the exaggeration
 // box, and writes a PNG, an SVG and a printed PDF that read back; and the
 // plan's status line gives the design height at the cursor's chainage.
+// The same road opened from LandXML draws the same profile, its ProfSurf
+// as the ground line and 地面高程 in the band.
 
+#include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +32,7 @@
 
 #include "cell_grid_model.h"
 #include "export_actions.h"
+#include "landxml_write.h"
 #include "profile_export.h"
 #include "profile_painter.h"
 #include "profile_tab.h"
@@ -33,6 +40,7 @@
 #include "profile_window.h"
 #include "plan_view.h"
 #include "plan_window.h"
+#include "route_source.h"
 #include "route_window.h"
 #include "route_window_fixture.h"
 #include "section_window.h"
@@ -71,6 +79,7 @@ private slots:
     void theExaggerationStretchesHeightsOnly();
     void writesPngSvgAndPrintThatReadBack();
     void thePlansStatusLineGivesTheDesignHeight();
+    void aLandXmlRoadDrawsItsProfileAndGroundLine();
 
 private:
     RouteWindow& openRoad();
@@ -281,4 +290,70 @@ void ProfileWindowTest::thePlansStatusLineGivesTheDesignHeight()
 }
 
 QTEST_MAIN(ProfileWindowTest)
+// profile_road.csv written as LandXML (its PVIs at internal stations, SJD2
+// and SJD3 beyond the 1.6 m 长链, SJD2's unequal tangents) with a ground
+// line of three points, opened in the route window: the 纵断面 tab and the
+// view have the same PVIs on the same stations as the csv, the ground line
+// is the file's, and the band's stakes carry its height between points.
+void ProfileWindowTest::aLandXmlRoadDrawsItsProfileAndGroundLine()
+{
+    const tav::route::RouteSource source =
+        tav::route::loadRoute(QFile::encodeName(fixture("profile_road.csv")).toStdString(), std::nullopt);
+    QVERIFY(source.profile.has_value());
+    const double first = source.profile->pvis.front().station;
+    const std::vector<tav::route::GroundPoint> ground{{first, 419.0}, {first + 400, 415.0}, {first + 1000, 421.0}};
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("带地面线.xml"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(tav::route::landXmlText(
+            source.alignment, *source.profile, ground, tav::route::currentLandXmlStamp("test"))));
+    }
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    QVERIFY(route.openFile(path));
+    QVERIFY(routeSettled(route));
+    QCOMPARE(route.profileTab().profile().pvis.size(), source.profile->pvis.size());
+    ProfileWindow& profile = openProfile(route);
+    const tav::plan::ProfileViewModel* model = profile.view().model();
+    QVERIFY(model != nullptr);
+    QCOMPARE(model->profile.pvis.size(), source.profile->pvis.size());
+    for (std::size_t i = 0; i < model->profile.pvis.size(); ++i) {
+        QVERIFY2(std::abs(model->profile.pvis[i].station - source.profile->pvis[i].station) < 1e-6,
+                 qPrintable(QStringLiteral("PVI %1").arg(i)));
+        QVERIFY(std::abs(model->profile.pvis[i].height - source.profile->pvis[i].height) < 1e-6);
+    }
+    QCOMPARE(model->ground.size(), ground.size());
+    for (std::size_t i = 0; i < ground.size(); ++i) {
+        QVERIFY(std::abs(model->ground[i].station - ground[i].station) < 1e-6);
+        QCOMPARE(model->ground[i].height, ground[i].height);
+    }
+    // K5+100 is 200 m on, half way down to 415; K5+700 is past the 长链,
+    // 801.6 m on, a tenth of the way back up (415 + 6 * 401.6 / 600).
+    const auto groundAt = [&](const std::string& chainage) -> std::optional<double> {
+        for (const tav::plan::ProfileBandStake& stake : model->stakes)
+            if (stake.chainageText == chainage) return stake.ground;
+        return std::nullopt;
+    };
+    QVERIFY(groundAt("K5+100").has_value());
+    QVERIFY(std::abs(*groundAt("K5+100") - 417.0) < 1e-9);
+    QVERIFY(groundAt("K5+700").has_value());
+    QVERIFY(std::abs(*groundAt("K5+700") - (415.0 + 6.0 * 401.6 / 600.0)) < 1e-9);
+
+    // 导出 LandXML… writes the road back with the same ground line.
+    const QString exported = dir.filePath(QStringLiteral("导出.xml"));
+    tav::route_window::RouteWindowDialogs dialogs;
+    dialogs.askLandXmlFileName = [&](QWidget&, const QString&) { return exported; };
+    route.setDialogs(std::move(dialogs));
+    route.exportLandXml();
+    QFile written(exported);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(written.readAll())
+                .contains(QStringLiteral("<PntList2D>%1 419.000000 %2 415.000000 %3 421.000000</PntList2D>")
+                              .arg(first, 0, 'f', 6)
+                              .arg(first + 400, 0, 'f', 6)
+                              .arg(first + 1000, 0, 'f', 6)));
+}
+
 #include "tst_profile_window.moc"

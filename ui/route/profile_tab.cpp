@@ -213,6 +213,12 @@ void ProfileTab::showRoad(const route::ProfileTable& profile, const std::optiona
 
 route::ProfileReading ProfileTab::reading() const { return route::readProfileCells(textsOf(headings(), model_->rows()), 0); }
 
+std::vector<route::GroundPoint> ProfileTab::groundLine() const
+{
+    if (!openedProfile_.ground.empty()) return openedProfile_.ground;
+    return route::groundLine(reading().profile, profile_);
+}
+
 bool ProfileTab::profileHasErrors() const { return route::hasErrors(reading().problems); }
 
 route::ProfileTable ProfileTab::profileForFile() const

@@ -82,6 +82,10 @@ public:
     // The profile computed on the road shown; empty while the road or the
     // grid has errors.
     [[nodiscard]] const route::Profile& profile() const { return profile_; }
+    // The ground line drawn under it and written with it: the one the road
+    // came with (LandXML ProfSurf), which no edit of the PVIs changes, else
+    // the grid's 地面高程 at the PVIs' stations.
+    [[nodiscard]] std::vector<route::GroundPoint> groundLine() const;
 
     // Shows the grid's problems and marks their cells.
     void showProblems();

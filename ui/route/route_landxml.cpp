@@ -17,6 +17,25 @@
 
 namespace tav::route_window {
 
+namespace {
+
+// A profile read from LandXML, its rows at internal stations, as the road's
+// file gives it: each row at its displayed chainage with its occurrence, so
+// the 纵断面 grid shows what a surveyor types and places it back on the same
+// station across every 断链.
+route::ProfileTable displayedProfile(route::ProfileTable profile, const route::StationMap& map)
+{
+    for (route::ProfileRow& row : profile.rows) {
+        if (!row.continuous) continue;
+        row.chainage = route::displayedChainage(map, row.chainage.value);
+        row.occurrenceGiven = route::occursMoreThanOnce(map, row.chainage);
+        row.continuous = false;
+    }
+    return profile;
+}
+
+}  // namespace
+
 bool isLandXmlFile(const QString& path) { return QFileInfo(path).suffix().compare(QStringLiteral("xml"), Qt::CaseInsensitive) == 0; }
 
 QString alignmentDetails(const route::Alignment& alignment)
@@ -69,7 +88,10 @@ LandXmlOpening landXmlOpening(const route::LandXmlRead& read, const QString& pat
     computed->route.alignment = chosen->alignment;
     computed->route.problems = chosen->problems;
     computed->computed = !route::hasErrors(chosen->problems) && !chosen->alignment.elements.empty();
-    if (computed->computed) computed->stations = route::stationMap(chosen->alignment);
+    if (computed->computed) {
+        computed->stations = route::stationMap(chosen->alignment);
+        opening.profile = displayedProfile(chosen->profile, computed->stations);
+    }
     opening.route = std::move(computed);
     opening.alignmentName = QString::fromStdString(chosen->name);
     return opening;

@@ -39,6 +39,10 @@ struct LandXmlOpening {
     // cancelled.
     std::shared_ptr<ComputedRoute> route;
     QString alignmentName;
+    // The alignment's profile at displayed chainages (the road's file's
+    // form, `(2)` where a 长链 repeats one) with its ground line (ProfSurf)
+    // at continuous stations; empty when it has none or the road has errors.
+    route::ProfileTable profile;
     QString failure;         // why the file could not be read, naming it; empty otherwise
     bool cancelled = false;  // the user chose none of several alignments
 };

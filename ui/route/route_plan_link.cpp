@@ -83,7 +83,7 @@ public:
                                      ? QFileInfo(window_.filePath()).completeBaseName().toStdString()
                                      : shown->reading.table.name;
         return std::make_shared<const plan::ProfileViewModel>(plan::buildProfileViewModel(
-            name, placed, plan::profileGroundLine(window_.profileTab().reading().profile, placed), alignment,
+            name, placed, window_.profileTab().groundLine(), alignment,
             shown->stations, given ? stakes : plan::defaultRoutePlanStakes(alignment, shown->stations),
             given ? interval : plan::kDefaultRoutePlanInterval));
     }

@@ -37,6 +37,9 @@ void prepareRoad(LandXmlWork& work, const StopRequested& stop)
 {
     if (stop || work.opening.route == nullptr || work.opening.route->route.alignment.elements.empty()) return;
     work.road = openedElementRoad(work.opening.route->route.alignment);
+    // The alignment's profile and ground line go with its 线元表 into the
+    // 纵断面 tab, as a road's file's [纵断面] does.
+    if (work.road.computed != nullptr) work.road.computed->elementTable.profile = work.opening.profile;
 }
 
 }  // namespace
@@ -117,7 +120,7 @@ void RouteWindow::exportLandXml()
     // The road as route landxml writes it: the 纵断面 tab's profile and its
     // ground, the curves' superelevation and widening as placed.
     const route::Profile& profile = profileTab_->profile();
-    const QString why = writeLandXml(alignment, profile, route::groundLine(profileTab_->reading().profile, profile),
+    const QString why = writeLandXml(alignment, profile, profileTab_->groundLine(),
                                      roadSection().value_or(route::CrossSection{}),
                                      pathWithExtension(chosen, QStringLiteral(".xml")));
     if (!why.isEmpty()) reportFailure(why);
