@@ -197,10 +197,12 @@ std::optional<TypedPoint> readTypedPoint(std::string_view text)
     if (fields.size() < 2 || fields.size() > 4) return std::nullopt;
     TypedPoint typed;
     typed.text = std::string(trimBlanks(text));
-    // 点名,X,Y[,H] where the first field is no number (or there are four);
-    // three numbers are X,Y,H.
+    // X,Y alone, else 点名,X,Y[,H]: three fields are a named point whatever
+    // the name, as the route window's 反算 lines and a CSV point file read
+    // them (names taken from a controller's file are often numbers), so a
+    // line copied from either means the same here.
     std::size_t first = 0;
-    if (fields.size() == 4 || (fields.size() == 3 && !readPlainNumber(fields[0]))) {
+    if (fields.size() >= 3) {
         typed.name = std::string(trimBlanks(fields[0]));
         if (typed.name.empty()) return std::nullopt;
         first = 1;

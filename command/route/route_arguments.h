@@ -45,8 +45,8 @@ struct SideOffsetArgument {
     std::optional<SectionEdge> edge;
 };
 
-// A point typed for 反算: X,Y, with its measured height X,Y,H, or named
-// 点名,X,Y or 点名,X,Y,H.
+// A point typed for 反算: X,Y, or as a CSV point file's line 点名,X,Y or,
+// with its measured height, 点名,X,Y,H.
 struct TypedPoint {
     PlanPoint point;
     std::string text;

@@ -50,9 +50,9 @@ std::string usageProblemText(const UsageFailure& failure)
     case UsageProblem::NotAStationOffset:
         return quoted(argument) + " 应写作 桩号[,偏距]，如 K3+100,-5.5（左负右正）" + oldNegativeAdvice(argument);
     case UsageProblem::NotAPoint:
-        return quoted(argument) + " 应写作 X,Y、X,Y,H 或 点名,X,Y,H，如 4041133.369,500123.456 或 P1,4041133.369,500123.456,425.08";
+        return quoted(argument) + " 应写作 X,Y、点名,X,Y 或 点名,X,Y,H，如 4041133.369,500123.456 或 P1,4041133.369,500123.456,425.08";
     case UsageProblem::PointHeightNotANumber:
-        return quoted(argument) + " 的实测高程不是数字（写作 点名,X,Y,H 或 X,Y,H）";
+        return quoted(argument) + " 的实测高程不是数字（写作 点名,X,Y,H）";
     case UsageProblem::PointOutOfRange:
         return quoted(argument) + " 的坐标超出 ±" + std::to_string(static_cast<long long>(largestCoordinate)) +
                " m（路线文件可读入的坐标范围）";
@@ -98,11 +98,11 @@ std::string routeHelpText()
            "      widened on curves stake by stake)\n"
            "  tavrelov route point FILE K[,OFFSET]... | --input FILE\n"
            "      正算: the point at a chainage and offset (left negative, right positive)\n"
-           "  tavrelov route station FILE X,Y[,H]... | 点名,X,Y[,H]... | --points FILE\n"
+           "  tavrelov route station FILE X,Y... | 点名,X,Y[,H]... | --points FILE\n"
            "                       [--points-format cass|csv|pnezd] [--offset-limit D]\n"
            "      反算: chainage and offset of points; a point file in CASS .dat (name,code,Y,X,H),\n"
-           "      CSV (name,X,Y[,H]) or P,N,E,Z,D .txt; typed, three numbers are X,Y,H and a name\n"
-           "      first is 点名,X,Y; with a height and a profile, 实测高程, 设计高程 and 填挖\n"
+           "      CSV (name,X,Y[,H]) or P,N,E,Z,D .txt; typed, X,Y or, as a CSV line, 点名,X,Y[,H];\n"
+           "      with a height and a profile, 实测高程, 设计高程 and 填挖\n"
            "  tavrelov route landxml FILE -o OUT.xml\n"
            "      the route as a LandXML 1.2 alignment, with its profile as <Profile><ProfAlign>\n"
            "  tavrelov route profile FILE [--format csv|tsv] [-o OUT]\n"

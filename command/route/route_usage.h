@@ -20,7 +20,7 @@ enum class UsageProblem {
     NotAChainage,       // option (empty for a stray argument) and argument
     NotAnOffsetPair,    // argument: not L,R
     NotAStationOffset,  // argument: not K[,OFFSET]
-    NotAPoint,          // argument: not X,Y, X,Y,H or 点名,X,Y[,H]
+    NotAPoint,          // argument: not X,Y or 点名,X,Y[,H]
     PointHeightNotANumber, // argument: X,Y,H or 点名,X,Y,H whose H is not a number
     PointOutOfRange,    // argument: X,Y beyond the coordinates the route's readers accept
     NoFile,             // the route file is missing

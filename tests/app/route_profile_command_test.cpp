@@ -282,23 +282,27 @@ TEST(RouteHeights, StationGivesFillOrCutOfMeasuredPoints)
 }
 
 // The same points typed on the line answer as the point file's rows, byte
-// for byte: 点名,X,Y,H with its name, X,Y,H numbered by its place, a full-
-// width comma read as a comma, 点名,X,Y without a height.
+// for byte: 点名,X,Y,H with its name, a full-width comma read as a comma,
+// 点名,X,Y without a height, and three fields a named point even where the
+// name is a number (as a CSV point file's line and the window's 反算 read it).
 TEST(RouteHeights, TypedPointsWithTheirHeightsAnswerAsThePointFilesRows)
 {
     const std::string road = kFiles + "/profile_road.csv";
     const RouteCommandOutput file = run({"station", road, "--points", kFiles + "/profile_points.csv"});
     ASSERT_EQ(file.exitCode, 0) << file.err;
     const RouteCommandOutput typed =
-        run({"station", road, "P1,1210.0,2000.0,425.000", "1210,1996.5,426", "P3，1210，1990，425", "P5,1220,2000"});
+        run({"station", road, "P1,1210.0,2000.0,425.000", "2,1210,1996.5,426", "P3，1210，1990，425", "P5,1220,2000",
+             "7,1220,2000"});
     ASSERT_EQ(typed.exitCode, 0) << typed.err;
     EXPECT_EQ(typed.out.substr(0, typed.out.find('\r')), file.out.substr(0, file.out.find('\r')));
     EXPECT_EQ(lineStarting(typed.out, "P1,"), lineStarting(file.out, "P1,"));
-    // The second point is numbered 2 and otherwise P2's row.
+    // The second point is named 2 and otherwise P2's row.
     EXPECT_EQ(lineStarting(typed.out, "2,").substr(1), lineStarting(file.out, "P2,").substr(2));
     EXPECT_EQ(lineStarting(typed.out, "2,"), "2,1210.0000,1996.5000,K5+010.0000,-3.5000,直线,,,426.0000,425.4775,-0.5225");
     EXPECT_EQ(lineStarting(typed.out, "P3,"), lineStarting(file.out, "P3,"));
     EXPECT_EQ(lineStarting(typed.out, "P5,"), lineStarting(file.out, "P5,"));
+    // A number first with two more is 点名,X,Y: point 7 at P5's place, no height.
+    EXPECT_EQ(lineStarting(typed.out, "7,").substr(1), lineStarting(file.out, "P5,").substr(2));
 
     // Without a profile the heights are not asked for: the plain table.
     const RouteCommandOutput plain = run({"station", kFiles + "/road.csv", "P1,10080,200,425"});
@@ -317,8 +321,9 @@ TEST(RouteHeights, ATypedPointThatIsNoneIsAUsageError)
         const char* reason;
     };
     for (const Case& c : {Case{"P1,1210,2000,42S", "“P1,1210,2000,42S” 的实测高程不是数字"},
-                          Case{"1210,2000,42S", "“1210,2000,42S” 的实测高程不是数字"},
-                          Case{",1210,2000,425", "“,1210,2000,425” 应写作 X,Y、X,Y,H 或 点名,X,Y,H"},
+                          Case{"7,1210,2000,42S", "“7,1210,2000,42S” 的实测高程不是数字"},
+                          Case{",1210,2000,425", "“,1210,2000,425” 应写作 X,Y、点名,X,Y 或 点名,X,Y,H"},
+                          Case{"1210,2000,42S", "“1210,2000,42S” 应写作 X,Y"},
                           Case{"P1,1210,2000,425,1", "“P1,1210,2000,425,1” 应写作 X,Y"},
                           Case{"P1,12I0,2000", "“P1,12I0,2000” 应写作 X,Y"},
                           Case{"P1,1210,2000,1e10", "“P1,1210,2000,1e10” 的坐标超出"}}) {

@@ -427,13 +427,14 @@ void RouteProfileTest::reverseGivesTheFillOrCutOfMeasuredPoints()
         const char* design;
         const char* fill;
     };
-    // To 0.1 mm, 填挖 = 设计高程 − 实测高程 signed, as route station writes them.
+    // Heights to 0.1 mm as route station writes them; 填挖 = 设计高程 − 实测高程
+    // shown as a surveyor says it (the copy and the CSV hold it signed).
     const Want want[] = {
-        {"425.0800", "425.2800", "0.2000"},    // the 路基边缘 on the right, from the file's H: a fill
-        {"425.5725", "425.3725", "-0.2000"},   // the centre, typed 点名,X,Y,H (0.0925 above): a cut
-        {"", "425.3725", ""},                 // no height measured: no 填挖
-        {"425.0000", "", ""},                 // 10 m off: beyond the section
-        {"425.3800", "425.2800", "-0.1000"},  // the left 路基边缘
+        {"425.0800", "425.2800", "填 0.200"},  // the 路基边缘 on the right, from the file's H: a fill
+        {"425.5725", "425.3725", "挖 0.200"},  // the centre, typed 点名,X,Y,H (0.0925 above): a cut
+        {"", "425.3725", ""},                  // no height measured: no 填挖
+        {"425.0000", "", ""},                  // 10 m off: beyond the section
+        {"425.3800", "425.2800", "挖 0.100"},  // the left 路基边缘
     };
     for (int r = 0; r < 5; ++r) {
         QCOMPARE(at(r, "实测高程"), QString::fromUtf8(want[r].measured));

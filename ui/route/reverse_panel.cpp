@@ -1,5 +1,7 @@
 #include "reverse_panel.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +16,25 @@
 #include "design_height.h"
 #include "panel_parts.h"
 #include "point_file_read.h"
+#include "text_table_model.h"
 
 namespace tav::route_window {
+
+namespace {
+
+// A signed 填挖 (设计高程 − 实测高程) as the window shows it: 填 for a fill,
+// 挖 for a cut, to the millimetre; a held text that is no figure as it is.
+QString fillOrCutShown(const QString& held)
+{
+    bool ok = false;
+    const double fill = held.toDouble(&ok);
+    if (!ok) return held;
+    const QString millimetres = QString::number(std::fabs(fill), 'f', 3);
+    if (millimetres == QStringLiteral("0.000")) return millimetres;
+    return (fill > 0 ? QStringLiteral("填 ") : QStringLiteral("挖 ")) + millimetres;
+}
+
+}  // namespace
 
 ReversePanel::ReversePanel(QWidget* parent) : RoutePanel(parent)
 {
@@ -220,6 +239,11 @@ bool ReversePanel::work(const ComputedRoute& computed, QString& why)
     if (heights) headings << QStringLiteral("实测高程") << QStringLiteral("设计高程") << QStringLiteral("填挖");
     headings << QStringLiteral("说明");
     showRows(headings, rows);
+    // The table holds 填挖 signed to 0.1 mm as route station writes it (so
+    // copies and files agree with the command line); on the screen it reads
+    // as a surveyor says it, 填 0.123 or 挖 0.456, to the millimetre.
+    model_->setShownAs(heights ? static_cast<int>(headings.indexOf(QStringLiteral("填挖"))) : -1,
+                       heights ? &fillOrCutShown : nullptr);
     why = badLinesSummary(QStringLiteral("反算"), asked, bad);
     return true;
 }

@@ -12,6 +12,14 @@ void TextTableModel::setTable(QStringList headings, QList<QStringList> rows)
     endResetModel();
 }
 
+void TextTableModel::setShownAs(int column, ShownAs shown)
+{
+    shownColumn_ = shown ? column : -1;
+    shown_ = shown;
+    if (!rows_.isEmpty() && !headings_.isEmpty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, static_cast<int>(headings_.size()) - 1));
+}
+
 int TextTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -27,8 +35,10 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rows_.size()) return {};
     const QStringList& row = rows_[index.row()];
     switch (role) {
-    case Qt::DisplayRole:
-        return index.column() < row.size() ? row[index.column()] : QString();
+    case Qt::DisplayRole: {
+        const QString held = index.column() < row.size() ? row[index.column()] : QString();
+        return index.column() == shownColumn_ ? shown_(held) : held;
+    }
     case Qt::TextAlignmentRole:
         // Names from the left, figures from the right.
         return index.column() == 0 ? QVariant(int(Qt::AlignLeft | Qt::AlignVCenter))

@@ -17,6 +17,12 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setTable(QStringList headings, QList<QStringList> rows);
+    // How one column's cells are shown where the window shows them in
+    // other words than the table holds (a signed 填挖 read as 填 0.123 or
+    // 挖 0.456): copies, files and paper keep the held text. A column of -1
+    // shows every cell as held; setTable keeps the choice.
+    using ShownAs = QString (*)(const QString& held);
+    void setShownAs(int column, ShownAs shown);
     [[nodiscard]] const QStringList& headings() const { return headings_; }
     [[nodiscard]] const QList<QStringList>& rows() const { return rows_; }
 
@@ -28,6 +34,8 @@ public:
 private:
     QStringList headings_;
     QList<QStringList> rows_;
+    int shownColumn_ = -1;
+    ShownAs shown_ = nullptr;
 };
 
 }  // namespace tav::route_window
