@@ -12,6 +12,8 @@
 #include <QDoubleSpinBox>
 #include <QClipboard>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -93,6 +95,7 @@ private slots:
     void opensIntoTheGridAndSavesBack();
     void thePlacedRowsGiveTheHeightsAndFollowEdits();
     void problemsStandOnTheirCells();
+    void problemsReadWholeBesideTheGrids();
     void aSheetPastedWithItsHeadGoesInByName();
     void rowsByChainageDecideTheSlopes();
     void theSubgradeTableIsRouteSections_data();
@@ -214,6 +217,27 @@ void RouteSuperelevationTest::problemsStandOnTheirCells()
     QCOMPARE(road.roadSection()->curves.size(), std::size_t{2});
 }
 
+// The 超高渐变率 warnings are long sentences beside the grids, in a quarter of
+// the window's width: each reads whole there, wrapped (they ran out of the
+// list, to be read a scroll at a time).
+void RouteSuperelevationTest::problemsReadWholeBesideTheGrids()
+{
+    RouteWindow& route = openRoad(fixture("sections_road.csv"));
+    route.resize(1200, 800);
+    route.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&route));
+    route.resultTabs().setCurrentWidget(&route.superelevationTab());
+    const QListWidget& list = route.superelevationTab().problemList();
+    QTRY_VERIFY(list.isVisible() && list.viewport()->width() > 0);
+    QCoreApplication::processEvents();
+    QVERIFY(list.count() >= 2);
+    QVERIFY2(list.viewport()->width() < list.fontMetrics().horizontalAdvance(list.item(0)->text()),
+             "the warning is longer than the list is wide");
+    QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
+    for (int i = 0; i < list.count(); ++i)
+        QVERIFY2(list.visualItemRect(list.item(i)).width() <= list.viewport()->width(), qPrintable(list.item(i)->text()));
+}
+
 // A design sheet's table copied with its head (交点号, 超高横坡, 加宽 in
 // its own order) goes into the grid by the headings.
 void RouteSuperelevationTest::aSheetPastedWithItsHeadGoesInByName()
@@ -294,6 +318,12 @@ void RouteSuperelevationTest::theSubgradeTableIsRouteSections()
     const tav::route::RouteCommandOutput tsv = run({"sections", path, "--interval", step, "--format", "tsv"});
     QCOMPARE(tsv.exitCode, 0);
     QVERIFY(csv.out.find("超高起点") != std::string::npos);
+    // The 备注 (ZH 超高起点) reads from the left as names do, the figures from the right.
+    const QAbstractItemModel& shown = *tab.table().model();
+    const int notes = shown.columnCount() - 1;
+    QCOMPARE(shown.headerData(notes, Qt::Horizontal).toString(), QStringLiteral("备注"));
+    QCOMPARE(shown.index(0, notes).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
+    QCOMPARE(shown.index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
 
     answer = dir_.filePath(QStringLiteral("路基设计表.csv"));
     tab.exportTable();

@@ -120,6 +120,9 @@ SuperelevationTab::SuperelevationTab(QUndoStack& undo, QWidget* parent) : QWidge
     stationsView_ = makeView(stations_, "slopeWidthGrid", this);
     problems_ = new QListWidget(this);
     problems_->setObjectName(QStringLiteral("superelevationProblems"));
+    // The 超高渐变率 warnings are sentences in a narrow column: wrapped, as
+    // the JD table's problems are, each reads whole.
+    problems_->setWordWrap(true);
     connect(problems_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { goToProblem(problems_->row(item)); });
 

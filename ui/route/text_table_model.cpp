@@ -30,6 +30,14 @@ int TextTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(headings_.size());
 }
 
+bool TextTableModel::textColumn(int column) const
+{
+    if (column == 0) return true;
+    if (column >= headings_.size()) return false;
+    const QString& heading = headings_[column];
+    return heading == QStringLiteral("备注") || heading == QStringLiteral("说明");
+}
+
 QVariant TextTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size()) return {};
@@ -40,9 +48,10 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const
         return index.column() == shownColumn_ ? shown_(held) : held;
     }
     case Qt::TextAlignmentRole:
-        // Names from the left, figures from the right.
-        return index.column() == 0 ? QVariant(int(Qt::AlignLeft | Qt::AlignVCenter))
-                                   : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+        // Names and notes (备注 ZH 超高起点, 说明) from the left, figures from
+        // the right.
+        return textColumn(index.column()) ? QVariant(int(Qt::AlignLeft | Qt::AlignVCenter))
+                                          : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
     default:
         return {};
     }

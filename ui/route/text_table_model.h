@@ -32,6 +32,9 @@ public:
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // The first column's names and a 备注 or 说明 column's notes.
+    [[nodiscard]] bool textColumn(int column) const;
+
     QStringList headings_;
     QList<QStringList> rows_;
     int shownColumn_ = -1;
