@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -99,6 +100,7 @@ private slots:
     void theWindowExportsItsRoadAsLandXml();
     void aDroppedLandXmlFileOpens();
     void theExportCarriesTheProfileAndTheSuperelevationAsRouteLandXml();
+    void aLandXmlRoadsOwnSuperelevationIsTheWindowsSection();
 
 private:
     RouteWindow& openWindow(test::WindowUnderTest& window);
@@ -250,6 +252,59 @@ void RouteLandXmlTest::theExportCarriesTheProfileAndTheSuperelevationAsRouteLand
     QCOMPARE(exported.count(QStringLiteral("<Superelevation ")), 2);
     QCOMPARE(exported.count(QStringLiteral("<WideningLane ")), 2);
     QVERIFY(exported.contains(QStringLiteral("<ProfAlign")));
+    window.finish();
+}
+
+// superelevation_road.csv written as LandXML (both curves' <Superelevation>
+// and <WideningLane>, no normal section) opened in the window: the window's
+// section is the one route stakes takes from the same file, its curves the
+// file's; 导出 LandXML… writes them back; 保存 as a 线元表 says that they
+// are not written there.
+void RouteLandXmlTest::aLandXmlRoadsOwnSuperelevationIsTheWindowsSection()
+{
+    const route::RouteSource csv =
+        route::loadRoute(QFile::encodeName(QStringLiteral(TAVRELOV_ROUTE_FILES_DIR "/superelevation_road.csv")).toStdString(),
+                         std::nullopt);
+    QVERIFY(csv.profile.has_value());
+    QCOMPARE(csv.crossSection.curves.size(), std::size_t{2});
+    const QString path = dir_.filePath(QStringLiteral("超高路线.xml"));
+    writeFile(path, QByteArray::fromStdString(route::landXmlText(csv.alignment, *csv.profile, csv.ground,
+                                                                 csv.crossSection, route::currentLandXmlStamp("test"))));
+    const route::RouteSource xml = route::loadRoute(QFile::encodeName(path).toStdString(), std::nullopt);
+    QCOMPARE(xml.outcome, route::RouteSourceOutcome::Loaded);
+    QCOMPARE(xml.crossSection.curves.size(), std::size_t{2});
+
+    test::WindowUnderTest window;
+    RouteWindow& route = openWindow(window);
+    QVERIFY(route.openFile(path));
+    QVERIFY(settled(route));
+    const std::optional<route::CrossSection> section = route.roadSection();
+    QVERIFY(section.has_value());
+    QVERIFY(*section == xml.crossSection);
+
+    route.exportLandXml();
+    QFile written(dir_.filePath(QStringLiteral("导出的路线.xml")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString exported = QString::fromUtf8(written.readAll());
+    QCOMPARE(exported.count(QStringLiteral("<Superelevation ")), 2);
+    QCOMPARE(exported.count(QStringLiteral("<WideningLane ")), 2);
+    const route::RouteSource back = route::loadRoute(QFile::encodeName(written.fileName()).toStdString(), std::nullopt);
+    QVERIFY(back.crossSection.curves == xml.crossSection.curves);
+
+    RouteWindowDialogs saving;
+    saving.askSaveFileName = [&](QWidget&, const QString&) { return dir_.filePath(QStringLiteral("超高线元表.csv")); };
+    route.setDialogs(std::move(saving));
+    QVERIFY(route.save());
+    const auto* status = route.findChild<QLabel*>(QStringLiteral("routeStatus"));
+    QVERIFY(status != nullptr);
+    QVERIFY2(status->text().contains(QStringLiteral("2 条曲线的超高与加宽未写入")), qPrintable(status->text()));
+
+    // A road of another file has no such curves.
+    const QString csvCopy = dir_.filePath(QStringLiteral("交点表.csv"));
+    writeFile(csvCopy, kRoadCsv);
+    QVERIFY(route.openFile(csvCopy));
+    QVERIFY(settled(route));
+    QVERIFY(!route.roadSection().has_value());
     window.finish();
 }
 

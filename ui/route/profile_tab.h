@@ -86,6 +86,9 @@ public:
     // came with (LandXML ProfSurf), which no edit of the PVIs changes, else
     // the grid's 地面高程 at the PVIs' stations.
     [[nodiscard]] std::vector<route::GroundPoint> groundLine() const;
+    // Whether that ground line is the one the road came with (no 地面高程
+    // cell holds it).
+    [[nodiscard]] bool keepsOpenedGround() const { return !openedProfile_.ground.empty(); }
 
     // Shows the grid's problems and marks their cells.
     void showProblems();

@@ -91,6 +91,7 @@ LandXmlOpening landXmlOpening(const route::LandXmlRead& read, const QString& pat
     if (computed->computed) {
         computed->stations = route::stationMap(chosen->alignment);
         opening.profile = displayedProfile(chosen->profile, computed->stations);
+        opening.superelevation = chosen->superelevation;
     }
     opening.route = std::move(computed);
     opening.alignmentName = QString::fromStdString(chosen->name);

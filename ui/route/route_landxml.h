@@ -43,6 +43,8 @@ struct LandXmlOpening {
     // form, `(2)` where a 长链 repeats one) with its ground line (ProfSurf)
     // at continuous stations; empty when it has none or the road has errors.
     route::ProfileTable profile;
+    // Its curves' superelevation and widening, placed in continuous stations.
+    std::vector<route::CurveSuperelevation> superelevation;
     QString failure;         // why the file could not be read, naming it; empty otherwise
     bool cancelled = false;  // the user chose none of several alignments
 };

@@ -161,7 +161,8 @@ public:
     // The 竖曲线表 of the 纵断面 tab's profile, beside the 直曲表.
     [[nodiscard]] VerticalCurveTab& verticalCurveTab() const { return *verticalCurves_; }
     // The road's cross-section as the heights, the plan's 路基边缘 and the
-    // 横断面图 take it; nothing for a road without one.
+    // 横断面图 take it, with a LandXML road's own curves (openedCurves_);
+    // nothing for a road without one.
     [[nodiscard]] std::optional<route::CrossSection> roadSection() const;
     // The 超高加宽 tab: the road's file's [超高加宽] and [横坡宽度] sections as
     // grids, opened and saved with it, placed on the road for its heights.
@@ -312,6 +313,11 @@ private:
     // The head of the JD table file opened (null for none), its columns
     // the ones a save writes.
     std::shared_ptr<const route::JdTableHead> fileHead_;
+    // A LandXML road's superelevation and widening, placed on its stations
+    // by the file (no 超高加宽 row holds them): the road's section takes
+    // them where the 超高加宽 tab places no curve of its own, as the command
+    // line does; none for a road of any other file.
+    std::vector<route::CurveSuperelevation> openedCurves_;
     ProfileTab* profileTab_ = nullptr;
     VerticalCurveTab* verticalCurves_ = nullptr;
     CellGridModel* elementModel_ = nullptr;

@@ -216,6 +216,7 @@ void RouteWindow::roadReplaced(const QString& fileName)
     curveTable_->setRoute(nullptr);
     elementSheet_->setRoute(nullptr);
     profileTab_->setRoute(nullptr);
+    openedCurves_.clear();
     heightsChanged();
     for (RoutePanel* panel : resultPanels()) {
         panel->dropResults(QStringLiteral("已打开 %1：之前路线的结果已清除，请按当前路线重新计算。").arg(fileName));
@@ -301,6 +302,18 @@ bool RouteWindow::writeFile(const QString& path)
     }
     filePath_ = path;
     routeName_ = QFileInfo(path).completeBaseName();
+    // What the road's file has no rows for is said, not dropped unseen: a
+    // LandXML road's curves (a 线元表 names no JD, and [横坡宽度] rows would
+    // only approximate them) and its ProfSurf ground line.
+    QStringList unwritten;
+    if (const std::optional<route::CrossSection> section = roadSection();
+        !openedCurves_.empty() && section && section->curves == openedCurves_)
+        unwritten.append(QStringLiteral("%1 条曲线的超高与加宽").arg(openedCurves_.size()));
+    if (profileTab_->keepsOpenedGround()) unwritten.append(QStringLiteral("地面线"));
+    if (!unwritten.isEmpty())
+        statusLine_->setText(QStringLiteral("已保存 %1；LandXML 中的%2未写入（路线文件中没有对应的行），"
+                                            "请用「导出 LandXML…」保留")
+                                 .arg(QFileInfo(path).fileName(), unwritten.join(QStringLiteral("、"))));
     undo_->setClean();
     rememberRecentFile(path);
     updateTitle();

@@ -89,6 +89,8 @@ bool RouteWindow::openLandXmlFile(const QString& path)
     // alignment's 断链 in the 断链 grid; the road shown is the one placed
     // from that table, as a computation of the grid places it.
     roadReplaced(fileName);
+    // Before the road is shown, so its first heights have them.
+    openedCurves_ = opening.superelevation;
     const route::ElementTable& table = work->road.computed->elementTable;
     showElementRoad(std::move(work->road.roadCells), std::move(work->road.equationCells), table,
                     std::move(work->road.computed));

@@ -52,7 +52,16 @@ void RouteWindow::showSectionAt(double station)
     if (sectionWindow_ != nullptr && sectionWindow_->isVisible()) sectionWindow_->showStation(station);
 }
 
-std::optional<route::CrossSection> RouteWindow::roadSection() const { return superelevationTab_->placedSection(); }
+std::optional<route::CrossSection> RouteWindow::roadSection() const
+{
+    std::optional<route::CrossSection> section = superelevationTab_->placedSection();
+    if (openedCurves_.empty()) return section;
+    // The normal section of the 横断面 form (none: no widths, heights on the
+    // centre line) under the file's curves, as route stakes takes the file.
+    if (!section) section = route::CrossSection{};
+    if (section->curves.empty()) section->curves = openedCurves_;
+    return section;
+}
 
 void RouteWindow::buildSuperelevationTab()
 {
