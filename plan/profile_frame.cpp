@@ -497,9 +497,13 @@ struct Composer {
             // equation's own chainage, ahead) it would strike through.
             frame.equationLines.push_back({{x, view.area.top}, {x, view.area.bottom}});
             const double length = request.labelFont.width(mark.text);
-            const OrientedBox box =
-                risingBox({x + height / 2 + 2 * u, view.area.bottom - 6 * u - length / 2}, length, height);
-            if (place(box)) label({mark.text}, box, ProfileLabelRole::Equation);
+            // At the line's foot, else at its top where a grade crosses the foot.
+            for (const double along : {view.area.bottom - 6 * u - length / 2, view.area.top + 6 * u + length / 2}) {
+                const OrientedBox box = risingBox({x + height / 2 + 2 * u, along}, length, height);
+                if (!place(box)) continue;
+                label({mark.text}, box, ProfileLabelRole::Equation);
+                break;
+            }
         }
     }
 

@@ -325,5 +325,31 @@ TEST(ProfileFrame, The断链IsMarkedAcrossTheDrawing)
     EXPECT_NE(findLabel(frame, ProfileLabelRole::Equation, "断链 K5+100.000=K5+090.000"), nullptr);
 }
 
+// profile_road.csv's 长链 at K5+300 under its −4 % grade: the grade line runs
+// across the foot of the 断链's line, where its label stood alone and was
+// left out; it goes to the top of the line instead, clear of everything.
+TEST(ProfileFrame, The断链LabelGoesToTheTopWhereAGradeCrossesItsFoot)
+{
+    const route::Alignment alignment = straightRoad(4800, 1200, {{5300, 5298.4, "", 1}});
+    const route::StationMap map = route::stationMap(alignment);
+    route::ProfileTable table;
+    table.rows = {pvi("BPD", 4900, 421.18), pvi("SJD1", 5030, 427.68, 2000), pvi("SJD2", 5400, 412.816),
+                  pvi("SJD3", 5700, 421, 3000), pvi("EPD", 5940, 418.6)};
+    const route::ProfileComputation computed = route::computeProfile(table, map);
+    const ProfileViewModel model = buildProfileViewModel("", computed.profile, {}, alignment, map, {}, 20);
+    const ProfileFrameRequest request = requestFor(model, {1200, 667});
+    const ProfileFrame frame = composeProfileFrame(model, request);
+    ASSERT_EQ(frame.equationLines.size(), 1U);
+    const ProfileLabel* label = findLabel(frame, ProfileLabelRole::Equation, "断链 K5+300.000=K5+298.400");
+    ASSERT_NE(label, nullptr);
+    // Beside its line, clear of every other label.
+    EXPECT_NEAR(label->box.centre.x, frame.equationLines[0].a.x, 2 * request.labelFont.height);
+    for (const ProfileLabel& other : frame.labels) {
+        if (&other != label) {
+            EXPECT_FALSE(boxesOverlap(other.box, label->box)) << other.lines.front();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tav::plan
