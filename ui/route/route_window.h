@@ -257,7 +257,7 @@ private:
     // the cells computed); the file's other sections ([纵断面], [横断面])
     // shown in the 纵断面 tab, to be saved with it.
     void showElementRoad(QList<QStringList> cells, QList<QStringList> equations, const route::ElementTable& sections,
-                         std::shared_ptr<ComputedRoute> computed);
+                         const std::shared_ptr<ComputedRoute>& computed);
     // The grids' views and their editing (route_window_editing.cpp).
     [[nodiscard]] QTableView* makeGridView(CellGridModel* model, const char* name);
     [[nodiscard]] QTableView& focusedGrid() const;

@@ -110,7 +110,7 @@ bool RouteWindow::openElementReading(const QString& path, const route::JdTableRe
 }
 
 void RouteWindow::showElementRoad(QList<QStringList> cells, QList<QStringList> equations,
-                                  const route::ElementTable& sections, std::shared_ptr<ComputedRoute> computed)
+                                  const route::ElementTable& sections, const std::shared_ptr<ComputedRoute>& computed)
 {
     computation_->setChecks({});
     fileHead_.reset();

@@ -92,8 +92,7 @@ bool RouteWindow::openLandXmlFile(const QString& path)
     // Before the road is shown, so its first heights have them.
     openedCurves_ = opening.superelevation;
     const route::ElementTable& table = work->road.computed->elementTable;
-    showElementRoad(std::move(work->road.roadCells), std::move(work->road.equationCells), table,
-                    std::move(work->road.computed));
+    showElementRoad(std::move(work->road.roadCells), std::move(work->road.equationCells), table, work->road.computed);
     // Never saved over the LandXML file: 保存 asks where the 线元表 goes.
     filePath_.clear();
     routeName_ = QFileInfo(path).completeBaseName();
