@@ -23,22 +23,22 @@ SubgradeTableRow subgradeTableHeadings()
             "左加宽", "右加宽", "备注"};
 }
 
-SubgradeTableRow subgradeTableCells(const SubgradeStake& stake, std::string_view sep)
+SubgradeTableRow subgradeTableCells(const SubgradeStake& stake, std::string_view decimalSeparator)
 {
     SubgradeTableRow cells;
     const auto cell = [&cells](C column) -> std::string& { return cells[static_cast<std::size_t>(column)]; };
     const StakeSection& s = stake.section;
     appendChainageName(cell(C::Chainage), stake.chainage);
-    appendHeight(cell(C::DesignHeight), s.designHeight, sep);
-    appendHeight(cell(C::CentreHeight), s.centreHeight, sep);
-    appendThreeDecimalText(cell(C::LeftWidth), s.leftWidth, sep);
-    appendThreeDecimalText(cell(C::RightWidth), s.rightWidth, sep);
-    appendThreeDecimalText(cell(C::LeftSlope), s.leftSlope * 100.0, sep);
-    appendThreeDecimalText(cell(C::RightSlope), s.rightSlope * 100.0, sep);
-    appendHeight(cell(C::LeftEdgeHeight), s.leftEdgeHeight, sep);
-    appendHeight(cell(C::RightEdgeHeight), s.rightEdgeHeight, sep);
-    appendThreeDecimalText(cell(C::LeftWidening), s.leftWidening, sep);
-    appendThreeDecimalText(cell(C::RightWidening), s.rightWidening, sep);
+    appendHeight(cell(C::DesignHeight), s.designHeight, decimalSeparator);
+    appendHeight(cell(C::CentreHeight), s.centreHeight, decimalSeparator);
+    appendThreeDecimalText(cell(C::LeftWidth), s.leftWidth, decimalSeparator);
+    appendThreeDecimalText(cell(C::RightWidth), s.rightWidth, decimalSeparator);
+    appendThreeDecimalText(cell(C::LeftSlope), s.leftSlope * 100.0, decimalSeparator);
+    appendThreeDecimalText(cell(C::RightSlope), s.rightSlope * 100.0, decimalSeparator);
+    appendHeight(cell(C::LeftEdgeHeight), s.leftEdgeHeight, decimalSeparator);
+    appendHeight(cell(C::RightEdgeHeight), s.rightEdgeHeight, decimalSeparator);
+    appendThreeDecimalText(cell(C::LeftWidening), s.leftWidening, decimalSeparator);
+    appendThreeDecimalText(cell(C::RightWidening), s.rightWidening, decimalSeparator);
     cell(C::Note) = stake.note;
     return cells;
 }

@@ -29,7 +29,7 @@ QString fillOrCutShown(const QString& held)
     bool ok = false;
     const double fill = held.toDouble(&ok);
     if (!ok) return held;
-    const QString millimetres = QString::number(std::fabs(fill), 'f', 3);
+    QString millimetres = QString::number(std::fabs(fill), 'f', 3);
     if (millimetres == QStringLiteral("0.000")) return millimetres;
     return (fill > 0 ? QStringLiteral("填 ") : QStringLiteral("挖 ")) + millimetres;
 }
