@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QClipboard>
 #include <QListWidget>
 #include <QScrollBar>
@@ -31,6 +33,7 @@
 #include "section_window.h"
 #include "subgrade_tab.h"
 #include "superelevation_tab.h"
+#include "vertical_curve_tab.h"
 #include "window_under_test.h"
 
 using tav::route_window::CellMark;
@@ -96,6 +99,7 @@ private slots:
     void thePlacedRowsGiveTheHeightsAndFollowEdits();
     void problemsStandOnTheirCells();
     void problemsReadWholeBesideTheGrids();
+    void eachTablesExportDialogNamesItsTable();
     void aSheetPastedWithItsHeadGoesInByName();
     void rowsByChainageDecideTheSlopes();
     void theSubgradeTableIsRouteSections_data();
@@ -236,6 +240,31 @@ void RouteSuperelevationTest::problemsReadWholeBesideTheGrids()
     QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
     for (int i = 0; i < list.count(); ++i)
         QVERIFY2(list.visualItemRect(list.item(i)).width() <= list.viewport()->width(), qPrintable(list.item(i)->text()));
+}
+
+// The 竖曲线表's and the 路基设计表's exports asked with a dialog titled
+// 导出线元表, another tab's table; each names its own.
+void RouteSuperelevationTest::eachTablesExportDialogNamesItsTable()
+{
+    RouteWindow& route = openRoad(fixture("sections_road.csv"));
+    route.setDialogs({});
+    const auto titleAsked = [](const std::function<void()>& exportIt) {
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(top);
+                if (dialog == nullptr || !dialog->isVisible()) continue;
+                title = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        exportIt();
+        return title;
+    };
+    QCOMPARE(titleAsked([&] { route.verticalCurveTab().exportPdf(); }), QStringLiteral("导出竖曲线表"));
+    QCOMPARE(titleAsked([&] { route.verticalCurveTab().exportTable(); }), QStringLiteral("导出竖曲线表"));
+    QCOMPARE(titleAsked([&] { route.subgradeTab().exportTable(); }), QStringLiteral("导出路基设计表"));
+    QCOMPARE(titleAsked([&] { route.subgradeTab().exportPdf(); }), QStringLiteral("导出路基设计表"));
 }
 
 // A design sheet's table copied with its head (交点号, 超高横坡, 加宽 in

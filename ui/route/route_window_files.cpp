@@ -86,6 +86,16 @@ QString askFile(QWidget& parent, const QString& caption, const QString& suggeste
     return dialog.selectedFiles().front();
 }
 
+// The table a tab's export writes, named by the file it suggests
+// (road-竖曲线表.pdf, road-路基设计表.csv, road-线元表.csv), so that the
+// dialog says which table it is.
+QString sheetDialogTitle(const QString& suggested)
+{
+    const QString base = QFileInfo(suggested).completeBaseName();
+    const qsizetype dash = base.lastIndexOf(QLatin1Char('-'));
+    return QStringLiteral("导出") + (dash < 0 ? QStringLiteral("表格") : base.mid(dash + 1));
+}
+
 }  // namespace
 
 RouteWindowDialogs RouteWindow::defaultDialogs()
@@ -108,7 +118,7 @@ RouteWindowDialogs RouteWindow::defaultDialogs()
         return askFile(parent, QStringLiteral("导出逐桩坐标"), suggested, filters, QStringLiteral("csv"));
     };
     dialogs.askSheetFileName = [](QWidget& parent, const QString& suggested, const QString& filters) {
-        return askFile(parent, QStringLiteral("导出线元表"), suggested, filters, QStringLiteral("csv"));
+        return askFile(parent, sheetDialogTitle(suggested), suggested, filters, QStringLiteral("csv"));
     };
     dialogs.askListFileToOpen = [](QWidget& parent) {
         return QFileDialog::getOpenFileName(&parent, QStringLiteral("打开桩号列表"), QDir::homePath(),
