@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 #include <utility>
-#include <string_view>
 #include <vector>
 
 #include <QFont>
@@ -15,6 +14,7 @@
 #include <QPointF>
 #include <QPolygonF>
 
+#include "painter_measures.h"
 #include "plan_frame.h"
 #include "route_frame_cache.h"
 #include "route_plan_frame.h"
@@ -41,17 +41,6 @@ Fonts fontsFor(double unit)
     fonts.stake.setPixelSize(static_cast<int>(std::lround(11 * unit)));
     return fonts;
 }
-
-plan::LabelFont labelFont(const QFont& font, QPaintDevice* device)
-{
-    const QFontMetricsF metrics(font, device);
-    return {[metrics](std::string_view text) {
-                return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-            },
-            metrics.height()};
-}
-
-QPointF qt(plan::ScreenPoint p) { return {p.x, p.y}; }
 
 // The key to the line styles, one row each.
 struct LegendRow {
@@ -238,8 +227,8 @@ void paintComposed(QPainter& painter, const plan::ViewTransform& view, const Pla
 
     plan::FrameRequest request;
     request.view = view;
-    request.mainFont = labelFont(fonts.main, device);
-    request.stakeFont = labelFont(fonts.stake, device);
+    request.mainFont = measuredFont(fonts.main, device);
+    request.stakeFont = measuredFont(fonts.stake, device);
     request.sizes.unit = u;
     request.titleSize = {titleMetrics.horizontalAdvance(title), titleMetrics.height()};
     request.legendSize = measured.size;

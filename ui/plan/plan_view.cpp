@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include "chainage_label.h"
+#include "drawing_view_keys.h"
 #include "nearest_stake.h"
 #include "plan_frame.h"
 #include "plan_painter.h"
@@ -272,18 +273,9 @@ void PlanView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PlanView::keyPressEvent(QKeyEvent* event)
 {
-    constexpr double kPanStep = 0.125;
-    switch (event->key()) {
-    case Qt::Key_F: fitToView(); break;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: zoomBy(kZoomStep); break;
-    case Qt::Key_Minus: zoomBy(1 / kZoomStep); break;
-    // The arrows look further that way: the drawing moves the other way.
-    case Qt::Key_Left: panByFraction(kPanStep, 0); break;
-    case Qt::Key_Right: panByFraction(-kPanStep, 0); break;
-    case Qt::Key_Up: panByFraction(0, kPanStep); break;
-    case Qt::Key_Down: panByFraction(0, -kPanStep); break;
-    default: QWidget::keyPressEvent(event); return;
+    if (!applyDrawingViewKey(*this, *event, kZoomStep)) {
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

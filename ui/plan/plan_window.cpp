@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
-#include <QStatusBar>
 #include <QToolBar>
 
+#include "drawing_tools.h"
 #include "form1.h"
 #include "plan_export.h"
 #include "plan_view.h"
@@ -23,15 +23,6 @@ namespace tav {
 namespace {
 
 const QString kWindowTitle = QStringLiteral("平面图");
-
-QAction* addToolAction(QToolBar& bar, const QString& text, const QKeySequence& key, const QString& name)
-{
-    QAction* action = bar.addAction(text);
-    action->setObjectName(name);
-    if (!key.isEmpty()) action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    return action;
-}
 
 }  // namespace
 
@@ -47,32 +38,21 @@ PlanWindow::PlanWindow(Form1& form) : QMainWindow(&form, Qt::Window), form_(form
     auto* tools = addToolBar(QStringLiteral("平面图"));
     tools->setObjectName(QStringLiteral("planTools"));
     tools->setMovable(false);
-    connect(addToolAction(*tools, QStringLiteral("全图"), {}, QStringLiteral("planFit")), &QAction::triggered, view_,
-            &PlanView::fitToView);
-    connect(addToolAction(*tools, QStringLiteral("放大"), QKeySequence::ZoomIn, QStringLiteral("planZoomIn")),
-            &QAction::triggered, this, [this] { view_->zoomBy(1.25); });
-    connect(addToolAction(*tools, QStringLiteral("缩小"), QKeySequence::ZoomOut, QStringLiteral("planZoomOut")),
-            &QAction::triggered, this, [this] { view_->zoomBy(0.8); });
-    curveWithRoute_ = addToolAction(*tools, QStringLiteral("同时显示单曲线"), {}, QStringLiteral("planCurveWithRoute"));
+    addDrawingZoomActions(*tools, QStringLiteral("plan"), *this, [this] { view_->fitToView(); },
+                          [this](double factor) { view_->zoomBy(factor); });
+    curveWithRoute_ =
+        addDrawingToolAction(*tools, QStringLiteral("同时显示单曲线"), {}, QStringLiteral("planCurveWithRoute"));
     curveWithRoute_->setCheckable(true);
     curveWithRoute_->setEnabled(false);
     connect(curveWithRoute_, &QAction::toggled, view_, &PlanView::setCurveWithRoute);
     tools->addSeparator();
-    connect(addToolAction(*tools, QStringLiteral("保存 PNG…"), QKeySequence::Save, QStringLiteral("planSavePng")),
-            &QAction::triggered, this, &PlanWindow::savePng);
-    connect(addToolAction(*tools, QStringLiteral("保存 SVG…"), {}, QStringLiteral("planSaveSvg")),
-            &QAction::triggered, this, &PlanWindow::saveSvg);
-    connect(addToolAction(*tools, QStringLiteral("打印…"), QKeySequence::Print, QStringLiteral("planPrint")),
-            &QAction::triggered, this, &PlanWindow::print);
-    auto* hint = new QLabel(QStringLiteral("  滚轮缩放 · 拖动平移 · 双击或 F 全图 · 方向键平移"), tools);
-    hint->setEnabled(false);
-    tools->addWidget(hint);
+    addDrawingOutputActions(*tools, QStringLiteral("plan"), *this,
+                            {[this] { savePng(); }, [this] { saveSvg(); }, [this] { print(); }});
+    addDrawingHint(*tools, QStringLiteral("  滚轮缩放 · 拖动平移 · 双击或 F 全图 · 方向键平移"));
 
-    cursorLine_ = new QLabel(this);
-    cursorLine_->setObjectName(QStringLiteral("planCursor"));
-    scaleLine_ = new QLabel(this);
-    statusBar()->addWidget(cursorLine_, 1);
-    statusBar()->addPermanentWidget(scaleLine_);
+    const DrawingStatusLines lines = addDrawingStatusLines(*this, QStringLiteral("planCursor"));
+    cursorLine_ = lines.cursor;
+    scaleLine_ = lines.scale;
     connect(view_, &PlanView::cursorDescribed, cursorLine_, &QLabel::setText);
     connect(view_, &PlanView::viewChanged, this, &PlanWindow::showScale);
     connect(&form_, &Form1::lastResultChanged, this, &PlanWindow::followResult);

@@ -1,15 +1,15 @@
 #include "profile_painter.h"
 
 #include <cmath>
-#include <string_view>
 
 #include <QFont>
 #include <QFontInfo>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
 #include <QPolygonF>
+
+#include "painter_measures.h"
 
 namespace tav {
 
@@ -30,17 +30,6 @@ QFont profileFont(int pixels, bool bold)
 
 QFont labelFontFor(double unit) { return profileFont(static_cast<int>(std::lround(12 * unit)), false); }
 QFont bandFontFor(double unit) { return profileFont(static_cast<int>(std::lround(11 * unit)), false); }
-
-plan::LabelFont measured(const QFont& font, const QPaintDevice* device)
-{
-    const QFontMetricsF metrics(font, device);
-    return {[metrics](std::string_view text) {
-                return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-            },
-            metrics.height()};
-}
-
-QPointF qt(plan::ScreenPoint p) { return {p.x, p.y}; }
 
 void drawPolyline(QPainter& painter, const plan::ScreenPolyline& line)
 {
@@ -169,7 +158,7 @@ QString emptyProfileText()
 
 plan::ProfileLayout profileLayoutOn(const QPaintDevice* device, plan::ScreenSize size, bool withGround, double unit)
 {
-    return plan::profileLayout(size, measured(bandFontFor(unit), device), withGround, unit);
+    return plan::profileLayout(size, measuredFont(bandFontFor(unit), device), withGround, unit);
 }
 
 void paintProfile(QPainter& painter, const plan::ProfileViewModel* model, const plan::ProfileTransform& view,
@@ -190,8 +179,8 @@ void paintProfile(QPainter& painter, const plan::ProfileViewModel* model, const 
     request.view = view;
     request.size = size;
     request.unit = unit;
-    request.labelFont = measured(labelFontFor(unit), painter.device());
-    request.bandFont = measured(bandFontFor(unit), painter.device());
+    request.labelFont = measuredFont(labelFontFor(unit), painter.device());
+    request.bandFont = measuredFont(bandFontFor(unit), painter.device());
     paintFrame(painter, plan::composeProfileFrame(*model, request), unit, request.labelFont.height);
 }
 

@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include "drawing_view_keys.h"
 #include "profile_cursor.h"
 #include "profile_frame.h"
 #include "profile_painter.h"
@@ -208,18 +209,9 @@ void ProfileView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ProfileView::keyPressEvent(QKeyEvent* event)
 {
-    constexpr double kPanStep = 0.125;
-    switch (event->key()) {
-    case Qt::Key_F: fitToView(); break;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: zoomBy(kZoomStep); break;
-    case Qt::Key_Minus: zoomBy(1 / kZoomStep); break;
-    // The arrows look further that way: the drawing moves the other way.
-    case Qt::Key_Left: panByFraction(kPanStep, 0); break;
-    case Qt::Key_Right: panByFraction(-kPanStep, 0); break;
-    case Qt::Key_Up: panByFraction(0, kPanStep); break;
-    case Qt::Key_Down: panByFraction(0, -kPanStep); break;
-    default: QWidget::keyPressEvent(event); return;
+    if (!applyDrawingViewKey(*this, *event, kZoomStep)) {
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

@@ -4,13 +4,12 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
-#include <QStatusBar>
 #include <QToolBar>
 
+#include "drawing_tools.h"
 #include "print_output.h"
 #include "profile_export.h"
 #include "profile_frame.h"
@@ -23,15 +22,6 @@ namespace {
 
 const QString kWindowTitle = QStringLiteral("纵断面图");
 const QString kWindowName = QStringLiteral("profileWindow");
-
-QAction* addToolAction(QToolBar& bar, const QString& text, const QKeySequence& key, const QString& name)
-{
-    QAction* action = bar.addAction(text);
-    action->setObjectName(name);
-    if (!key.isEmpty()) action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    return action;
-}
 
 }  // namespace
 
@@ -47,12 +37,8 @@ ProfileWindow::ProfileWindow(QWidget& owner) : QMainWindow(&owner, Qt::Window), 
     auto* tools = addToolBar(kWindowTitle);
     tools->setObjectName(QStringLiteral("profileTools"));
     tools->setMovable(false);
-    connect(addToolAction(*tools, QStringLiteral("全图"), {}, QStringLiteral("profileFit")), &QAction::triggered,
-            view_, &ProfileView::fitToView);
-    connect(addToolAction(*tools, QStringLiteral("放大"), QKeySequence::ZoomIn, QStringLiteral("profileZoomIn")),
-            &QAction::triggered, this, [this] { view_->zoomBy(1.25); });
-    connect(addToolAction(*tools, QStringLiteral("缩小"), QKeySequence::ZoomOut, QStringLiteral("profileZoomOut")),
-            &QAction::triggered, this, [this] { view_->zoomBy(0.8); });
+    addDrawingZoomActions(*tools, QStringLiteral("profile"), *this, [this] { view_->fitToView(); },
+                          [this](double factor) { view_->zoomBy(factor); });
     tools->addSeparator();
     auto* caption = new QLabel(QStringLiteral(" 竖向放大 "), tools);
     tools->addWidget(caption);
@@ -67,21 +53,13 @@ ProfileWindow::ProfileWindow(QWidget& owner) : QMainWindow(&owner, Qt::Window), 
     tools->addWidget(exaggeration_);
     connect(exaggeration_, &QDoubleSpinBox::valueChanged, view_, &ProfileView::setExaggeration);
     tools->addSeparator();
-    connect(addToolAction(*tools, QStringLiteral("保存 PNG…"), QKeySequence::Save, QStringLiteral("profileSavePng")),
-            &QAction::triggered, this, &ProfileWindow::savePng);
-    connect(addToolAction(*tools, QStringLiteral("保存 SVG…"), {}, QStringLiteral("profileSaveSvg")),
-            &QAction::triggered, this, &ProfileWindow::saveSvg);
-    connect(addToolAction(*tools, QStringLiteral("打印…"), QKeySequence::Print, QStringLiteral("profilePrint")),
-            &QAction::triggered, this, &ProfileWindow::print);
-    auto* hint = new QLabel(QStringLiteral("  滚轮缩放 · 拖动平移 · 双击或 F 全图 · 单击选取桩号"), tools);
-    hint->setEnabled(false);
-    tools->addWidget(hint);
+    addDrawingOutputActions(*tools, QStringLiteral("profile"), *this,
+                            {[this] { savePng(); }, [this] { saveSvg(); }, [this] { print(); }});
+    addDrawingHint(*tools, QStringLiteral("  滚轮缩放 · 拖动平移 · 双击或 F 全图 · 单击选取桩号"));
 
-    cursorLine_ = new QLabel(this);
-    cursorLine_->setObjectName(QStringLiteral("profileCursor"));
-    scaleLine_ = new QLabel(this);
-    statusBar()->addWidget(cursorLine_, 1);
-    statusBar()->addPermanentWidget(scaleLine_);
+    const DrawingStatusLines lines = addDrawingStatusLines(*this, QStringLiteral("profileCursor"));
+    cursorLine_ = lines.cursor;
+    scaleLine_ = lines.scale;
     connect(view_, &ProfileView::cursorDescribed, cursorLine_, &QLabel::setText);
     connect(view_, &ProfileView::viewChanged, this, &ProfileWindow::showScale);
     connect(view_, &ProfileView::stationPicked, this, &ProfileWindow::stationPicked);

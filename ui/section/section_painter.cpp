@@ -1,7 +1,6 @@
 #include "section_painter.h"
 
 #include <cmath>
-#include <string_view>
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -9,6 +8,7 @@
 #include <QPen>
 #include <QPolygonF>
 
+#include "painter_measures.h"
 #include "plan_painter.h"
 #include "section_frame.h"
 
@@ -34,17 +34,6 @@ Fonts fontsFor(double unit)
     fonts.points.setBold(true);
     return fonts;
 }
-
-plan::LabelFont labelFont(const QFont& font, QPaintDevice* device)
-{
-    const QFontMetricsF metrics(font, device);
-    return {[metrics](std::string_view text) {
-                return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-            },
-            metrics.height()};
-}
-
-QPointF qt(plan::ScreenPoint p) { return {p.x, p.y}; }
 
 QPen surfacePen(plan::SurfacePart part, const SectionColours& colours, double unit)
 {
@@ -164,8 +153,8 @@ void paintSection(QPainter& painter, const std::optional<plan::SectionDrawing>& 
     const double margin = 12 * u;
     plan::SectionFrameRequest request;
     request.viewport = {size.width(), size.height()};
-    request.font = labelFont(fonts.labels, device);
-    request.pointFont = labelFont(fonts.points, device);
+    request.font = measuredFont(fonts.labels, device);
+    request.pointFont = measuredFont(fonts.points, device);
     request.unit = u;
     request.top = margin + titleMetrics.height() + 2 * noteMetrics.height() + 8 * u;
     const plan::SectionFrame frame = plan::composeSectionFrame(*drawing, request);

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +15,7 @@
 #include <QToolBar>
 
 #include "chainage_name.h"
+#include "drawing_tools.h"
 #include "plan_export.h"
 #include "print_output.h"
 #include "section_view.h"
@@ -25,15 +25,6 @@ namespace tav {
 namespace {
 
 const QString kWindowTitle = QStringLiteral("横断面图");
-
-QAction* addToolAction(QToolBar& bar, const QString& text, const QKeySequence& key, const QString& name)
-{
-    QAction* action = bar.addAction(text);
-    action->setObjectName(name);
-    if (!key.isEmpty()) action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    return action;
-}
 
 }  // namespace
 
@@ -55,8 +46,8 @@ SectionWindow::SectionWindow(QWidget* parent) : QMainWindow(parent, Qt::Window)
     chainage_->setMaximumWidth(180);
     tools->addWidget(chainage_);
     connect(chainage_, &QLineEdit::returnPressed, this, &SectionWindow::showTyped);
-    connect(addToolAction(*tools, QStringLiteral("显示"), {}, QStringLiteral("sectionShow")), &QAction::triggered,
-            this, &SectionWindow::showTyped);
+    connect(addDrawingToolAction(*tools, QStringLiteral("显示"), {}, QStringLiteral("sectionShow")),
+            &QAction::triggered, this, &SectionWindow::showTyped);
     tools->addWidget(new QLabel(QStringLiteral("  实测点：桩号前后 "), tools));
     window_ = new QDoubleSpinBox(tools);
     window_->setObjectName(QStringLiteral("sectionWindowBox"));
@@ -67,12 +58,8 @@ SectionWindow::SectionWindow(QWidget* parent) : QMainWindow(parent, Qt::Window)
     tools->addWidget(window_);
     connect(window_, &QDoubleSpinBox::valueChanged, this, &SectionWindow::redraw);
     tools->addSeparator();
-    connect(addToolAction(*tools, QStringLiteral("保存 PNG…"), QKeySequence::Save, QStringLiteral("sectionSavePng")),
-            &QAction::triggered, this, &SectionWindow::savePng);
-    connect(addToolAction(*tools, QStringLiteral("保存 SVG…"), {}, QStringLiteral("sectionSaveSvg")),
-            &QAction::triggered, this, &SectionWindow::saveSvg);
-    connect(addToolAction(*tools, QStringLiteral("打印…"), QKeySequence::Print, QStringLiteral("sectionPrint")),
-            &QAction::triggered, this, &SectionWindow::print);
+    addDrawingOutputActions(*tools, QStringLiteral("section"), *this,
+                            {[this] { savePng(); }, [this] { saveSvg(); }, [this] { print(); }});
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("sectionStatus"));
