@@ -136,6 +136,17 @@ std::optional<WideningLaw> lawOf(std::string_view cell)
     return std::nullopt;
 }
 
+// One cell of text that names no column: a table's title, not its head.
+bool isTitleLine(const std::vector<std::string>& cells, SuperelevationSectionReader::Form form)
+{
+    int filled = 0;
+    for (const std::string& cell : cells) {
+        if (isEmptyCell(cell)) continue;
+        if (++filled > 1 || columnOf(cell, form)) return false;
+    }
+    return filled == 1;
+}
+
 }  // namespace
 
 bool isSuperelevationSection(std::string_view cell) { return isSectionNamed(cell, "超高加宽"); }
@@ -162,7 +173,9 @@ void SuperelevationSectionReader::readRow(int number, const std::vector<std::str
 {
     if (isEmptyRow(cells)) return;
     if (!headerFound_) {
-        header(number, cells);
+        // A design sheet's title above its head (超高加宽表): one cell that
+        // names no column.
+        if (!isTitleLine(cells, form_)) header(number, cells);
         return;
     }
     if (form_ == Form::PerCurve) {

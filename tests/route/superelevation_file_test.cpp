@@ -118,6 +118,30 @@ TEST(SuperelevationInTheRoadFile, TheWorkedDesignPerCurveGivesItsHeights)
 
 // By chainage, in English headings with units, in a semicolon file with
 // decimal commas: an empty slope is the side's crown, an empty widening 0.
+// The 超高加宽表 and the 路基设计表 as design sheets save them, each with its
+// title above its head: the title is passed over (it was taken for the head,
+// and every row refused for want of a 交点号 or 桩号 column).
+TEST(SuperelevationInTheRoadFile, ADesignSheetsTitleAboveTheHeadIsNoHead)
+{
+    const Placed p = place(std::string(kRoad) +
+                           "\n[超高加宽]\n"
+                           "超高加宽表,,,,\n"
+                           "交点号,超高横坡(%),旋转方式,加宽(m),加宽方式\n"
+                           "JD1,6,绕内边缘,0.60,\n"
+                           "\n[横坡宽度]\n"
+                           "路基设计表,,,,\n"
+                           "桩号,左横坡,右横坡,左加宽,右加宽\n"
+                           "K1+000,2,2,0,0\n"
+                           "K1+100,4,-4,0,0\n");
+    ASSERT_EQ(problemLines(p.reading.problems), "");
+    ASSERT_EQ(p.reading.table.superelevation.curves.size(), 1u);
+    EXPECT_EQ(p.reading.table.superelevation.curves[0].sourceRow, 18);
+    EXPECT_DOUBLE_EQ(p.reading.table.superelevation.curves[0].design.superelevation, 0.06);
+    ASSERT_EQ(p.reading.table.superelevation.stations.size(), 2u);
+    ASSERT_TRUE(p.reading.table.superelevation.stations[1].leftSlope);
+    EXPECT_DOUBLE_EQ(*p.reading.table.superelevation.stations[1].leftSlope, 0.04);
+}
+
 TEST(SuperelevationInTheRoadFile, ByChainageInEnglishWithDecimalCommas)
 {
     const std::string text =
