@@ -1,14 +1,12 @@
 #include "plan_window.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrinter>
 #include <QToolBar>
 
+#include "drawing_output.h"
 #include "drawing_tools.h"
 #include "form1.h"
 #include "plan_export.h"
@@ -183,20 +181,8 @@ void PlanWindow::saveSvg()
 void PlanWindow::saveView(const QString& caption, const QString& fileName, const QString& filter,
                           void (*write)(const PlanView&, const QString&))
 {
-    SaveFileRequest request;
-    request.caption = caption;
-    request.suggestedPath = QDir(folder_.isEmpty() ? QDir::homePath() : folder_).filePath(fileName);
-    request.filters = QStringList{filter};
-    const std::optional<SaveFileChoice> choice = dialogs_.askSaveFileName(*this, request);
-    if (!choice || choice->path.isEmpty()) return;
-    const QString path = pathWithExtension(choice->path, QStringLiteral(".") + QFileInfo(fileName).suffix());
-    try {
-        write(*view_, path);
-    } catch (const WriteFailure& failure) {
-        reportFailure(QString::fromUtf8(kWriteFailedTitle), writeFailedText(failure));
-        return;
-    }
-    folder_ = QFileInfo(path).absolutePath();
+    saveDrawing(*this, dialogs_, folder_, {caption, fileName, filter},
+                [this, write](const QString& path) { write(*view_, path); });
 }
 
 void PlanWindow::print()
@@ -205,19 +191,9 @@ void PlanWindow::print()
         reportFailure(kWindowTitle, QStringLiteral("没有可打印的平面图：请先完成一次计算。"));
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QStringLiteral("平面图"));
-    if (!dialogs_.askPrinter(*this, printer)) return;
-    try {
-        printThrough(printer, [this](QPagedPaintDevice& device, const std::function<bool()>&) {
-            return printShownPlan(device, *view_) ? PaintEnd::Painted : PaintEnd::DeviceFailed;
-        });
-    } catch (const WriteFailure& failure) {
-        reportFailure(QString::fromUtf8(kPrintFailedTitle), printFailedText(failure));
-    } catch (const PrinterFailure& failure) {
-        reportFailure(QString::fromUtf8(kPrintFailedTitle), printFailedText(failure));
-    }
+    printDrawing(*this, dialogs_, QStringLiteral("平面图"), [this](QPagedPaintDevice& device) {
+        return printShownPlan(device, *view_) ? PaintEnd::Painted : PaintEnd::DeviceFailed;
+    });
 }
 
 void attachPlanView(Form1& form)

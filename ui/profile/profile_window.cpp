@@ -1,14 +1,12 @@
 #include "profile_window.h"
 
 #include <QAction>
-#include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrinter>
 #include <QToolBar>
 
+#include "drawing_output.h"
 #include "drawing_tools.h"
 #include "print_output.h"
 #include "profile_export.h"
@@ -142,20 +140,8 @@ void ProfileWindow::saveSvg()
 void ProfileWindow::saveView(const QString& caption, const QString& fileName, const QString& filter,
                              void (*write)(const ProfileView&, const QString&))
 {
-    SaveFileRequest request;
-    request.caption = caption;
-    request.suggestedPath = QDir(folder_.isEmpty() ? QDir::homePath() : folder_).filePath(fileName);
-    request.filters = QStringList{filter};
-    const std::optional<SaveFileChoice> choice = dialogs_.askSaveFileName(*this, request);
-    if (!choice || choice->path.isEmpty()) return;
-    const QString path = pathWithExtension(choice->path, QStringLiteral(".") + QFileInfo(fileName).suffix());
-    try {
-        write(*view_, path);
-    } catch (const WriteFailure& failure) {
-        reportFailure(QString::fromUtf8(kWriteFailedTitle), writeFailedText(failure));
-        return;
-    }
-    folder_ = QFileInfo(path).absolutePath();
+    saveDrawing(*this, dialogs_, folder_, {caption, fileName, filter},
+                [this, write](const QString& path) { write(*view_, path); });
 }
 
 void ProfileWindow::print()
@@ -164,19 +150,9 @@ void ProfileWindow::print()
         reportFailure(kWindowTitle, QStringLiteral("没有可打印的纵断面图：请先在路线窗口填入纵断面。"));
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(kWindowTitle);
-    if (!dialogs_.askPrinter(*this, printer)) return;
-    try {
-        printThrough(printer, [this](QPagedPaintDevice& device, const std::function<bool()>&) {
-            return printProfile(device, *view_) ? PaintEnd::Painted : PaintEnd::DeviceFailed;
-        });
-    } catch (const WriteFailure& failure) {
-        reportFailure(QString::fromUtf8(kPrintFailedTitle), printFailedText(failure));
-    } catch (const PrinterFailure& failure) {
-        reportFailure(QString::fromUtf8(kPrintFailedTitle), printFailedText(failure));
-    }
+    printDrawing(*this, dialogs_, kWindowTitle, [this](QPagedPaintDevice& device) {
+        return printProfile(device, *view_) ? PaintEnd::Painted : PaintEnd::DeviceFailed;
+    });
 }
 
 ProfileWindow* findProfileWindow(QWidget& owner)

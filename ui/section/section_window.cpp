@@ -3,18 +3,17 @@
 #include <utility>
 
 #include <QAction>
-#include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "chainage_name.h"
+#include "drawing_output.h"
 #include "drawing_tools.h"
 #include "plan_export.h"
 #include "print_output.h"
@@ -158,25 +157,14 @@ void SectionWindow::saveAs(const QString& caption, const QString& fileName, cons
         QMessageBox::warning(this, kWindowTitle, QStringLiteral("没有可保存的横断面图：请先输入桩号。"));
         return;
     }
-    SaveFileRequest request;
-    request.caption = caption;
-    request.suggestedPath = QDir(folder_.isEmpty() ? QDir::homePath() : folder_).filePath(fileName);
-    request.filters = QStringList{filter};
-    const std::optional<SaveFileChoice> choice = dialogs_.askSaveFileName(*this, request);
-    if (!choice || choice->path.isEmpty()) return;
-    const QString path = pathWithExtension(choice->path, QStringLiteral(".") + QFileInfo(fileName).suffix());
-    try {
+    saveDrawing(*this, dialogs_, folder_, {caption, fileName, filter}, [this, svg](const QString& path) {
         if (svg) {
             writeDrawingSvg(view_->size(), kWindowTitle, view_->title(),
                             [this](QPainter& painter) { view_->paint(painter, QSizeF(view_->size())); }, path);
         } else {
             writeDrawingPng(view_->renderImage(view_->devicePixelRatioF()), path);
         }
-    } catch (const WriteFailure& failure) {
-        QMessageBox::warning(this, QString::fromUtf8(kWriteFailedTitle), writeFailedText(failure));
-        return;
-    }
-    folder_ = QFileInfo(path).absolutePath();
+    });
 }
 
 void SectionWindow::print()
@@ -185,24 +173,14 @@ void SectionWindow::print()
         QMessageBox::warning(this, kWindowTitle, QStringLiteral("没有可打印的横断面图：请先输入桩号。"));
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(kWindowTitle);
-    if (!dialogs_.askPrinter(*this, printer)) return;
-    try {
-        // The drawing fills the page's printable area, its sizes grown with
-        // the printer's resolution.
-        printThrough(printer, [this](QPagedPaintDevice& device, const std::function<bool()>&) {
-            QPainter painter;
-            if (!painter.begin(&device)) return PaintEnd::DeviceFailed;
-            view_->paint(painter, QSizeF(device.width(), device.height()), device.logicalDpiX() / 96.0);
-            return painter.end() ? PaintEnd::Painted : PaintEnd::DeviceFailed;
-        });
-    } catch (const WriteFailure& failure) {
-        QMessageBox::warning(this, QString::fromUtf8(kPrintFailedTitle), printFailedText(failure));
-    } catch (const PrinterFailure& failure) {
-        QMessageBox::warning(this, QString::fromUtf8(kPrintFailedTitle), printFailedText(failure));
-    }
+    // The drawing fills the page's printable area, its sizes grown with the
+    // printer's resolution.
+    printDrawing(*this, dialogs_, kWindowTitle, [this](QPagedPaintDevice& device) {
+        QPainter painter;
+        if (!painter.begin(&device)) return PaintEnd::DeviceFailed;
+        view_->paint(painter, QSizeF(device.width(), device.height()), device.logicalDpiX() / 96.0);
+        return painter.end() ? PaintEnd::Painted : PaintEnd::DeviceFailed;
+    });
 }
 
 }  // namespace tav
