@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "jd_table_columns.h"
 #include "point_table_text.h"
@@ -175,21 +176,37 @@ const std::string* sourceCell(const JdRowSource& source, const Column& column, c
     return nullptr;
 }
 
+// True when a row's two tangent lengths differ, or it gives one alone: a
+// single 切线长 column would read back as both, the same.
+bool tangentsDiffer(const JdRow& row)
+{
+    std::optional<double> t1;
+    std::optional<double> t2;
+    for (const JdCheck& check : row.checks) {
+        if (check.column == JdColumn::T1 && !t1) t1 = check.value;
+        if (check.column == JdColumn::T2 && !t2) t2 = check.value;
+    }
+    return t1 != t2;
+}
+
 // The file's columns, a single 缓和曲线长 (or 缓和曲线参数) column split in
-// two where a row's two values (or two typed texts) now differ, then the
-// columns the table needs that the head lacks, and those a typed cell
-// stands in.
+// two where a row's two values (or two typed texts) now differ, and a
+// single 切线长 column where a row's T1 and T2 do (a row pasted from a
+// table of both), then the columns the table needs that the head lacks,
+// and those a typed cell stands in.
 std::vector<Column> columnsFor(const JdTable& table, const JdTableHead& head,
                                const std::vector<const JdRowTexts*>* typed)
 {
     const Kinds kinds = kindsOf(head);
     bool lsDiffer = false;
     bool aDiffer = false;
+    bool tDiffer = false;
     bool anyA = false;
     std::vector<bool> checked(static_cast<std::size_t>(JdColumn::EquationAhead) + 1, false);
     for (const JdRow& row : table.rows) {
         lsDiffer = lsDiffer || row.ls1 != row.ls2;
         aDiffer = aDiffer || row.a1 != row.a2;
+        tDiffer = tDiffer || tangentsDiffer(row);
         anyA = anyA || row.a1 || row.a2;
         for (const JdCheck& check : row.checks) checked[static_cast<std::size_t>(check.column)] = true;
     }
@@ -214,10 +231,14 @@ std::vector<Column> columnsFor(const JdTable& table, const JdTableHead& head,
     for (std::size_t i = 0; i < head.header.size(); ++i) {
         Column column{i < head.groupRow.size() ? head.groupRow[i] : std::string(), head.header[i],
                       i < kinds.size() ? kinds[i] : std::nullopt, i};
-        if ((column.kind == K::LsBoth && lsDiffer) || (column.kind == K::ABoth && aDiffer)) {
-            const bool ls = column.kind == K::LsBoth;
-            add(Column{column.group, columnHeading(ls ? JdColumn::Ls1 : JdColumn::A1), ls ? K::Ls1 : K::A1, {}});
-            add(Column{{}, columnHeading(ls ? JdColumn::Ls2 : JdColumn::A2), ls ? K::Ls2 : K::A2, {}});
+        if ((column.kind == K::LsBoth && lsDiffer) || (column.kind == K::ABoth && aDiffer) ||
+            (column.kind == K::TBoth && tDiffer)) {
+            const auto [first, second, firstKind, secondKind] =
+                column.kind == K::LsBoth  ? std::tuple{JdColumn::Ls1, JdColumn::Ls2, K::Ls1, K::Ls2}
+                : column.kind == K::ABoth ? std::tuple{JdColumn::A1, JdColumn::A2, K::A1, K::A2}
+                                          : std::tuple{JdColumn::T1, JdColumn::T2, K::T1, K::T2};
+            add(Column{column.group, columnHeading(first), firstKind, {}});
+            add(Column{{}, columnHeading(second), secondKind, {}});
             continue;
         }
         add(std::move(column));

@@ -1,7 +1,7 @@
 // A JD table written back as it was read: a design sheet with its two-row
 // head, saved without an edit, is the same bytes; an edited cell alone
-// changes, in its shortest exact form; a single 缓和曲线长 column splits
-// where the two lengths come to differ; rows of another sheet bring their
+// changes, in its shortest exact form; a single 缓和曲线长 (or 切线长) column
+// splits where the two lengths come to differ; rows of another sheet bring their
 // cells by what their headings name; and the cells the program writes from
 // values carry no floating-point noise (K1+934.292, 左 31°38′53″).
 
@@ -144,6 +144,44 @@ TEST(JdTableWriteBack, RowsOfAnotherSheetOrOfNoneTakeTheFilesColumns)
     EXPECT_EQ(back.table.rows[2].checks.size(), 2u);  // 外距 and ZH
     EXPECT_EQ(back.table.rows[3].point.x, typed.point.x);
     EXPECT_EQ(back.table.rows[3].chainage, typed.chainage);
+}
+
+TEST(JdTableWriteBack, ASingleTangentColumnSplitsForARowOfTwoTangents)
+{
+    // A row of a table of T1 and T2 pasted into the sheet of one 切线长度
+    // column: the column would read back as both, its T2 lost.
+    Read read = readSheet(kSheet);
+    const Read pasted = readSheet(
+        "交点号,X,Y,交点桩号,R,Ls1,Ls2,T1,T2\r\n"
+        "BP,1,2,K0+000,,,,,\r\n"
+        "JD1,3422439.83,512913.335,K12+800,800,120,150,263.57,276.894\r\n"
+        "EP,5,6,,,,,,\r\n");
+    ASSERT_FALSE(hasErrors(pasted.reading.problems)) << problemText(pasted.reading.problems.front());
+    JdTable& table = read.reading.table;
+    table.rows.insert(table.rows.begin() + 2, pasted.reading.table.rows[1]);
+    std::vector<const JdRowSource*> sources = read.pointers();
+    sources.insert(sources.begin() + 2, &pasted.sources[1]);
+
+    const std::string written = jdTableCsvAsRead(table, *read.reading.head, sources);
+    const std::vector<std::string> got = lines(written);
+    ASSERT_EQ(got.size(), 7u) << written;
+    EXPECT_EQ(got[2], ",X(N),Y(E),,左转,右转,半径,Ls1,Ls2,T1,T2,曲线长度,外距,");
+    // The sheet's own row keeps its one tangent length in both columns.
+    EXPECT_EQ(got[4], "JD1,4041133.369,495595.535,K1+934.292,,31°38′53″,1100.000,180,180,411.234,411.234,787.654,47.321,");
+    EXPECT_EQ(got[5], "JD1,3422439.83,512913.335,K12+800,,,800,120,150,263.57,276.894,,,");
+
+    const JdTableReading back = readJdTableText(written, "back");
+    ASSERT_FALSE(hasErrors(back.problems)) << problemText(back.problems.front());
+    ASSERT_EQ(back.table.rows.size(), 4u);
+    for (const std::size_t r : {std::size_t{1}, std::size_t{2}}) {
+        const std::vector<JdCheck>& want = table.rows[r].checks;
+        const std::vector<JdCheck>& gotChecks = back.table.rows[r].checks;
+        ASSERT_EQ(gotChecks.size(), want.size()) << "row " << r;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(gotChecks[i].column, want[i].column) << "row " << r << " check " << i;
+            EXPECT_EQ(gotChecks[i].value, want[i].value) << "row " << r << " check " << i;
+        }
+    }
 }
 
 // The cells written from values: the shortest text that reads back to the
