@@ -1,9 +1,12 @@
 #include "painter_measures.h"
 
+#include <cmath>
 #include <string_view>
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QRectF>
 #include <QString>
 
 namespace tav {
@@ -15,6 +18,16 @@ plan::LabelFont measuredFont(const QFont& font, const QPaintDevice* device)
                 return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
             },
             metrics.height()};
+}
+
+void drawTextInBox(QPainter& painter, const plan::OrientedBox& box, const QString& text)
+{
+    painter.save();
+    painter.translate(qt(box.centre));
+    painter.rotate(std::atan2(box.axisY, box.axisX) * 180 / M_PI);
+    painter.drawText(QRectF(-box.halfLength, -box.halfHeight, 2 * box.halfLength, 2 * box.halfHeight),
+                     Qt::AlignCenter, text);
+    painter.restore();
 }
 
 }  // namespace tav

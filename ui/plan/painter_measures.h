@@ -2,7 +2,7 @@
 
 // What the drawings' painters (plan, profile, cross-section) take alike
 // from the toolkit: a face measured on the device it is drawn on, and a
-// point of a frame as the painter takes it.
+// point of a frame as the painter takes it, a label written in its box.
 
 #include <QPointF>
 
@@ -10,6 +10,8 @@
 #include "screen_geometry.h"
 
 class QFont;
+class QPainter;
+class QString;
 class QPaintDevice;
 
 namespace tav {
@@ -19,5 +21,8 @@ namespace tav {
 [[nodiscard]] plan::LabelFont measuredFont(const QFont& font, const QPaintDevice* device);
 
 [[nodiscard]] inline QPointF qt(plan::ScreenPoint p) { return {p.x, p.y}; }
+
+// `text` centred in `box`, turned along the box's axis.
+void drawTextInBox(QPainter& painter, const plan::OrientedBox& box, const QString& text);
 
 }  // namespace tav

@@ -108,13 +108,7 @@ void drawPolyline(QPainter& painter, const plan::ScreenPolyline& line)
 
 void drawLabel(QPainter& painter, const plan::PlacedLabel& label)
 {
-    const plan::OrientedBox& box = label.box;
-    painter.save();
-    painter.translate(qt(box.centre));
-    painter.rotate(std::atan2(box.axisY, box.axisX) * 180 / M_PI);
-    painter.drawText(QRectF(-box.halfLength, -box.halfHeight, 2 * box.halfLength, 2 * box.halfHeight),
-                     Qt::AlignCenter, QString::fromStdString(label.text));
-    painter.restore();
+    drawTextInBox(painter, label.box, QString::fromStdString(label.text));
 }
 
 void drawNorthArrow(QPainter& painter, const plan::ScreenRect& box, const Fonts& fonts, const PlanColours& colours,

@@ -48,13 +48,7 @@ QPen surfacePen(plan::SurfacePart part, const SectionColours& colours, double un
 
 void drawLabel(QPainter& painter, const plan::SectionLabel& label)
 {
-    const plan::OrientedBox& box = label.box;
-    painter.save();
-    painter.translate(qt(box.centre));
-    painter.rotate(std::atan2(box.axisY, box.axisX) * 180 / M_PI);
-    painter.drawText(QRectF(-box.halfLength, -box.halfHeight, 2 * box.halfLength, 2 * box.halfHeight),
-                     Qt::AlignCenter, QString::fromStdString(label.text));
-    painter.restore();
+    drawTextInBox(painter, label.box, QString::fromStdString(label.text));
 }
 
 void drawFrame(QPainter& painter, const plan::SectionFrame& frame, const Fonts& fonts, const SectionColours& colours,
