@@ -1,5 +1,6 @@
 #include "number_rules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -116,6 +117,13 @@ std::optional<double> plainPointNumber(std::string_view text)
 
 std::string asciiNumberForms(std::string_view text)
 {
+    // Every form rewritten below starts with the byte E3 or EF; a cell
+    // without either (the usual figure) is copied whole, not a byte at a time.
+    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == 0xE3 || b == 0xEF;
+    });
+    if (plain) return std::string(text);
     std::string out;
     out.reserve(text.size());
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };

@@ -150,15 +150,20 @@ public:
     void readRow(int number, const std::vector<std::string>& cells)
     {
         if (full() || isEmptyRow(cells)) return;
-        if (superelevation_ && isSectionMarker(cells.front())) finishSuperelevation();
-        if (isSuperelevationSection(cells.front()) || isSlopeWidthSection(cells.front())) {
+        // Every section's opening row reads "[...]" or "【...】" once
+        // normalised; a row that cannot open one (every JD row) is spared
+        // the comparison with each section's name.
+        const bool marker = mayOpenSection(cells.front());
+        const auto opens = [&](bool (*isSection)(std::string_view)) { return marker && isSection(cells.front()); };
+        if (superelevation_ && opens(isSectionMarker)) finishSuperelevation();
+        if (opens(isSuperelevationSection) || opens(isSlopeWidthSection)) {
             if (!reading_.elementTable) finishHeaderSearch();
             inElements_ = false;
             inEquations_ = false;
             inProfile_ = false;
             crossSection_.reset();
             superelevation_.emplace(superelevationSide_,
-                                    isSuperelevationSection(cells.front())
+                                    opens(isSuperelevationSection)
                                         ? SuperelevationSectionReader::Form::PerCurve
                                         : SuperelevationSectionReader::Form::ByChainage,
                                     decimalComma_);
@@ -168,11 +173,11 @@ public:
             superelevation_->readRow(number, cells);
             return;
         }
-        if (isProfileSection(cells.front()) || isCrossSectionSection(cells.front())) {
+        if (opens(isProfileSection) || opens(isCrossSectionSection)) {
             if (!reading_.elementTable) finishHeaderSearch();
             inElements_ = false;
             inEquations_ = false;
-            if (isProfileSection(cells.front())) {
+            if (opens(isProfileSection)) {
                 crossSection_.reset();
                 if (!profile_) profile_.emplace(profileSide_, decimalComma_);
                 inProfile_ = true;
@@ -183,25 +188,25 @@ public:
             return;
         }
         if (crossSection_) {
-            if (!isElementSection(cells.front()) && !isEquationSection(cells.front())) {
+            if (!opens(isElementSection) && !opens(isEquationSection)) {
                 crossSection_->readRow(number, cells);
                 return;
             }
             crossSection_.reset();
         }
         if (inProfile_) {
-            if (!isElementSection(cells.front()) && !isEquationSection(cells.front())) {
+            if (!opens(isElementSection) && !opens(isEquationSection)) {
                 profile_->readRow(number, cells);
                 return;
             }
             inProfile_ = false;
         }
-        if (isElementSection(cells.front())) {
+        if (opens(isElementSection)) {
             startElements();
             inEquations_ = false;
             return;
         }
-        if (isEquationSection(cells.front())) {
+        if (opens(isEquationSection)) {
             if (!reading_.elementTable) finishHeaderSearch();
             inElements_ = false;
             inEquations_ = true;
@@ -287,6 +292,13 @@ public:
     [[nodiscard]] bool full() const noexcept { return reading_.problems.size() >= kMaxJdTableProblems; }
 
 private:
+    // Whether the cell could be a section's opening marker at all.
+    static bool mayOpenSection(std::string_view cell)
+    {
+        const std::string heading = normalisedHeading(cell);
+        return heading.starts_with('[') || heading.starts_with("【");
+    }
+
     // A row that opens any section of the road's file.
     static bool isSectionMarker(std::string_view cell)
     {

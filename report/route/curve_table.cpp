@@ -85,6 +85,11 @@ CurveTableRow curveTableHeadings()
 
 namespace {
 
+// About the bytes of a curve's row (a 50,000-JD road's rows run to 244 on
+// average): the text is grown once for the whole table rather than copied
+// over again at each doubling.
+constexpr std::size_t kRowBytesReserved = 256;
+
 // The cells of the 直曲表's row of one curve into `cells` (reusing their
 // storage): a long road's table is written a row at a time, never held as
 // cells whole.
@@ -174,6 +179,7 @@ std::string curveTableTsv(const JdTable& table, const JdRoute& route, const Stat
                           std::string_view decimalSeparator)
 {
     std::string out;
+    out.reserve((route.curves.size() + 1) * kRowBytesReserved);
     const auto writeRow = [&out](const CurveTableRow& cells) { appendDelimitedRow(out, cells, '\t', "\n"); };
     writeRow(curveTableHeadings());
     forEachCurveTableRow(table, route, map, decimalSeparator, writeRow);
@@ -194,6 +200,7 @@ std::string curveTableHtml(const JdTable& table, const JdRoute& route, const Sta
 std::string curveTableCsv(const JdTable& table, const JdRoute& route, const StationMap& map)
 {
     std::string out = "\xEF\xBB\xBF";
+    out.reserve((route.curves.size() + 1) * kRowBytesReserved);
     const auto writeRow = [&out](const CurveTableRow& cells) { appendDelimitedRow(out, cells, ',', "\r\n"); };
     writeRow(curveTableHeadings());
     forEachCurveTableRow(table, route, map, ".", writeRow);
