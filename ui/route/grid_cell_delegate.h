@@ -7,6 +7,9 @@
 
 #include <QStyledItemDelegate>
 
+class QAbstractItemModel;
+class QTableView;
+
 namespace tav::route_window {
 
 class GridCellDelegate final : public QStyledItemDelegate {
@@ -16,5 +19,12 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 };
+
+// An editable grid of the route window (the JD, 断链, 线元, 纵断面 and
+// 超高加宽 grids): cells opened by typing or a double click with this
+// delegate, blocks selected, rows a line of text high, columns `columnWidth`
+// pixels wide, the actions added to the view as its context menu.
+[[nodiscard]] QTableView* makeCellGridView(QAbstractItemModel* model, const char* name, int columnWidth,
+                                           QWidget* parent);
 
 }  // namespace tav::route_window

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
@@ -136,16 +135,7 @@ ProfileTab::ProfileTab(QUndoStack& undo, QWidget* parent) : QWidget(parent), und
     QList<QStringList> empty;
     empty.append(QStringList());
     model_->resetRows(empty);
-    view_ = new QTableView(this);
-    view_->setObjectName(QStringLiteral("profileGrid"));
-    view_->setModel(model_);
-    view_->setItemDelegate(new GridCellDelegate(view_));
-    view_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                           QAbstractItemView::EditKeyPressed);
-    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view_->horizontalHeader()->setDefaultSectionSize(100);
-    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
-    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    view_ = makeCellGridView(model_, "profileGrid", 100, this);
 
     problems_ = new QListWidget(this);
     problems_->setObjectName(QStringLiteral("profileProblems"));

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMimeData>
@@ -29,17 +28,7 @@ namespace tav::route_window {
 
 QTableView* RouteWindow::makeGridView(CellGridModel* model, const char* name)
 {
-    auto* view = new QTableView(this);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setModel(model);
-    view->setItemDelegate(new GridCellDelegate(view));
-    view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                          QAbstractItemView::EditKeyPressed);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->horizontalHeader()->setDefaultSectionSize(110);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->setContextMenuPolicy(Qt::ActionsContextMenu);
-    return view;
+    return makeCellGridView(model, name, 110, this);
 }
 
 QTableView& RouteWindow::focusedGrid() const

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QSplitter>
@@ -79,21 +78,6 @@ bool anyText(const QList<QStringList>& rows)
     return false;
 }
 
-QTableView* makeView(CellGridModel* model, const char* name, QWidget* parent)
-{
-    auto* view = new QTableView(parent);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setModel(model);
-    view->setItemDelegate(new GridCellDelegate(view));
-    view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                          QAbstractItemView::EditKeyPressed);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->horizontalHeader()->setDefaultSectionSize(96);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->setContextMenuPolicy(Qt::ActionsContextMenu);
-    return view;
-}
-
 }  // namespace
 
 QStringList SuperelevationTab::headings(SuperelevationGrid grid)
@@ -116,8 +100,8 @@ SuperelevationTab::SuperelevationTab(QUndoStack& undo, QWidget* parent) : QWidge
             emit edited();
         });
     }
-    curvesView_ = makeView(curves_, "superelevationGrid", this);
-    stationsView_ = makeView(stations_, "slopeWidthGrid", this);
+    curvesView_ = makeCellGridView(curves_, "superelevationGrid", 96, this);
+    stationsView_ = makeCellGridView(stations_, "slopeWidthGrid", 96, this);
     problems_ = new QListWidget(this);
     problems_->setObjectName(QStringLiteral("superelevationProblems"));
     // The 超高渐变率 warnings are sentences in a narrow column: wrapped, as
