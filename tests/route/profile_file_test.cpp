@@ -187,34 +187,44 @@ TEST(ProfileFile, OfItsOwnInEnglishWithSemicolonsAndDecimalCommas)
 }
 
 // The sheet as a spreadsheet saves it: its title across the top, 竖曲线半径R(m)
-// over 凸曲线 and 凹曲线. Each radius lands in its own column (the 凹 one was
-// read as a second 竖曲线半径 and dropped, the sag left a bare grade break),
-// and the title is no head (it was taken for one, every row then refused).
+// over 凸曲线 and 凹曲线 (or as other sheets word them: 凸型/凹型, 凸形/凹形,
+// 凸曲线半径/凹曲线半径). Each radius lands in its own column (the 凹 one was
+// read as a second 竖曲线半径 and dropped, the sag left a bare grade break;
+// 凸型/凹型 named no column, the sub-heading row was read as a PVI), and the
+// title is no head (it was taken for one, every row then refused).
 TEST(ProfileFile, ADesignSheetWithItsTitleAndRadiiUnderAUnitGroupHeading)
 {
-    const ProfileReading reading = readProfileText(
-        "纵坡竖曲线表,,,,,,\n"
-        "序号,变坡点桩号,变坡点高程(m),竖曲线半径R(m),,切线长T(m),纵坡(%)\n"
-        ",,,凸曲线,凹曲线,,\n"
-        "1,K4+900,421.18,,,,5\n"
-        "2,K5+030,427.68,2000,,90,-4\n"
-        "3,K5+400,412.88,,6000,,2.728\n"
-        "4,K5+700,421.064,,,,\n");
-    ASSERT_TRUE(reading.problems.empty()) << problemLines(reading.problems);
-    ASSERT_EQ(reading.profile.rows.size(), 4u);
-    EXPECT_EQ(reading.profile.rows[0].sourceRow, 4);
-    EXPECT_EQ(reading.profile.rows[1].radiusColumn, ProfileColumn::CrestRadius);
-    EXPECT_DOUBLE_EQ(*reading.profile.rows[1].radius, 2000);
-    EXPECT_EQ(reading.profile.rows[2].radiusColumn, ProfileColumn::SagRadius);
-    ASSERT_TRUE(reading.profile.rows[2].radius);
-    EXPECT_DOUBLE_EQ(*reading.profile.rows[2].radius, 6000);
-    const ProfileComputation computed = computeProfile(reading.profile, StationMap{});
-    EXPECT_TRUE(computed.problems.empty()) << problemLines(computed.problems);
-    // The worked crest's heights; the sag a curve of 6000 m: ω = 6.728 %,
-    // T = 201.84 m, E = T²/2R = 3.395 m above the PVI at K5+400.
-    EXPECT_NEAR(*profileHeight(computed.profile, 5000), 425.280, 0.0005);
-    EXPECT_NEAR(*profileHeight(computed.profile, 5100), 424.780, 0.0005);
-    EXPECT_NEAR(*profileHeight(computed.profile, 5400), 412.88 + 201.84 * 201.84 / 12000, 0.0005);
+    struct SubHeadings {
+        const char* crest;
+        const char* sag;
+    };
+    for (const SubHeadings& sub : {SubHeadings{"凸曲线", "凹曲线"}, SubHeadings{"凸型", "凹型"},
+                                   SubHeadings{"凸形", "凹形"}, SubHeadings{"凸曲线半径", "凹曲线半径"}}) {
+        SCOPED_TRACE(std::string(sub.crest) + "/" + sub.sag);
+        const ProfileReading reading = readProfileText(
+            "纵坡竖曲线表,,,,,,\n"
+            "序号,变坡点桩号,变坡点高程(m),竖曲线半径R(m),,切线长T(m),纵坡(%)\n"
+            ",,," + std::string(sub.crest) + "," + sub.sag + ",,\n"
+            "1,K4+900,421.18,,,,5\n"
+            "2,K5+030,427.68,2000,,90,-4\n"
+            "3,K5+400,412.88,,6000,,2.728\n"
+            "4,K5+700,421.064,,,,\n");
+        ASSERT_TRUE(reading.problems.empty()) << problemLines(reading.problems);
+        ASSERT_EQ(reading.profile.rows.size(), 4u);
+        EXPECT_EQ(reading.profile.rows[0].sourceRow, 4);
+        EXPECT_EQ(reading.profile.rows[1].radiusColumn, ProfileColumn::CrestRadius);
+        EXPECT_DOUBLE_EQ(*reading.profile.rows[1].radius, 2000);
+        EXPECT_EQ(reading.profile.rows[2].radiusColumn, ProfileColumn::SagRadius);
+        ASSERT_TRUE(reading.profile.rows[2].radius);
+        EXPECT_DOUBLE_EQ(*reading.profile.rows[2].radius, 6000);
+        const ProfileComputation computed = computeProfile(reading.profile, StationMap{});
+        EXPECT_TRUE(computed.problems.empty()) << problemLines(computed.problems);
+        // The worked crest's heights; the sag a curve of 6000 m: ω = 6.728 %,
+        // T = 201.84 m, E = T²/2R = 3.395 m above the PVI at K5+400.
+        EXPECT_NEAR(*profileHeight(computed.profile, 5000), 425.280, 0.0005);
+        EXPECT_NEAR(*profileHeight(computed.profile, 5100), 424.780, 0.0005);
+        EXPECT_NEAR(*profileHeight(computed.profile, 5400), 412.88 + 201.84 * 201.84 / 12000, 0.0005);
+    }
 }
 
 TEST(ProfileFile, ALongChainsRepeatIsWrittenWithItsOccurrence)

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 #include "route_panels.h"
 #include "route_window.h"
 #include "route_window_fixture.h"
+#include "superelevation_tab.h"
 #include "window_under_test.h"
 
 using tav::route_window::CellMark;
@@ -120,6 +122,7 @@ private slots:
     void theStakeTablesHeightsAreTheCommandLines_data();
     void theStakeTablesHeightsAreTheCommandLines();
     void reverseGivesTheFillOrCutOfMeasuredPoints();
+    void theStatusLineCountsTheProfilesAndSuperelevationsWarnings();
 
 private:
     QString copyOfFixture(const char* name)
@@ -442,6 +445,50 @@ void RouteProfileTest::reverseGivesTheFillOrCutOfMeasuredPoints()
         QCOMPARE(at(r, "填挖"), QString::fromUtf8(want[r].fill));
     }
     QVERIFY2(at(3, "说明").contains(QStringLiteral("超出横断面外缘")), qPrintable(at(3, "说明")));
+}
+
+// The status line's warnings are the whole road's: the 纵断面's (SJD3's 凹
+// against its grades; SJD2's tangents cleared leave a grade break without a
+// curve) and the 超高加宽's
+// (the 超高渐变率 of sections_road.csv) count with the JD table's (they were
+// left out: the JD table's count over a list of the profile's warnings).
+void RouteProfileTest::theStatusLineCountsTheProfilesAndSuperelevationsWarnings()
+{
+    const auto warningsIn = [](const QListWidget& list) {
+        int count = 0;
+        for (int i = 0; i < list.count(); ++i)
+            if (list.item(i)->text().startsWith(QStringLiteral("警告"))) ++count;
+        return count;
+    };
+    const auto warningsShown = [](int count) { return QStringLiteral("；%1 个警告").arg(count); };
+    RouteWindow& route = openRouteWindowUnderTest(*window_);
+    const auto* status = route.findChild<QLabel*>(QStringLiteral("routeStatus"));
+    QVERIFY(status != nullptr);
+    QVERIFY(route.openFile(copyOfFixture("profile_road.csv")));
+    QVERIFY(routeSettled(route));
+    ProfileTab& tab = route.profileTab();
+    // JD1 without R is the JD table's warning, SJD3's 凹 against its grades
+    // the profile's.
+    const int jd = warningsIn(route.problemList());
+    QCOMPARE(jd, 1);
+    QCOMPARE(tab.problemList().count(), 1);
+    QCOMPARE(warningsIn(tab.problemList()), 1);
+    QVERIFY2(status->text().contains(warningsShown(2)), qPrintable(status->text()));
+
+    QVERIFY(tab.grid().setData(tab.grid().index(2, col(ProfileGridColumn::Tangent)), QString(), Qt::EditRole));
+    QCOMPARE(warningsIn(tab.problemList()), 2);
+    QVERIFY2(status->text().startsWith(QStringLiteral("已计算")), qPrintable(status->text()));
+    QVERIFY2(status->text().contains(warningsShown(3)), qPrintable(status->text()));
+    route.undoStack().undo();
+    QVERIFY2(status->text().contains(warningsShown(2)), qPrintable(status->text()));
+
+    QVERIFY(route.openFile(fixture("sections_road.csv")));
+    QVERIFY(routeSettled(route));
+    QCOMPARE(tab.problemList().count(), 0);
+    const int superelevation = warningsIn(route.superelevationTab().problemList());
+    QVERIFY(superelevation > 0);
+    QVERIFY2(status->text().contains(warningsShown(warningsIn(route.problemList()) + superelevation)),
+             qPrintable(status->text()));
 }
 
 QTEST_MAIN(RouteProfileTest)

@@ -289,6 +289,7 @@ void ProfileTab::showProblems()
         read.problems.insert(read.problems.end(), placed.problems.begin(), placed.problems.end());
         if (readable && !route::hasErrors(placed.problems)) profile_ = std::move(placed.profile);
     }
+    shown_ = read.problems;
     for (const route::RouteProblem& problem : read.problems) {
         const bool error = problem.severity == route::Severity::Error;
         auto* item = new QListWidgetItem((error ? QStringLiteral("错误：") : QStringLiteral("警告：")) +

@@ -92,6 +92,8 @@ public:
 
     // Shows the grid's problems and marks their cells.
     void showProblems();
+    // The problems shown, counted in the window's status line.
+    [[nodiscard]] const std::vector<route::RouteProblem>& shownProblems() const { return shown_; }
     void goToProblem(int listRow);
 
 signals:
@@ -109,6 +111,7 @@ private:
     std::shared_ptr<const ComputedRoute> route_;
     route::Profile profile_;
     route::ProfileTable openedProfile_;
+    std::vector<route::RouteProblem> shown_;
 };
 
 }  // namespace tav::route_window

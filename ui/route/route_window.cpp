@@ -316,6 +316,9 @@ void RouteWindow::heightsChanged()
     reversePanel_->setHeights(profileTab_->profile(), roadSection());
     forwardPanel_->setHeights(profileTab_->profile(), roadSection());
     updateSectionView();
+    // The status line counts these tabs' problems with the road's; while
+    // the road computes anew it keeps saying so.
+    if (shown_ != nullptr && !computation_->pending()) showStatus(*shown_);
 }
 
 void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& computed)
@@ -331,7 +334,6 @@ void RouteWindow::showComputed(const std::shared_ptr<const ComputedRoute>& compu
     elementSheet_->setRoute(computed);
     profileTab_->setRoute(computed);
     heightsChanged();
-
     showStatus(*computed);
     releaseOffThread(std::move(previous));
     emit routeShown();

@@ -14,8 +14,10 @@
 #include "curve_table_tab.h"
 #include "form1.h"
 #include "jd_grid_table.h"
+#include "profile_tab.h"
 #include "route_window.h"
 #include "send_to_main_window.h"
+#include "superelevation_tab.h"
 #include "window_curve_table.h"
 
 namespace tav::route_window {
@@ -171,6 +173,9 @@ void RouteWindow::showStatus(const ComputedRoute& computed)
     count(computed.reading.problems);
     count(computed.reading.equationProblems);
     count(computed.route.problems);
+    // The 纵断面 and 超高加宽 tabs' problems are the road's too.
+    count(profileTab_->shownProblems());
+    count(superelevationTab_->shownProblems());
     // Figures within their printing's rounding are counted apart, not as
     // warnings.
     const QString noted = notes > 0 ? QStringLiteral("；%1 个注（在末位舍入范围内）").arg(notes) : QString();

@@ -272,7 +272,9 @@ void SuperelevationTab::showProblems()
             placedSection_->stations = std::move(placed.stations);
         }
     }
+    shown_.clear();
     for (const auto& [which, problem] : all) {
+        shown_.push_back(problem);
         const bool error = problem.severity == route::Severity::Error;
         const QString named = which == SuperelevationGrid::Curves ? QStringLiteral("超高加宽") : QStringLiteral("横坡宽度");
         auto* item = new QListWidgetItem((error ? QStringLiteral("错误：") : QStringLiteral("警告：")) + named +

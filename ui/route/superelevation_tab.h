@@ -80,6 +80,8 @@ public:
 
     void showProblems();
     void goToProblem(int listRow);
+    // The problems shown (both grids'), counted in the window's status line.
+    [[nodiscard]] const std::vector<route::RouteProblem>& shownProblems() const { return shown_; }
 
 signals:
     // Either grid edited (an undo step done, undone or redone).
@@ -94,6 +96,7 @@ private:
     std::shared_ptr<const ComputedRoute> route_;
     std::optional<route::CrossSection> normal_;
     std::optional<route::CrossSection> placedSection_;
+    std::vector<route::RouteProblem> shown_;
 };
 
 }  // namespace tav::route_window
