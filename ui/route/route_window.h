@@ -9,8 +9,8 @@
 //
 // The window is split by what it shows, a file each: the frame with its
 // tool bars, title and close (route_window.cpp), how the program
-// opens it (route_window_attach.cpp), its files, recent files and a file
-// dropped on it (route_window_files.cpp), the JD grid with its problems
+// opens it (route_window_attach.cpp), its files (route_window_files.cpp),
+// recent files and a file dropped on it (route_window_recent.cpp), the JD grid with its problems
 // list (route_window_jd_grid.cpp), the 断链 grid (route_window_equations.cpp),
 // the 线元 grid of a road by its elements (route_window_elements.cpp), the
 // grids' editing (route_window_editing.cpp), a road read as LandXML
